@@ -1,0 +1,132 @@
+#include "archive/draw_archive.h"
+
+#include <cassert>
+#include <cstddef>
+#include <stdexcept>
+
+#include "archive/builtin_draws.h"
+
+namespace kesto5 {
+
+namespace {
+
+constexpr std::size_t kRecordBytes = kCellsPerDraw;
+
+Draw drawAt(std::span<const std::uint8_t> bytes, std::size_t record) {
+    Draw d;
+    for (std::size_t k = 0; k < kRecordBytes; ++k) d.cells[k] = bytes[record * kRecordBytes + k];
+    return d;
+}
+
+void putDraw(std::vector<std::uint8_t>& bytes, const Draw& d) {
+    bytes.insert(bytes.end(), d.cells.begin(), d.cells.end());
+}
+
+// The slot after `slot`, going round after the last one.
+int nextSlot(int slot) { return slot == kRingSlots ? 1 : slot + 1; }
+
+}  // namespace
+
+const DrawArchive& DrawArchive::builtIn() {
+    static const DrawArchive archive = [] {
+        DrawArchive a;
+        if (!fromBytes(builtInArchiveBytes(), a)) throw std::logic_error("built-in archive is inconsistent");
+        return a;
+    }();
+    return archive;
+}
+
+bool DrawArchive::fromBytes(std::span<const std::uint8_t> bytes, DrawArchive& out) {
+    if (bytes.size() % kRecordBytes != 0 || bytes.size() < (kRingSlots + 1 + kRingSlots) * kRecordBytes) return false;
+    DrawArchive a;
+    a.ring_.latestSlot = bytes[0];
+    a.ring_.wrapCount = bytes[1];
+    if (a.ring_.latestSlot < 1 || a.ring_.latestSlot > kRingSlots) return false;
+    for (int s = 1; s <= kRingSlots; ++s) a.ring_.slots[static_cast<std::size_t>(s)] = drawAt(bytes, static_cast<std::size_t>(s));
+
+    const std::size_t historyRecords = bytes.size() / kRecordBytes - (kRingSlots + 1);
+    const long expected = long{a.ring_.wrapCount} * kRingSlots + a.ring_.latestSlot;
+    if (expected < kRingSlots || expected > kMaxDrawCount || static_cast<long>(historyRecords) != expected) return false;
+    a.history_.reserve(historyRecords);
+    for (std::size_t i = 0; i < historyRecords; ++i) a.history_.push_back(drawAt(bytes, kRingSlots + 1 + i));
+
+    a.buildRecentDraws();
+    // The ring, read oldest to newest, must be exactly the newest 312 history records.
+    for (int r = 1; r <= kRingSlots; ++r)
+        if (a.recentDraw(r) != a.historyDraw(a.historyIndexOfRow(r))) return false;
+    out = std::move(a);
+    return true;
+}
+
+DrawArchive DrawArchive::fromHistory(std::vector<Draw> history) {
+    const int n = static_cast<int>(history.size());
+    if (n < kRingSlots || n > kMaxDrawCount) throw std::invalid_argument("history must hold 312..32767 draws");
+    DrawArchive a;
+    a.history_ = std::move(history);
+    // Keep latestSlot in 1..312 even when the count is a multiple of 312.
+    a.ring_.wrapCount = static_cast<std::uint8_t>((n - 1) / kRingSlots);
+    a.ring_.latestSlot = static_cast<std::uint8_t>(n - a.ring_.wrapCount * kRingSlots);
+    a.drawCount_ = n;
+    for (int i = n - kRingSlots; i < n; ++i)
+        a.ring_.slots[static_cast<std::size_t>(a.ringSlotOfHistory(i))] = a.history_[static_cast<std::size_t>(i)];
+    a.buildRecentDraws();
+    return a;
+}
+
+const Draw& DrawArchive::historyDraw(int i) const {
+    assert(i >= 0 && i < drawCount_);
+    return history_[static_cast<std::size_t>(i)];
+}
+
+const Draw& DrawArchive::recentDraw(int row) const {
+    assert(row >= 1 && row <= kNewDrawRow);
+    return recent_[static_cast<std::size_t>(row)];
+}
+
+int DrawArchive::ringSlotOfHistory(int i) const {
+    // The newest record sits in latestSlot; each older one a slot further back.
+    const int back = drawCount_ - 1 - i;
+    int slot = ring_.latestSlot - back;
+    while (slot < 1) slot += kRingSlots;
+    return slot;
+}
+
+void DrawArchive::buildRecentDraws() {
+    drawCount_ = ring_.wrapCount * kRingSlots + ring_.latestSlot;
+    int s = ring_.latestSlot;
+    for (int r = 1; r <= kRingSlots; ++r) {
+        s = nextSlot(s);
+        recent_[static_cast<std::size_t>(r)] = ring_.slots[static_cast<std::size_t>(s)];
+    }
+    recent_[kNewDrawRow] = Draw{};
+}
+
+void DrawArchive::replaceDraw(int row, const Draw& draw) {
+    assert(row >= 1 && row <= kRingSlots);
+    const int i = historyIndexOfRow(row);
+    history_[static_cast<std::size_t>(i)] = draw;
+    ring_.slots[static_cast<std::size_t>(ringSlotOfHistory(i))] = draw;
+    buildRecentDraws();
+}
+
+bool DrawArchive::appendDraw(const Draw& draw) {
+    if (drawCount_ >= kMaxDrawCount) return false;
+    int slot = nextSlot(ring_.latestSlot);
+    if (slot == 1) ++ring_.wrapCount;
+    ring_.latestSlot = static_cast<std::uint8_t>(slot);
+    ring_.slots[static_cast<std::size_t>(slot)] = draw;
+    history_.push_back(draw);
+    buildRecentDraws();
+    return true;
+}
+
+std::vector<std::uint8_t> DrawArchive::toBytes() const {
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve((kRingSlots + 1 + history_.size()) * kRecordBytes);
+    bytes.insert(bytes.end(), {ring_.latestSlot, ring_.wrapCount, 0, 0, 0, 0});
+    for (int s = 1; s <= kRingSlots; ++s) putDraw(bytes, ring_.slots[static_cast<std::size_t>(s)]);
+    for (const Draw& d : history_) putDraw(bytes, d);
+    return bytes;
+}
+
+}  // namespace kesto5

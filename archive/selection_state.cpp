@@ -1,0 +1,72 @@
+#include "archive/selection_state.h"
+
+#include <chrono>
+#include <cstdint>
+#include <ctime>
+
+namespace kesto5 {
+
+namespace {
+
+// SplitMix64: small, fast and the same on every platform, so a given time of day
+// gives the same pick everywhere.
+class PickGenerator {
+public:
+    explicit PickGenerator(std::uint64_t seed) : state_(seed) {}
+
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+
+    // Uniform in 0..bound-1, without the bias of a plain modulo.
+    int uniform(int bound) {
+        const std::uint64_t b = static_cast<std::uint64_t>(bound);
+        const std::uint64_t limit = UINT64_MAX - UINT64_MAX % b;
+        std::uint64_t v;
+        do v = next(); while (v >= limit);
+        return static_cast<int>(v % b);
+    }
+
+private:
+    std::uint64_t state_;
+};
+
+}  // namespace
+
+TimeOfDay currentTimeOfDay() {
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t t = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&t, &local);
+    const auto sinceSecond = now - std::chrono::system_clock::from_time_t(t);
+    const auto hundredths = std::chrono::duration_cast<std::chrono::milliseconds>(sinceSecond).count() / 10;
+    return TimeOfDay{local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(hundredths)};
+}
+
+void drawRandomPick(SelectionState& state, const TimeOfDay& now) {
+    const std::uint64_t seed =
+        ((static_cast<std::uint64_t>(now.hours) * 60 + now.minutes) * 60 + now.seconds) * 100 + now.hundredths;
+    PickGenerator generator(seed);
+    for (std::size_t i = 0; i < state.randomPick.size(); ++i) {
+        bool repeated;
+        do {
+            state.randomPick[i] = static_cast<std::uint8_t>(generator.uniform(kNumbers) + 1);
+            repeated = false;
+            for (std::size_t j = 0; j < i; ++j) repeated = repeated || state.randomPick[j] == state.randomPick[i];
+        } while (repeated);
+    }
+}
+
+SelectionState startSelectionState(const TimeOfDay& now) {
+    SelectionState state;
+    state.viewState = static_cast<std::int16_t>(ViewState::mainOnly);
+    drawRandomPick(state, now);
+    state.testedNumber = 1;
+    state.bonusCount = kBonusIncluded;
+    return state;
+}
+
+}  // namespace kesto5
