@@ -28,13 +28,16 @@ struct CalendarMonth {
     friend bool operator==(const CalendarMonth&, const CalendarMonth&) = default;
 };
 
-// The date of history index i (one draw a day from firstDrawDate).
+// The date of history index i (one draw a day from firstDrawDate). Right for every
+// 16-bit index, -32768..32767; the archive uses 0..drawCount.
 DrawDate drawDateOf(int historyIndex);
 // "Sunday September 17, 1995"; a one-digit day takes a leading space.
 std::string formatDrawDate(const DrawDate& date);
 // As formatDrawDate, with two spaces after the weekday.
 std::string formatTrendEndDate(const DrawDate& date);
 
+// Right for every month from March 1900 to January 2400; a month outside 1..12
+// gives an empty month (no days).
 CalendarMonth calendarMonthOf(int year, int month);
 // Day of month shown in calendar row 1..6, column 1..7, or 0 for a blank cell.
 int calendarCellDay(const CalendarMonth& month, int row, int column);
@@ -50,5 +53,8 @@ std::string dateLineText(const DrawDate& date);
 std::string cursorDateText(int dateCursor);
 // cursorDateText padded to 29, then " (N Draw)" or " (N Draws)" with N = dateCursor + 1.
 std::string cursorDateCountText(int dateCursor);
+// The same for any date text: padded on the right to 29 characters (a longer text
+// is left as it is), then the draw count of dateCursor.
+std::string dateCountText(std::string_view dateText, int dateCursor);
 
 }  // namespace kesto5
