@@ -1,0 +1,301 @@
+#include "app/report.h"
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+#include "analysis/conjunction_counts.h"
+#include "analysis/cumulative_frequency.h"
+#include "analysis/frequency_counts.h"
+#include "analysis/overdue_ratings.h"
+#include "analysis/regression.h"
+#include "analysis/skipping_habits.h"
+#include "app/archive_export.h"
+#include "app/json_writer.h"
+#include "archive/draw_dates.h"
+#include "archive/selection_state.h"
+
+namespace kesto5 {
+
+const std::array<AnalysisInfo, 7> analyses{{
+    {Analysis::frequency, "frequency", "how often each number was drawn in a span", 1, 5, false, false},
+    {Analysis::regression, "regression", "trend of one number over the five spans", 0, 0, true, false},
+    {Analysis::conjunction, "conjunction", "numbers drawn together with one number", 1, 5, true, false},
+    {Analysis::overdue, "overdue", "rating of every number, 0 hot to 10 cold", 0, 0, false, false},
+    {Analysis::skipping, "skipping", "gaps between the draws of one number", 1, 6, true, false},
+    {Analysis::cumulative, "cumulative", "counts from the first draw to a date", 0, 0, false, true},
+    {Analysis::trend, "trend", "running trend of one number from a date", 0, 0, true, true},
+}};
+
+const AnalysisInfo* findAnalysis(std::string_view name) {
+    for (const AnalysisInfo& info : analyses)
+        if (info.name == name) return &info;
+    return nullptr;
+}
+
+namespace {
+
+std::string printed(const char* format, auto... values) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+std::string bonusText(int bonusCount) { return bonusCount == kBonusIncluded ? "bonus included" : "bonus excluded"; }
+
+std::string spanText(const DrawArchive& archive, int window) {
+    if (window == static_cast<int>(TestWindow::sinceFirstDraw))
+        return printed("every draw since September 17, 1995 (%d draws)", archive.drawCount());
+    return printed("the past %d draws", windowSize[static_cast<std::size_t>(window)]);
+}
+
+void writeArchiveLine(const DrawArchive& archive, std::ostream& out) {
+    out << "Archive: " << archive.drawCount() << " draws, " << isoDate(drawDateOf(0)) << " to "
+        << isoDate(drawDateOf(archive.drawCount() - 1)) << "\n\n";
+}
+
+JsonWriter& startJson(JsonWriter& json, const DrawArchive& archive) {
+    return json.beginObject().key("drawCount").value(archive.drawCount());
+}
+
+void frequencyReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    const FrequencyCounts f = computeFrequencyCounts(archive, request.window, request.bonusCount);
+    if (request.json) {
+        JsonWriter json(out);
+        startJson(json, archive).key("counts").array(f.counts, 1, kNumbers);
+        json.key("minCount").value(f.minCount).key("maxCount").value(f.maxCount);
+        json.key("scale").value(f.scale).key("labelStep").value(f.labelStep).endObject();
+        out << '\n';
+        return;
+    }
+    out << "Frequency counts over " << spanText(archive, request.window) << ", " << bonusText(request.bonusCount)
+        << '\n';
+    writeArchiveLine(archive, out);
+    out << "number  count\n";
+    for (int n = 1; n <= kNumbers; ++n) out << printed("%6d  %5d\n", n, f.counts[static_cast<std::size_t>(n)]);
+    out << printed("\nmin count %d, max count %d, scale %d, label step %d\n", f.minCount, f.maxCount, f.scale,
+                   f.labelStep);
+}
+
+// Draws of the window in which the tested number is counted.
+int timesDrawnIn(const OccurrenceSeries& series, int window) {
+    int drawn = 0;
+    for (int row = windowStartRow[static_cast<std::size_t>(window)]; row <= kRingSlots; ++row)
+        drawn += series.y[static_cast<std::size_t>(row)];
+    return drawn;
+}
+
+void regressionReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    const OccurrenceSeries series = buildOccurrenceSeries(archive, request.testedNumber, request.bonusCount);
+    struct Row {
+        RegressionResult result;
+        RegressionTexts texts;
+        RegressionLine line;
+        int drawn;
+    };
+    std::array<Row, kSpanCount + 1> rows{};
+    for (int w = 1; w <= kSpanCount; ++w) {
+        Row& row = rows[static_cast<std::size_t>(w)];
+        row.result = regressWindow(series, w);
+        row.texts = formatRegressionTexts(row.result, windowSize[static_cast<std::size_t>(w)], request.bonusCount);
+        row.line = regressionLineOf(row.result, w);
+        row.drawn = timesDrawnIn(series, w);
+    }
+
+    if (request.json) {
+        JsonWriter json(out);
+        startJson(json, archive).key("windows").beginArray();
+        for (int w = 1; w <= kSpanCount; ++w) {
+            const Row& row = rows[static_cast<std::size_t>(w)];
+            const RegressionResult& r = row.result;
+            json.beginObject().key("window").value(w).key("timesDrawn").value(row.drawn);
+            json.key("meanX").value(r.meanX).key("meanY").value(r.meanY);
+            json.key("slope").value(r.slope).key("intercept").value(r.intercept).key("endValue").value(r.endValue);
+            json.key("correlation");
+            if (r.correlationDefined)
+                json.value(r.correlation);
+            else
+                json.null();
+            json.key("regressionFactorText").value(row.texts.regressionFactor);
+            json.key("correlationText").value(row.texts.correlation);
+            json.key("correlationPercentText").value(row.texts.correlationPercent);
+            json.key("frequencyText").value(row.texts.frequency);
+            json.key("expectedFrequencyText").value(row.texts.expectedFrequency);
+            json.key("line").beginArray().value(row.line.x0).value(row.line.y0).value(row.line.x1).value(row.line.y1);
+            json.endArray().endObject();
+        }
+        json.endArray().endObject();
+        out << '\n';
+        return;
+    }
+    out << "Regression of number " << request.testedNumber << " over the five spans, " << bonusText(request.bonusCount)
+        << '\n';
+    writeArchiveLine(archive, out);
+    out << "window  draws  drawn  factor   correlation  r squared  frequency  expected  line\n";
+    for (int w = 1; w <= kSpanCount; ++w) {
+        const Row& row = rows[static_cast<std::size_t>(w)];
+        out << printed("%6d  %5d  %5d  %s  %s     %s  %-9s  %s  (%d, %d)-(%d, %d)\n", w,
+                       windowSize[static_cast<std::size_t>(w)], row.drawn, row.texts.regressionFactor.c_str(),
+                       row.texts.correlation.c_str(), row.texts.correlationPercent.c_str(),
+                       row.texts.frequency.c_str(), row.texts.expectedFrequency.c_str(), row.line.x0, row.line.y0,
+                       row.line.x1, row.line.y1);
+    }
+    out << "\nwindow  mean x      mean y         slope     intercept     end value   correlation\n";
+    for (int w = 1; w <= kSpanCount; ++w) {
+        const RegressionResult& r = rows[static_cast<std::size_t>(w)].result;
+        const std::string correlation = r.correlationDefined ? printed("%.10f", r.correlation) : "undefined";
+        out << printed("%6d  %6.1f  %10.8f  %12.9f  %12.9f  %12.9f  %13s\n", w, r.meanX, r.meanY, r.slope,
+                       r.intercept, r.endValue, correlation.c_str());
+    }
+}
+
+void conjunctionReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    const ConjunctionCounts c =
+        countConjunctions(archive, request.testedNumber, request.bonusCount, request.window);
+    if (request.json) {
+        JsonWriter json(out);
+        startJson(json, archive).key("counts").array(c.count, 1, kNumbers);
+        json.key("timesDrawn").value(c.timesDrawn).endObject();
+        out << '\n';
+        return;
+    }
+    out << "Numbers drawn together with " << request.testedNumber << " over " << spanText(archive, request.window)
+        << ", " << bonusText(request.bonusCount) << '\n';
+    writeArchiveLine(archive, out);
+    out << request.testedNumber << " was drawn in " << c.timesDrawn << " of these draws.\n\n";
+    out << "number  count\n";
+    for (int n = 1; n <= kNumbers; ++n) {
+        if (n == request.testedNumber)
+            out << printed("%6d  tested\n", n);
+        else
+            out << printed("%6d  %5d\n", n, c.count[static_cast<std::size_t>(n)]);
+    }
+}
+
+void overdueReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    const OverdueRatings o = computeOverdueRatings(archive, request.bonusCount);
+    if (request.json) {
+        JsonWriter json(out);
+        startJson(json, archive).key("rawRating").array(o.rawRating, 1, kNumbers);
+        json.key("topRating").value(o.topRating).key("barScale").value(o.barScale);
+        json.key("barHeight").array(o.barHeight, 1, kNumbers).endObject();
+        out << '\n';
+        return;
+    }
+    out << "Overdue ratings over the past 312 draws, " << bonusText(request.bonusCount)
+        << " (0 = hot, 10 = cold)\n";
+    writeArchiveLine(archive, out);
+    // The chart gives 33 units to a rating point.
+    out << "number  raw rating    bar height  rating\n";
+    for (int n = 1; n <= kNumbers; ++n) {
+        const auto i = static_cast<std::size_t>(n);
+        out << printed("%6d  %12.6f  %10d  %6.2f\n", n, o.rawRating[i], o.barHeight[i], o.barHeight[i] / 33.0);
+    }
+    out << printed("\ntop rating %.6f, bar scale %d\n", o.topRating, o.barScale);
+}
+
+void skippingReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    const SkippingHabits s =
+        computeSkippingHabits(archive, request.testedNumber, request.bonusCount, request.window);
+    if (request.json) {
+        JsonWriter json(out);
+        startJson(json, archive).key("gapCount").array(s.gapCount, 0, kGapCells - 1).endObject();
+        out << '\n';
+        return;
+    }
+    out << "Skipping habits of number " << request.testedNumber << " over " << spanText(archive, request.window)
+        << ", " << bonusText(request.bonusCount) << '\n';
+    writeArchiveLine(archive, out);
+    out << "Times each gap occurred; the gap is the row plus the column, the last cell pools 99 and more.\n\n";
+    out << " gap";
+    for (int c = 0; c < 10; ++c) out << printed("    +%d", c);
+    out << '\n';
+    for (int r = 0; r < 10; ++r) {
+        out << printed("%4d", 10 * r);
+        for (int c = 0; c < 10; ++c) out << printed("  %4d", s.gapCount[static_cast<std::size_t>(10 * r + c)]);
+        out << '\n';
+    }
+}
+
+void cumulativeReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    const NumberCounts counts = cumulativeCounts(archive, request.dateCursor, request.bonusCount);
+    const ChartScale scale = chartScaleOf(counts);
+    const std::string dateCount = cursorDateCountText(request.dateCursor);
+    if (request.json) {
+        JsonWriter json(out);
+        startJson(json, archive).key("counts").array(counts, 1, kNumbers);
+        json.key("minCount").value(scale.minCount).key("maxCount").value(scale.maxCount);
+        json.key("pixelsPerCount").value(scale.pixelsPerCount).key("labelStep").value(scale.labelStep);
+        json.key("barHeight").array(scale.barHeight, 1, kNumbers);
+        json.key("ticks").beginArray();
+        for (const AxisMark& tick : scale.ticks)
+            json.beginArray().value(tick.value).value(tick.offset).value(tick.labelled).endArray();
+        json.endArray().key("cursorDateCountText").value(dateCount).endObject();
+        out << '\n';
+        return;
+    }
+    out << "Counts from the first draw up to " << formatDrawDate(drawDateOf(request.dateCursor)) << ", "
+        << bonusText(request.bonusCount) << '\n';
+    writeArchiveLine(archive, out);
+    out << dateCount << "\n\n";
+    out << "number  count  bar height\n";
+    for (int n = 1; n <= kNumbers; ++n) {
+        const auto i = static_cast<std::size_t>(n);
+        out << printed("%6d  %5d  %10d\n", n, counts[i], scale.barHeight[i]);
+    }
+    out << printed("\nmin count %d, max count %d, pixels per count %.6f, label step %d\n", scale.minCount,
+                   scale.maxCount, scale.pixelsPerCount, scale.labelStep);
+    out << "\nticks:\nvalue  offset  labelled\n";
+    for (const AxisMark& tick : scale.ticks)
+        out << printed("%5d  %6d  %s\n", tick.value, tick.offset, tick.labelled ? "yes" : "no");
+}
+
+void trendReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    const int start = request.dateCursor;
+    const TrendSeries t =
+        trendSeriesOf(archive, start, archive.drawCount(), request.testedNumber, request.bonusCount);
+    const std::string label = trendSpanLabel(t.span);
+    if (request.json) {
+        JsonWriter json(out);
+        startJson(json, archive).key("span").value(t.span).key("spanLabel").value(label);
+        json.key("trendEndIndex").value(t.trendEndIndex).key("hitStep").value(t.hitStep);
+        json.key("points").beginArray();
+        for (const TrendPoint& p : t.points) json.beginArray().value(p.x).value(p.y).endArray();
+        json.endArray().endObject();
+        out << '\n';
+        return;
+    }
+    out << "Trend of number " << request.testedNumber << " from " << formatDrawDate(drawDateOf(start)) << ", "
+        << bonusText(request.bonusCount) << '\n';
+    writeArchiveLine(archive, out);
+    out << label << " from record " << start << " to record " << t.trendEndIndex << " ("
+        << formatDrawDate(drawDateOf(t.trendEndIndex)) << ")\n";
+    out << "hit step " << printed("%g", t.hitStep)
+        << ": y changes by this in a draw with the number and by 1 in a draw without it\n\n";
+    out << "record  date          x    y\n";
+    for (std::size_t k = 0; k < t.points.size(); ++k) {
+        const TrendPoint& p = t.points[k];
+        if (k == 0) {
+            out << printed("start   %-10s  %3d  %3d\n", "", p.x, p.y);
+            continue;
+        }
+        const int record = start + static_cast<int>(k) - 1;
+        out << printed("%6d  %s  %3d  %3d\n", record, isoDate(drawDateOf(record)).c_str(), p.x, p.y);
+    }
+}
+
+}  // namespace
+
+void writeReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    switch (request.analysis) {
+        case Analysis::frequency: return frequencyReport(archive, request, out);
+        case Analysis::regression: return regressionReport(archive, request, out);
+        case Analysis::conjunction: return conjunctionReport(archive, request, out);
+        case Analysis::overdue: return overdueReport(archive, request, out);
+        case Analysis::skipping: return skippingReport(archive, request, out);
+        case Analysis::cumulative: return cumulativeReport(archive, request, out);
+        case Analysis::trend: return trendReport(archive, request, out);
+    }
+}
+
+}  // namespace kesto5

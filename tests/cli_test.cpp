@@ -1,0 +1,666 @@
+#include "app/cli.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "analysis/conjunction_counts.h"
+#include "analysis/cumulative_frequency.h"
+#include "analysis/frequency_counts.h"
+#include "analysis/overdue_ratings.h"
+#include "analysis/regression.h"
+#include "analysis/skipping_habits.h"
+#include "app/archive_export.h"
+#include "app/json_writer.h"
+#include "archive/draw_archive.h"
+#include "archive/draw_dates.h"
+#include "archive/selection_state.h"
+
+namespace kesto5 {
+namespace {
+
+// ---- A strict JSON reader, enough to check what the reports print ----
+
+struct Json;
+using JsonArray = std::vector<Json>;
+using JsonObject = std::map<std::string, Json>;
+
+struct Json {
+    std::variant<std::nullptr_t, bool, double, std::string, std::shared_ptr<JsonArray>, std::shared_ptr<JsonObject>>
+        value;
+
+    bool isNull() const { return std::holds_alternative<std::nullptr_t>(value); }
+    bool isNumber() const { return std::holds_alternative<double>(value); }
+    bool isString() const { return std::holds_alternative<std::string>(value); }
+    bool isBool() const { return std::holds_alternative<bool>(value); }
+    bool isArray() const { return std::holds_alternative<std::shared_ptr<JsonArray>>(value); }
+    bool isObject() const { return std::holds_alternative<std::shared_ptr<JsonObject>>(value); }
+    double number() const { return std::get<double>(value); }
+    const std::string& string() const { return std::get<std::string>(value); }
+    const JsonArray& array() const { return *std::get<std::shared_ptr<JsonArray>>(value); }
+    const JsonObject& object() const { return *std::get<std::shared_ptr<JsonObject>>(value); }
+    const Json& operator[](const std::string& key) const { return object().at(key); }
+    const Json& operator[](std::size_t i) const { return array().at(i); }
+};
+
+class JsonReader {
+public:
+    explicit JsonReader(std::string_view text) : text_(text) {}
+
+    // Throws std::runtime_error unless the whole text is one JSON value.
+    Json readDocument() {
+        Json v = readValue();
+        skipBlanks();
+        if (pos_ != text_.size()) fail("trailing text");
+        return v;
+    }
+
+private:
+    [[noreturn]] void fail(const std::string& what) const {
+        throw std::runtime_error(what + " at offset " + std::to_string(pos_));
+    }
+    void skipBlanks() {
+        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\t' ||
+                                       text_[pos_] == '\r'))
+            ++pos_;
+    }
+    bool consume(std::string_view word) {
+        if (text_.substr(pos_, word.size()) != word) return false;
+        pos_ += word.size();
+        return true;
+    }
+    void expect(char ch) {
+        skipBlanks();
+        if (pos_ >= text_.size() || text_[pos_] != ch) fail(std::string("expected ") + ch);
+        ++pos_;
+    }
+    Json readValue() {
+        skipBlanks();
+        if (pos_ >= text_.size()) fail("unexpected end");
+        const char ch = text_[pos_];
+        if (ch == '{') return readObject();
+        if (ch == '[') return readArray();
+        if (ch == '"') return Json{readString()};
+        if (consume("null")) return Json{nullptr};
+        if (consume("true")) return Json{true};
+        if (consume("false")) return Json{false};
+        return Json{readNumber()};
+    }
+    double readNumber() {
+        const std::size_t start = pos_;
+        if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
+        auto digits = [&] {
+            const std::size_t from = pos_;
+            while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
+            return pos_ - from;
+        };
+        if (digits() == 0) fail("bad number");
+        if (pos_ < text_.size() && text_[pos_] == '.') {
+            ++pos_;
+            if (digits() == 0) fail("bad fraction");
+        }
+        if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
+            ++pos_;
+            if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
+            if (digits() == 0) fail("bad exponent");
+        }
+        return std::strtod(std::string(text_.substr(start, pos_ - start)).c_str(), nullptr);
+    }
+    std::string readString() {
+        expect('"');
+        std::string out;
+        while (true) {
+            if (pos_ >= text_.size()) fail("unterminated string");
+            const char ch = text_[pos_++];
+            if (ch == '"') return out;
+            if (static_cast<unsigned char>(ch) < 0x20) fail("raw control character in string");
+            if (ch != '\\') {
+                out += ch;
+                continue;
+            }
+            if (pos_ >= text_.size()) fail("bad escape");
+            const char e = text_[pos_++];
+            switch (e) {
+                case '"': out += '"'; break;
+                case '\\': out += '\\'; break;
+                case '/': out += '/'; break;
+                case 'b': out += '\b'; break;
+                case 'f': out += '\f'; break;
+                case 'n': out += '\n'; break;
+                case 'r': out += '\r'; break;
+                case 't': out += '\t'; break;
+                case 'u': {
+                    if (pos_ + 4 > text_.size()) fail("bad \\u escape");
+                    const unsigned long code = std::stoul(std::string(text_.substr(pos_, 4)), nullptr, 16);
+                    if (code > 0x7f) fail("only ASCII escapes are expected");
+                    out += static_cast<char>(code);
+                    pos_ += 4;
+                    break;
+                }
+                default: fail("bad escape");
+            }
+        }
+    }
+    Json readArray() {
+        expect('[');
+        auto items = std::make_shared<JsonArray>();
+        skipBlanks();
+        if (consume("]")) return Json{items};
+        while (true) {
+            items->push_back(readValue());
+            skipBlanks();
+            if (consume("]")) return Json{items};
+            expect(',');
+        }
+    }
+    Json readObject() {
+        expect('{');
+        auto members = std::make_shared<JsonObject>();
+        skipBlanks();
+        if (consume("}")) return Json{members};
+        while (true) {
+            skipBlanks();
+            std::string key = readString();
+            expect(':');
+            if (!members->emplace(key, readValue()).second) fail("duplicate key " + key);
+            skipBlanks();
+            if (consume("}")) return Json{members};
+            expect(',');
+        }
+    }
+
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+Json parseJson(const std::string& text) { return JsonReader(text).readDocument(); }
+
+// ---- Running the command line ----
+
+std::string isoDateText(int historyIndex) { return isoDate(drawDateOf(historyIndex)); }
+
+struct CliResult {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+CliResult run(const std::vector<std::string>& args, const DrawArchive& archive = DrawArchive::builtIn()) {
+    std::ostringstream out, err;
+    const int code = runCommandLine(archive, args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+Json runJson(const std::vector<std::string>& args) {
+    const CliResult r = run(args);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    return parseJson(r.out);
+}
+
+std::set<std::string> keysOf(const Json& object) {
+    std::set<std::string> keys;
+    for (const auto& [key, value] : object.object()) keys.insert(key);
+    return keys;
+}
+
+// Every element a number equal to the analysis's own value, elements first..last.
+template <typename Container>
+void expectNumbers(const Json& array, const Container& expected, std::size_t first, std::size_t last) {
+    ASSERT_TRUE(array.isArray());
+    ASSERT_EQ(array.array().size(), last - first + 1);
+    for (std::size_t i = first; i <= last; ++i) {
+        ASSERT_TRUE(array[i - first].isNumber()) << "element " << i - first;
+        EXPECT_EQ(array[i - first].number(), static_cast<double>(expected[i])) << "element " << i - first;
+    }
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// ---- Bad input ----
+
+struct BadInput {
+    std::vector<std::string> args;
+    std::vector<std::string> messageParts;  // the argument named, and what is allowed
+};
+
+TEST(CommandLineErrors, BadInputNamesTheArgumentAndExitsWith2) {
+    const BadInput cases[] = {
+        {{}, {"no subcommand", "export", "report"}},
+        {{"frobnicate"}, {"'frobnicate'", "export, report"}},
+        {{"--frob"}, {"'--frob'", "--help", "--version"}},
+        {{"--version", "now"}, {"'now'", "--version"}},
+        {{"report"}, {"ANALYSIS", "frequency", "trend"}},
+        {{"report", "nonsense"}, {"'nonsense'", "frequency, regression, conjunction, overdue, skipping"}},
+        {{"report", "frequency", "overdue"}, {"'overdue'", "one ANALYSIS"}},
+        {{"report", "frequency", "--frob", "1"}, {"'--frob'", "--window", "--json"}},
+        {{"report", "frequency", "--output", "x.csv"}, {"'--output'", "report"}},
+        {{"report", "frequency", "--window"}, {"--window", "needs a value"}},
+        {{"report", "frequency", "--window", "--json"}, {"--window", "needs a value"}},
+        {{"report", "frequency", "--window="}, {"--window", "needs a value"}},
+        {{"report", "frequency", "--window", "6"}, {"--window", "'6'", "1..5"}},
+        {{"report", "frequency", "--window", "0"}, {"--window", "'0'", "1..5"}},
+        {{"report", "conjunction", "--window", "6"}, {"--window", "1..5"}},
+        {{"report", "skipping", "--window", "7"}, {"--window", "1..6"}},
+        {{"report", "skipping", "--window", "-1"}, {"--window", "1..6"}},
+        {{"report", "frequency", "--window", "two"}, {"--window", "'two'"}},
+        {{"report", "frequency", "--window", "1", "--window", "2"}, {"--window", "more than once"}},
+        {{"report", "regression", "--window", "1"}, {"--window", "regression takes no window"}},
+        {{"report", "overdue", "--window", "1"}, {"--window", "overdue"}},
+        {{"report", "cumulative", "--window", "1"}, {"--window", "cumulative"}},
+        {{"report", "trend", "--window", "1"}, {"--window", "trend"}},
+        {{"report", "regression", "--number", "40"}, {"--number", "'40'", "1..39"}},
+        {{"report", "regression", "--number", "0"}, {"--number", "1..39"}},
+        {{"report", "regression", "--number", "7.5"}, {"--number", "'7.5'"}},
+        {{"report", "regression", "--number", "99999999999999999999"}, {"--number", "1..39"}},
+        {{"report", "regression", "--number=+7"}, {"--number", "'+7'"}},
+        {{"report", "frequency", "--number", "7"}, {"--number", "frequency"}},
+        {{"report", "overdue", "--bonus", "maybe"}, {"--bonus", "'maybe'", "included, excluded"}},
+        {{"report", "overdue", "--bonus", "Included"}, {"--bonus", "included, excluded"}},
+        {{"report", "cumulative", "--date", "1995-9-17"}, {"--date", "'1995-9-17'", "YYYY-MM-DD"}},
+        {{"report", "cumulative", "--date", "19950917"}, {"--date", "YYYY-MM-DD"}},
+        {{"report", "cumulative", "--date", "1996-02-30"}, {"--date", "YYYY-MM-DD"}},
+        {{"report", "cumulative", "--date", "1995-13-01"}, {"--date", "YYYY-MM-DD"}},
+        {{"report", "trend", "--date", "1995-09-16"}, {"--date", "1995-09-16", "1995-09-17 to"}},
+        {{"report", "trend", "--date", "2000-01-01"}, {"--date", "2000-01-01", "1995-09-17 to"}},
+        {{"report", "frequency", "--date", "1995-09-17"}, {"--date", "frequency", "cumulative and trend"}},
+        {{"report", "frequency", "--json", "--json"}, {"--json", "more than once"}},
+        {{"report", "frequency", "--json=yes"}, {"--json", "no value"}},
+        {{"export", "--json"}, {"'--json'", "--output"}},
+        {{"export", "--output"}, {"--output", "needs a value"}},
+        {{"export", "archive.csv"}, {"'archive.csv'", "--output"}},
+    };
+    for (const auto& c : cases) {
+        std::string shown;
+        for (const auto& a : c.args) shown += "[" + a + "] ";
+        SCOPED_TRACE(shown);
+        const CliResult r = run(c.args);
+        EXPECT_EQ(r.code, kExitUsage);
+        EXPECT_EQ(r.out, "");
+        ASSERT_EQ(linesOf(r.err).size(), 1u) << r.err;
+        EXPECT_TRUE(r.err.starts_with("kesto5: ")) << r.err;
+        for (const auto& part : c.messageParts) EXPECT_NE(r.err.find(part), std::string::npos) << r.err;
+    }
+}
+
+TEST(CommandLineErrors, LastDateOfArchiveIsTheUpperBound) {
+    const DrawArchive& archive = DrawArchive::builtIn();
+    const std::string last = isoDateText(archive.drawCount() - 1);
+    const std::string next = isoDateText(archive.drawCount());
+    EXPECT_EQ(run({"report", "cumulative", "--date", last}).code, 0);
+    const CliResult r = run({"report", "cumulative", "--date", next});
+    EXPECT_EQ(r.code, kExitUsage);
+    EXPECT_NE(r.err.find("to " + last), std::string::npos) << r.err;
+}
+
+TEST(CommandLine, HelpAndVersion) {
+    for (const auto& args : {std::vector<std::string>{"--help"}, {"-h"}, {"report", "frequency", "--help"},
+                             {"export", "--help"}}) {
+        const CliResult r = run(args);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.err, "");
+        for (const char* word : {"export", "--output", "report", "frequency", "regression", "conjunction", "overdue",
+                                 "skipping", "cumulative", "trend", "--window", "--bonus", "--number", "--date",
+                                 "--json", "--version"})
+            EXPECT_NE(r.out.find(word), std::string::npos) << word;
+    }
+    const CliResult version = run({"--version"});
+    EXPECT_EQ(version.code, 0);
+    EXPECT_EQ(version.out, std::string("kesto5 ") + KESTO5_VERSION + "\n");
+}
+
+// ---- Reports as JSON: the keys, the lengths, and the figures of the analysis asked for ----
+
+TEST(ReportJson, Frequency) {
+    const Json j = runJson({"report", "frequency", "--window", "3", "--bonus", "excluded", "--json"});
+    EXPECT_EQ(keysOf(j), (std::set<std::string>{"drawCount", "counts", "minCount", "maxCount", "scale", "labelStep"}));
+    const FrequencyCounts f = computeFrequencyCounts(DrawArchive::builtIn(), 3, kBonusExcluded);
+    EXPECT_EQ(j["drawCount"].number(), DrawArchive::builtIn().drawCount());
+    expectNumbers(j["counts"], f.counts, 1, kNumbers);
+    EXPECT_EQ(j["minCount"].number(), f.minCount);
+    EXPECT_EQ(j["maxCount"].number(), f.maxCount);
+    EXPECT_EQ(j["scale"].number(), f.scale);
+    EXPECT_EQ(j["labelStep"].number(), f.labelStep);
+}
+
+TEST(ReportJson, FrequencyDefaultsToWindow1WithBonus) {
+    const Json j = runJson({"report", "frequency", "--json"});
+    expectNumbers(j["counts"], computeFrequencyCounts(DrawArchive::builtIn(), 1, kBonusIncluded).counts, 1, kNumbers);
+}
+
+TEST(ReportJson, Regression) {
+    const Json j = runJson({"report", "regression", "--number", "7", "--bonus", "excluded", "--json"});
+    EXPECT_EQ(keysOf(j), (std::set<std::string>{"drawCount", "windows"}));
+    ASSERT_EQ(j["windows"].array().size(), 5u);
+    const OccurrenceSeries series = buildOccurrenceSeries(DrawArchive::builtIn(), 7, kBonusExcluded);
+    for (int w = 1; w <= 5; ++w) {
+        SCOPED_TRACE(w);
+        const Json& o = j["windows"][static_cast<std::size_t>(w - 1)];
+        EXPECT_EQ(keysOf(o), (std::set<std::string>{"window", "timesDrawn", "meanX", "meanY", "slope", "intercept",
+                                                    "endValue", "correlation", "regressionFactorText",
+                                                    "correlationText", "correlationPercentText", "frequencyText",
+                                                    "expectedFrequencyText", "line"}));
+        const RegressionResult r = regressWindow(series, w);
+        const RegressionTexts t = formatRegressionTexts(r, windowSize[static_cast<std::size_t>(w)], kBonusExcluded);
+        const RegressionLine line = regressionLineOf(r, w);
+        EXPECT_EQ(o["window"].number(), w);
+        // Reals must read back to the very same doubles.
+        EXPECT_EQ(o["meanX"].number(), r.meanX);
+        EXPECT_EQ(o["meanY"].number(), r.meanY);
+        EXPECT_EQ(o["slope"].number(), r.slope);
+        EXPECT_EQ(o["intercept"].number(), r.intercept);
+        EXPECT_EQ(o["endValue"].number(), r.endValue);
+        EXPECT_EQ(o["timesDrawn"].number(), std::round(r.meanY * windowSize[static_cast<std::size_t>(w)]));
+        if (r.correlationDefined)
+            EXPECT_EQ(o["correlation"].number(), r.correlation);
+        else
+            EXPECT_TRUE(o["correlation"].isNull());
+        EXPECT_EQ(o["regressionFactorText"].string(), t.regressionFactor);
+        EXPECT_EQ(o["correlationText"].string(), t.correlation);
+        EXPECT_EQ(o["correlationPercentText"].string(), t.correlationPercent);
+        EXPECT_EQ(o["frequencyText"].string(), t.frequency);
+        EXPECT_EQ(o["expectedFrequencyText"].string(), "{11.11%}");
+        const std::array<int, 4> ends{line.x0, line.y0, line.x1, line.y1};
+        expectNumbers(o["line"], ends, 0, 3);
+    }
+}
+
+TEST(ReportJson, Conjunction) {
+    const Json j = runJson({"report", "conjunction", "--number", "12", "--window", "2", "--json"});
+    EXPECT_EQ(keysOf(j), (std::set<std::string>{"drawCount", "counts", "timesDrawn"}));
+    const ConjunctionCounts c = countConjunctions(DrawArchive::builtIn(), 12, kBonusIncluded, 2);
+    expectNumbers(j["counts"], c.count, 1, kNumbers);
+    EXPECT_EQ(j["timesDrawn"].number(), c.timesDrawn);
+}
+
+TEST(ReportJson, Overdue) {
+    const Json j = runJson({"report", "overdue", "--bonus", "excluded", "--json"});
+    EXPECT_EQ(keysOf(j), (std::set<std::string>{"drawCount", "rawRating", "topRating", "barScale", "barHeight"}));
+    const OverdueRatings o = computeOverdueRatings(DrawArchive::builtIn(), kBonusExcluded);
+    expectNumbers(j["rawRating"], o.rawRating, 1, kNumbers);
+    EXPECT_EQ(j["topRating"].number(), o.topRating);
+    EXPECT_EQ(j["barScale"].number(), o.barScale);
+    expectNumbers(j["barHeight"], o.barHeight, 1, kNumbers);
+}
+
+TEST(ReportJson, Skipping) {
+    const Json j = runJson({"report", "skipping", "--number", "2", "--window", "6", "--json"});
+    EXPECT_EQ(keysOf(j), (std::set<std::string>{"drawCount", "gapCount"}));
+    const SkippingHabits s = computeSkippingHabits(DrawArchive::builtIn(), 2, kBonusIncluded, 6);
+    expectNumbers(j["gapCount"], s.gapCount, 0, kGapCells - 1);
+}
+
+void expectCumulative(const Json& j, int dateCursor, int bonusCount) {
+    EXPECT_EQ(keysOf(j), (std::set<std::string>{"drawCount", "counts", "minCount", "maxCount", "pixelsPerCount",
+                                                "labelStep", "barHeight", "ticks", "cursorDateCountText"}));
+    const NumberCounts counts = cumulativeCounts(DrawArchive::builtIn(), dateCursor, bonusCount);
+    const ChartScale scale = chartScaleOf(counts);
+    expectNumbers(j["counts"], counts, 1, kNumbers);
+    EXPECT_EQ(j["minCount"].number(), scale.minCount);
+    EXPECT_EQ(j["maxCount"].number(), scale.maxCount);
+    EXPECT_EQ(j["pixelsPerCount"].number(), scale.pixelsPerCount);
+    EXPECT_EQ(j["labelStep"].number(), scale.labelStep);
+    expectNumbers(j["barHeight"], scale.barHeight, 1, kNumbers);
+    ASSERT_EQ(j["ticks"].array().size(), scale.ticks.size());
+    for (std::size_t k = 0; k < scale.ticks.size(); ++k) {
+        const Json& tick = j["ticks"][k];
+        ASSERT_EQ(tick.array().size(), 3u);
+        EXPECT_EQ(tick[0].number(), scale.ticks[k].value);
+        EXPECT_EQ(tick[1].number(), scale.ticks[k].offset);
+        ASSERT_TRUE(tick[2].isBool());
+        EXPECT_EQ(std::get<bool>(tick[2].value), scale.ticks[k].labelled);
+    }
+    EXPECT_EQ(j["cursorDateCountText"].string(), cursorDateCountText(dateCursor));
+}
+
+TEST(ReportJson, CumulativeDefaultsToNewestDraw) {
+    const Json j = runJson({"report", "cumulative", "--json"});
+    expectCumulative(j, DrawArchive::builtIn().drawCount() - 1, kBonusIncluded);
+}
+
+TEST(ReportJson, CumulativeAtFirstDrawCountsItsNumbers) {
+    // Record 0 is 2 15 17 19 36 with bonus 24.
+    const Json j = runJson({"report", "cumulative", "--date", "1995-09-17", "--bonus", "excluded", "--json"});
+    expectCumulative(j, 0, kBonusExcluded);
+    const std::set<int> drawn{2, 15, 17, 19, 36};
+    for (int n = 1; n <= kNumbers; ++n)
+        EXPECT_EQ(j["counts"][static_cast<std::size_t>(n - 1)].number(), drawn.count(n) ? 1 : 0) << n;
+    EXPECT_TRUE(j["cursorDateCountText"].string().ends_with(" (1 Draw)"));
+}
+
+TEST(ReportJson, CumulativeAtAChosenDate) {
+    const Json j = runJson({"report", "cumulative", "--date", "1996-02-29", "--json"});
+    expectCumulative(j, 165, kBonusIncluded);
+}
+
+void expectTrend(const Json& j, int start, int number, int bonusCount) {
+    const DrawArchive& archive = DrawArchive::builtIn();
+    EXPECT_EQ(keysOf(j), (std::set<std::string>{"drawCount", "span", "spanLabel", "trendEndIndex", "hitStep",
+                                                "points"}));
+    const TrendSeries t = trendSeriesOf(archive, start, archive.drawCount(), number, bonusCount);
+    EXPECT_EQ(j["span"].number(), archive.drawCount() - start);
+    EXPECT_EQ(j["spanLabel"].string(), trendSpanLabel(t.span));
+    EXPECT_EQ(j["trendEndIndex"].number(), t.trendEndIndex);
+    EXPECT_EQ(j["hitStep"].number(), t.hitStep);
+    ASSERT_EQ(j["points"].array().size(), t.points.size());
+    for (std::size_t k = 0; k < t.points.size(); ++k) {
+        ASSERT_EQ(j["points"][k].array().size(), 2u);
+        EXPECT_EQ(j["points"][k][0].number(), t.points[k].x) << k;
+        EXPECT_EQ(j["points"][k][1].number(), t.points[k].y) << k;
+    }
+}
+
+TEST(ReportJson, TrendFromFirstDrawByDefault) {
+    const Json j = runJson({"report", "trend", "--number", "24", "--json"});
+    expectTrend(j, 0, 24, kBonusIncluded);
+    ASSERT_GE(j["points"].array().size(), 2u);
+    // 24 is the bonus of the first draw.
+    EXPECT_EQ(j["points"][0][0].number(), 7);
+    EXPECT_EQ(j["points"][0][1].number(), 220);
+    EXPECT_EQ(j["points"][1][0].number(), 8);
+    EXPECT_EQ(j["points"][1][1].number(), 214);
+}
+
+TEST(ReportJson, TrendFromNewestDrawHasOnePoint) {
+    const int last = DrawArchive::builtIn().drawCount() - 1;
+    const Json j = runJson({"report", "trend", "--date", isoDateText(last), "--bonus", "excluded", "--json"});
+    expectTrend(j, last, 1, kBonusExcluded);
+    EXPECT_EQ(j["spanLabel"].string(), "1 Draw");
+    EXPECT_EQ(j["points"].array().size(), 2u);
+}
+
+// ---- Tables: every analysis prints one without failing ----
+
+TEST(ReportTable, EveryAnalysisPrintsATable) {
+    const std::vector<std::vector<std::string>> cases = {
+        {"report", "frequency"}, {"report", "regression", "--number", "39"}, {"report", "conjunction"},
+        {"report", "overdue"},   {"report", "skipping", "--window", "6"},    {"report", "cumulative"},
+        {"report", "trend"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args[1]);
+        const CliResult r = run(args);
+        EXPECT_EQ(r.code, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_NE(r.out.find("Archive: " + std::to_string(DrawArchive::builtIn().drawCount()) + " draws"),
+                  std::string::npos);
+        EXPECT_GT(linesOf(r.out).size(), 6u);
+    }
+}
+
+TEST(ReportTable, RegressionShowsTheViewTexts) {
+    const CliResult r = run({"report", "regression", "--number", "7"});
+    const OccurrenceSeries series = buildOccurrenceSeries(DrawArchive::builtIn(), 7, kBonusIncluded);
+    for (int w = 1; w <= 5; ++w) {
+        const RegressionTexts t =
+            formatRegressionTexts(regressWindow(series, w), windowSize[static_cast<std::size_t>(w)], kBonusIncluded);
+        for (const std::string& text : {t.regressionFactor, t.correlation, t.correlationPercent, t.frequency})
+            EXPECT_NE(r.out.find(text), std::string::npos) << "window " << w << ": " << text;
+    }
+}
+
+// ---- JSON writer ----
+
+TEST(JsonWriter, StringsAreEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"plain", "\"plain\""},
+        {"say \"hi\"", "\"say \\\"hi\\\"\""},
+        {"back\\slash", "\"back\\\\slash\""},
+        {"line\nfeed\ttab\rret", "\"line\\nfeed\\ttab\\rret\""},
+        {std::string("\x01\x1f", 2), "\"\\u0001\\u001f\""},
+        {std::string("nul\0here", 8), "\"nul\\u0000here\""},
+        {"  7 ", "\"  7 \""},
+    };
+    for (const auto& [text, expected] : cases) {
+        EXPECT_EQ(jsonString(text), expected);
+        EXPECT_EQ(parseJson(jsonString(text)).string(), text);
+    }
+}
+
+TEST(JsonWriter, NumbersRoundTripAndNonFiniteBecomesNull) {
+    for (const double v : {0.0, 1.0, -2.5, 0.1, 1.0 / 3.0, -0.07000000000000001, 1e-300, 5e-324, 1.7976931348623157e308,
+                           123456789.123456789}) {
+        const std::string text = jsonNumber(v);
+        EXPECT_EQ(parseJson(text).number(), v) << text;
+    }
+    EXPECT_EQ(jsonNumber(std::numeric_limits<double>::quiet_NaN()), "null");
+    EXPECT_EQ(jsonNumber(std::numeric_limits<double>::infinity()), "null");
+    EXPECT_EQ(jsonNumber(-std::numeric_limits<double>::infinity()), "null");
+}
+
+TEST(JsonWriter, PlacesCommasInNestedValues) {
+    std::ostringstream out;
+    JsonWriter json(out);
+    json.beginObject().key("a").value(1).key("b").beginArray().value(true).null().beginArray().endArray();
+    json.beginObject().key("c").value("x").endObject().endArray().key("d").value(0.5).endObject();
+    EXPECT_EQ(out.str(), R"({"a":1,"b":[true,null,[],{"c":"x"}],"d":0.5})");
+}
+
+// ---- Export ----
+
+class ExportTest : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("kesto5_cli_test_" + std::to_string(::getpid()) + "_" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    static std::string readFile(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    std::vector<std::string> filesInDir() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_)) names.push_back(entry.path().filename());
+        return names;
+    }
+
+    std::filesystem::path dir_;
+};
+
+TEST_F(ExportTest, PrintsEveryRecordInDateOrder) {
+    const CliResult r = run({"export"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    const std::vector<std::string> lines = linesOf(r.out);
+    const int count = DrawArchive::builtIn().drawCount();
+    ASSERT_EQ(lines.size(), static_cast<std::size_t>(count) + 1);
+    EXPECT_EQ(lines[0], "date,n1,n2,n3,n4,n5,bonus");
+    EXPECT_EQ(lines[1], "1995-09-17,2,15,17,19,36,24");
+    EXPECT_EQ(lines[2], "1995-09-18,4,6,14,18,32,19");
+    EXPECT_EQ(lines[36], "1995-10-22,15,17,12,38,9,26");  // stored unsorted
+    EXPECT_EQ(lines[218], "1996-04-21,3,5,6,16,25,33");
+    EXPECT_EQ(lines[static_cast<std::size_t>(count)], isoDateText(count - 1) + ",18,19,24,30,31,11");
+    EXPECT_TRUE(r.out.ends_with("\n"));
+}
+
+TEST_F(ExportTest, CoversALargerArchive) {
+    std::vector<Draw> history(1000, makeDraw(1, 2, 3, 4, 5, 6));
+    history.back() = makeDraw(39, 38, 37, 36, 35, 34);
+    const DrawArchive archive = DrawArchive::fromHistory(history);
+    const CliResult r = run({"export"}, archive);
+    const std::vector<std::string> lines = linesOf(r.out);
+    ASSERT_EQ(lines.size(), 1001u);
+    EXPECT_EQ(lines[1000], "1998-06-12,39,38,37,36,35,34");
+    // Dates past the built-in archive's end are draws of this one.
+    EXPECT_EQ(run({"report", "cumulative", "--date", "1998-06-12", "--json"}, archive).code, 0);
+    EXPECT_EQ(run({"report", "cumulative", "--date", "1998-06-13", "--json"}, archive).code, kExitUsage);
+}
+
+TEST_F(ExportTest, WritesFileWithSameTextAndLeavesNoTemporaryFile) {
+    const std::filesystem::path file = dir_ / "archive.csv";
+    {
+        std::ofstream old(file);
+        old << "an older and much longer text that must disappear entirely\n";
+    }
+    const CliResult r = run({"export", "--output", file.string()});
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(readFile(file), run({"export"}).out);
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"archive.csv"});
+}
+
+TEST_F(ExportTest, FailureToWriteIsReportedWithExitCode1) {
+    const std::filesystem::path file = dir_ / "missing" / "archive.csv";
+    const CliResult r = run({"export", "--output=" + file.string()});
+    EXPECT_EQ(r.code, kExitFailure);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
+    EXPECT_TRUE(filesInDir().empty());
+
+    // A directory in the file's place cannot be replaced by a file.
+    std::filesystem::create_directories(dir_ / "taken");
+    const CliResult taken = run({"export", "--output", (dir_ / "taken").string()});
+    EXPECT_EQ(taken.code, kExitFailure);
+    EXPECT_TRUE(std::filesystem::is_directory(dir_ / "taken"));
+    EXPECT_EQ(filesInDir(), std::vector<std::string>{"taken"});
+}
+
+// ---- The built program ----
+
+int exitCodeOf(const std::string& command) {
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Binary, VersionAndBadOptionExitCodes) {
+    const std::string binary = KESTO5_BINARY;
+    EXPECT_EQ(exitCodeOf("'" + binary + "' --version >/dev/null"), 0);
+    EXPECT_EQ(exitCodeOf("'" + binary + "' report frequency --window 9 2>/dev/null"), 2);
+    EXPECT_EQ(exitCodeOf("'" + binary + "' --no-such-option 2>/dev/null"), 2);
+
+    FILE* pipe = ::popen(("'" + binary + "' --version").c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    char line[128] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, pipe), nullptr);
+    EXPECT_EQ(::pclose(pipe), 0);
+    EXPECT_EQ(std::string(line), std::string("kesto5 ") + KESTO5_VERSION + "\n");
+}
+
+}  // namespace
+}  // namespace kesto5
