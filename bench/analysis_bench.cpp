@@ -1,10 +1,175 @@
 #include <benchmark/benchmark.h>
 
-#include "archive/draw_archive.h"
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <vector>
 
-static void BM_LoadBuiltIn(benchmark::State& state) {
-    for (auto _ : state) benchmark::DoNotOptimize(kesto5::DrawArchive::builtIn().drawCount());
+#include "analysis/conjunction_counts.h"
+#include "analysis/cumulative_frequency.h"
+#include "analysis/frequency_counts.h"
+#include "analysis/overdue_ratings.h"
+#include "analysis/regression.h"
+#include "analysis/skipping_habits.h"
+#include "archive/draw_archive.h"
+#include "archive/selection_state.h"
+
+namespace {
+
+using namespace kesto5;
+
+// SplitMix64, so that the generated archive is the same on every run and machine.
+class Generator {
+public:
+    explicit Generator(std::uint64_t seed) : state_(seed) {}
+    std::uint64_t next() {
+        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    int below(int bound) { return static_cast<int>(next() % static_cast<std::uint64_t>(bound)); }
+
+private:
+    std::uint64_t state_;
+};
+
+// A valid draw: six distinct numbers, the five regular ones ascending.
+Draw randomDraw(Generator& generator) {
+    std::array<int, kNumbers> pool{};
+    for (int n = 0; n < kNumbers; ++n) pool[static_cast<std::size_t>(n)] = n + 1;
+    for (int k = 0; k < kCellsPerDraw; ++k)
+        std::swap(pool[static_cast<std::size_t>(k)], pool[static_cast<std::size_t>(k + generator.below(kNumbers - k))]);
+    std::sort(pool.begin(), pool.begin() + 5);
+    return makeDraw(pool[0], pool[1], pool[2], pool[3], pool[4], pool[5]);
 }
-BENCHMARK(BM_LoadBuiltIn);
+
+const std::vector<Draw>& generatedHistory() {
+    static const std::vector<Draw> history = [] {
+        Generator generator(19950917);
+        std::vector<Draw> draws;
+        draws.reserve(kMaxDrawCount);
+        for (int i = 0; i < kMaxDrawCount; ++i) draws.push_back(randomDraw(generator));
+        return draws;
+    }();
+    return history;
+}
+
+// The first `drawCount` generated draws as an archive, built once per size.
+const DrawArchive& generatedArchive(int drawCount) {
+    static std::map<int, DrawArchive> archives;
+    auto it = archives.find(drawCount);
+    if (it == archives.end()) {
+        const std::vector<Draw>& all = generatedHistory();
+        it = archives.emplace(drawCount, DrawArchive::fromHistory({all.begin(), all.begin() + drawCount})).first;
+    }
+    return it->second;
+}
+
+// The largest archive the ring can describe.
+const DrawArchive& fullArchive() { return generatedArchive(kMaxDrawCount); }
+
+const DrawArchive& builtInArchive() { return DrawArchive::builtIn(); }
+
+using ArchiveSource = const DrawArchive& (*)();
+
+void setDrawCount(benchmark::State& state, const DrawArchive& archive) {
+    state.counters["draws"] = archive.drawCount();
+}
+
+void BM_FrequencyCounts(benchmark::State& state, ArchiveSource source) {
+    const DrawArchive& archive = source();
+    for (auto _ : state) benchmark::DoNotOptimize(computeFrequencyCounts(archive, 1, kBonusIncluded));
+    setDrawCount(state, archive);
+}
+
+// What one paint of the regression view computes: the series, five fits and their texts.
+void BM_Regression(benchmark::State& state, ArchiveSource source) {
+    const DrawArchive& archive = source();
+    for (auto _ : state) {
+        const OccurrenceSeries series = buildOccurrenceSeries(archive, 7, kBonusIncluded);
+        for (int w = 1; w <= kSpanCount; ++w) {
+            const RegressionResult result = regressWindow(series, w);
+            RegressionTexts texts = formatRegressionTexts(result, windowSize[static_cast<std::size_t>(w)], kBonusIncluded);
+            benchmark::DoNotOptimize(texts);
+        }
+    }
+    setDrawCount(state, archive);
+}
+
+void BM_ConjunctionCounts(benchmark::State& state, ArchiveSource source) {
+    const DrawArchive& archive = source();
+    for (auto _ : state) benchmark::DoNotOptimize(countConjunctions(archive, 7, kBonusIncluded, 1));
+    setDrawCount(state, archive);
+}
+
+void BM_OverdueRatings(benchmark::State& state, ArchiveSource source) {
+    const DrawArchive& archive = source();
+    for (auto _ : state) benchmark::DoNotOptimize(computeOverdueRatings(archive, kBonusIncluded));
+    setDrawCount(state, archive);
+}
+
+// Window 6 reads the whole history.
+void BM_SkippingHabits(benchmark::State& state, ArchiveSource source) {
+    const DrawArchive& archive = source();
+    for (auto _ : state) benchmark::DoNotOptimize(computeSkippingHabits(archive, 7, kBonusIncluded, 6));
+    setDrawCount(state, archive);
+}
+
+// The frequency chart at the newest draw: counts over the whole history and the scale.
+void BM_CumulativeChart(benchmark::State& state, ArchiveSource source) {
+    const DrawArchive& archive = source();
+    for (auto _ : state) {
+        const NumberCounts counts = cumulativeCounts(archive, archive.drawCount() - 1, kBonusIncluded);
+        ChartScale scale = chartScaleOf(counts);
+        benchmark::DoNotOptimize(scale);
+    }
+    setDrawCount(state, archive);
+}
+
+void BM_TrendSeries(benchmark::State& state, ArchiveSource source) {
+    const DrawArchive& archive = source();
+    for (auto _ : state) benchmark::DoNotOptimize(trendSeriesOf(archive, 0, archive.drawCount(), 7, kBonusIncluded));
+    setDrawCount(state, archive);
+}
+
+// The analyses over the whole history, on archives of growing size, to show that
+// their cost grows linearly with the draws.
+void BM_SkippingHabitsBySize(benchmark::State& state) {
+    const DrawArchive& archive = generatedArchive(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(computeSkippingHabits(archive, 7, kBonusIncluded, 6));
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_CumulativeChartBySize(benchmark::State& state) {
+    const DrawArchive& archive = generatedArchive(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        ChartScale scale = chartScaleOf(cumulativeCounts(archive, archive.drawCount() - 1, kBonusIncluded));
+        benchmark::DoNotOptimize(scale);
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+}  // namespace
+
+#define KESTO5_BENCH(fn)                                                            \
+    BENCHMARK_CAPTURE(fn, builtIn, builtInArchive)->Unit(benchmark::kMicrosecond); \
+    BENCHMARK_CAPTURE(fn, draws32767, fullArchive)->Unit(benchmark::kMicrosecond)
+
+KESTO5_BENCH(BM_FrequencyCounts);
+KESTO5_BENCH(BM_Regression);
+KESTO5_BENCH(BM_ConjunctionCounts);
+KESTO5_BENCH(BM_OverdueRatings);
+KESTO5_BENCH(BM_SkippingHabits);
+KESTO5_BENCH(BM_CumulativeChart);
+KESTO5_BENCH(BM_TrendSeries);
+
+BENCHMARK(BM_SkippingHabitsBySize)
+    ->Arg(529)->Arg(2048)->Arg(8192)->Arg(16384)->Arg(kMaxDrawCount)
+    ->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_CumulativeChartBySize)
+    ->Arg(529)->Arg(2048)->Arg(8192)->Arg(16384)->Arg(kMaxDrawCount)
+    ->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();
