@@ -1,0 +1,214 @@
+#include "analysis/regression.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "archive/selection_state.h"
+
+namespace kesto5 {
+
+namespace {
+
+// An unsigned integer of any size, little-endian in 32-bit limbs: just enough to
+// scale a double's exact value by a power of ten and round it.
+class BigNatural {
+public:
+    explicit BigNatural(std::uint64_t v) {
+        limbs_.push_back(static_cast<std::uint32_t>(v));
+        limbs_.push_back(static_cast<std::uint32_t>(v >> 32));
+        trim();
+    }
+
+    void multiplySmall(std::uint32_t factor) {
+        std::uint64_t carry = 0;
+        for (std::uint32_t& limb : limbs_) {
+            const std::uint64_t product = std::uint64_t{limb} * factor + carry;
+            limb = static_cast<std::uint32_t>(product);
+            carry = product >> 32;
+        }
+        if (carry != 0) limbs_.push_back(static_cast<std::uint32_t>(carry));
+    }
+
+    void addOne() {
+        for (std::uint32_t& limb : limbs_)
+            if (++limb != 0) return;
+        limbs_.push_back(1);
+    }
+
+    bool bit(std::size_t index) const {
+        const std::size_t limb = index / 32;
+        return limb < limbs_.size() && ((limbs_[limb] >> (index % 32)) & 1u) != 0;
+    }
+
+    void shiftLeft(std::size_t bits) {
+        if (limbs_.empty()) return;
+        const std::size_t whole = bits / 32;
+        const unsigned part = static_cast<unsigned>(bits % 32);
+        if (part != 0) {
+            std::uint32_t carry = 0;
+            for (std::uint32_t& limb : limbs_) {
+                const std::uint32_t next = limb >> (32 - part);
+                limb = (limb << part) | carry;
+                carry = next;
+            }
+            if (carry != 0) limbs_.push_back(carry);
+        }
+        limbs_.insert(limbs_.begin(), whole, 0u);
+    }
+
+    void shiftRight(std::size_t bits) {
+        const std::size_t whole = bits / 32;
+        if (whole >= limbs_.size()) {
+            limbs_.clear();
+            return;
+        }
+        limbs_.erase(limbs_.begin(), limbs_.begin() + static_cast<std::ptrdiff_t>(whole));
+        const unsigned part = static_cast<unsigned>(bits % 32);
+        if (part != 0) {
+            for (std::size_t i = 0; i < limbs_.size(); ++i) {
+                const std::uint32_t high = i + 1 < limbs_.size() ? limbs_[i + 1] << (32 - part) : 0u;
+                limbs_[i] = (limbs_[i] >> part) | high;
+            }
+        }
+        trim();
+    }
+
+    std::string decimal() const {
+        if (limbs_.empty()) return "0";
+        std::vector<std::uint32_t> rest = limbs_;
+        std::string reversed;
+        while (!rest.empty()) {
+            // Divide by 10^9 and keep the nine digits of the remainder.
+            std::uint64_t remainder = 0;
+            for (std::size_t i = rest.size(); i-- > 0;) {
+                const std::uint64_t current = (remainder << 32) | rest[i];
+                rest[i] = static_cast<std::uint32_t>(current / 1000000000u);
+                remainder = current % 1000000000u;
+            }
+            while (!rest.empty() && rest.back() == 0) rest.pop_back();
+            for (int d = 0; d < 9 && (remainder != 0 || !rest.empty()); ++d) {
+                reversed.push_back(static_cast<char>('0' + remainder % 10));
+                remainder /= 10;
+            }
+        }
+        return std::string(reversed.rbegin(), reversed.rend());
+    }
+
+private:
+    void trim() {
+        while (!limbs_.empty() && limbs_.back() == 0) limbs_.pop_back();
+    }
+
+    std::vector<std::uint32_t> limbs_;
+};
+
+constexpr double kLinePixelsPerShare = 270.0;
+constexpr int kLineRightX = 630;
+
+}  // namespace
+
+std::string formatFixed(double value, int decimals) {
+    if (decimals < 0) decimals = 0;
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
+
+    // |value| = mantissa * 2^exponent exactly; round mantissa * 10^decimals * 2^exponent
+    // to a whole number, a half going up. Working on the exact binary value keeps
+    // 2.675 (really 2.67499999...) at 2.67 and the true tie 0.125 at 0.13.
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+
+    BigNatural scaled(mantissa);
+    for (int i = 0; i < decimals; ++i) scaled.multiplySmall(10);
+    if (exponent >= 0) {
+        scaled.shiftLeft(static_cast<std::size_t>(exponent));
+    } else {
+        const auto dropped = static_cast<std::size_t>(-exponent);
+        const bool halfOrMore = scaled.bit(dropped - 1);
+        scaled.shiftRight(dropped);
+        if (halfOrMore) scaled.addOne();
+    }
+
+    std::string digits = scaled.decimal();
+    const auto fractionDigits = static_cast<std::size_t>(decimals);
+    if (digits.size() <= fractionDigits) digits.insert(0, fractionDigits + 1 - digits.size(), '0');
+    if (fractionDigits > 0) digits.insert(digits.size() - fractionDigits, 1, '.');
+    if (value < 0) digits.insert(0, 1, '-');
+    return digits;
+}
+
+std::string padLeft(std::string text, std::size_t width) {
+    if (text.size() < width) text.insert(0, width - text.size(), ' ');
+    return text;
+}
+
+OccurrenceSeries buildOccurrenceSeries(const DrawArchive& archive, int testedNumber, int bonusCount) {
+    OccurrenceSeries series;
+    for (int i = 1; i <= kRingSlots; ++i)
+        if (archive.recentDraw(i).contains(testedNumber, bonusCount)) series.y[static_cast<std::size_t>(i)] = 1;
+    return series;
+}
+
+RegressionResult regressWindow(const OccurrenceSeries& series, int window) {
+    const int s = windowStartRow[static_cast<std::size_t>(window)];
+    const int n = kRingSlots - s + 1;
+    const double count = n;
+    RegressionResult r;
+
+    double sumX = 0, sumY = 0;
+    for (int i = s; i <= kRingSlots; ++i) {
+        sumX += i - s + 1;
+        sumY += series.y[static_cast<std::size_t>(i)];
+    }
+    r.meanX = sumX / count;
+    r.meanY = sumY / count;
+
+    for (int i = s; i <= kRingSlots; ++i) {
+        const double dx = (i - s + 1) - r.meanX;
+        const double dy = series.y[static_cast<std::size_t>(i)] - r.meanY;
+        r.sumXY += dx * dy;
+        r.sumXX += dx * dx;
+        r.sumYY += dy * dy;
+    }
+
+    r.slope = r.sumXY / r.sumXX;
+    r.intercept = r.meanY - (r.slope * r.meanX);
+    r.covariance = r.sumXY / count;
+    r.sdX = std::sqrt(r.sumXX / count);
+    r.sdY = std::sqrt(r.sumYY / count);
+    r.correlationDefined = r.sdX != 0 && r.sdY != 0;
+    if (r.correlationDefined) r.correlation = (r.covariance / r.sdX) / r.sdY;
+    r.endValue = (count * r.slope) + r.intercept;
+    return r;
+}
+
+RegressionTexts formatRegressionTexts(const RegressionResult& result, int windowSize, int bonusCount) {
+    static constexpr const char* kUndefined = "--.---";
+    RegressionTexts t;
+    t.regressionFactor =
+        padLeft(formatFixed(((result.endValue - result.intercept) / windowSize) * 1000, 2), 7);
+    t.correlation = padLeft(result.correlationDefined ? formatFixed(result.correlation, 4) : kUndefined, 8);
+    t.correlationPercent =
+        "{" +
+        padLeft(result.correlationDefined ? formatFixed((result.correlation * result.correlation) * 100, 3)
+                                          : kUndefined,
+                6) +
+        "%}";
+    t.frequency = padLeft(formatFixed(result.meanY * 100, 2), 5) + "%";
+    t.expectedFrequency = bonusCount == kBonusIncluded ? "{13.33%}" : "{11.11%}";
+    return t;
+}
+
+RegressionLine regressionLineOf(const RegressionResult& result, int window) {
+    const int s = windowStartRow[static_cast<std::size_t>(window)];
+    const int rise0 = static_cast<int>(kLinePixelsPerShare * result.intercept);
+    const int rise1 = static_cast<int>(kLinePixelsPerShare * result.endValue);
+    const int base = 365 - 34 * (window + 1);
+    return RegressionLine{2 * s + 6, base + rise1 - rise0, kLineRightX, base};
+}
+
+}  // namespace kesto5
