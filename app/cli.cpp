@@ -173,7 +173,7 @@ int runExport(const DrawArchive& archive, const std::vector<std::string>& args, 
     const ParsedArguments parsed = parseArguments("export", args, exportOptions);
     if (parsed.help) {
         out << usageText(archive);
-        return kExitOk;
+        return checkWritten(out, err);
     }
     if (!parsed.positional.empty())
         throw UsageError("unexpected argument '" + parsed.positional.front() +
@@ -236,7 +236,7 @@ int runReport(const DrawArchive& archive, const std::vector<std::string>& args, 
     const ParsedArguments parsed = parseArguments("report", args, reportOptions);
     if (parsed.help) {
         out << usageText(archive);
-        return kExitOk;
+        return checkWritten(out, err);
     }
     const ReportRequest request = reportRequestOf(archive, parsed);
     writeReport(archive, request, out);
