@@ -16,4 +16,10 @@ struct OverdueRatings {
 
 OverdueRatings computeOverdueRatings(const DrawArchive& archive, int bonusCount);
 
+// Chart units per rating unit for a rating range: trunc(331 / range), at least 1 and at
+// most 32767; a range of 0 gives 1.
+std::int16_t overdueBarScale(double range);
+// 4 * trunc(rating * barScale * 0.25): heights come in whole steps of 4 units.
+std::int16_t overdueBarHeight(double rating, std::int16_t barScale);
+
 }  // namespace kesto5

@@ -22,10 +22,11 @@ inline std::vector<int> numbersExcept(std::initializer_list<int> excluded) {
 // Draw i of a filler pattern: six consecutive entries of `pool`, starting 6i entries in,
 // going round the pool. With the full pool of 39, any 13 consecutive draws hold every
 // number exactly twice in cells 1..6. Cells 1..5 are often not ascending, which keeps
-// the analyses honest about order.
+// the analyses honest about order. An empty pool gives draws without numbers.
 inline Draw patternDraw(int i, const std::vector<int>& pool) {
     Draw d;
     const std::size_t size = pool.size();
+    if (size == 0) return d;
     for (int c = 0; c < kCellsPerDraw; ++c)
         d.setCell(c + 1, static_cast<std::uint8_t>(pool[(static_cast<std::size_t>(i) * 6 + static_cast<std::size_t>(c)) % size]));
     return d;
