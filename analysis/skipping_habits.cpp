@@ -1,0 +1,40 @@
+#include "analysis/skipping_habits.h"
+
+#include <cstddef>
+
+#include "archive/selection_state.h"
+
+namespace kesto5 {
+
+namespace {
+
+constexpr int kPooledGap = kGapCells - 1;  // gaps of 99 draws or more share the last cell
+
+void addGap(SkippingHabits& s, int gap) { ++s.gapCount[static_cast<std::size_t>(gap < kPooledGap ? gap : kPooledGap)]; }
+
+}  // namespace
+
+int skippingWindowLength(const DrawArchive& archive, int testWindow) {
+    if (testWindow == static_cast<int>(TestWindow::sinceFirstDraw)) return archive.drawCount();
+    return windowSize[static_cast<std::size_t>(testWindow)];
+}
+
+SkippingHabits computeSkippingHabits(const DrawArchive& archive, int testedNumber, int bonusCount, int testWindow) {
+    SkippingHabits s;
+    const int last = archive.drawCount() - 1;
+    const int windowLength = skippingWindowLength(archive, testWindow);
+    int nextIndex = 0;
+    for (int i = 0; i <= last; ++i) {
+        // contains() stops at the first matching cell, so a record counts at most once
+        // even if it were to hold the number twice.
+        if (!archive.historyDraw(i).contains(testedNumber, bonusCount)) continue;
+        const int gap = i - nextIndex;
+        nextIndex = i + 1;
+        if (i > last - windowLength) addGap(s, gap);
+    }
+    // The running gap always ends at the latest draw, so it counts whatever the window.
+    if (nextIndex <= last) addGap(s, last + 1 - nextIndex);
+    return s;
+}
+
+}  // namespace kesto5
