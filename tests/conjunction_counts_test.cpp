@@ -19,7 +19,7 @@ int sumOfCounts(const ConjunctionCounts& c) { return std::accumulate(c.count.beg
 // 39 drawn in three rows around the start of the last 14 draws: as a regular number in
 // rows 298 and 299, as the bonus in row 305.
 DrawArchive conjunctionArchive() {
-    return HistoryBuilder(400, numbersExcept({39}))
+    return HistoryBuilder(test::kFixtureDraws, numbersExcept({39}))
         .row(298, makeDraw(39, 10, 11, 13, 14, 15))
         .row(299, makeDraw(3, 39, 6, 12, 34, 21))
         .row(305, makeDraw(1, 2, 3, 4, 5, 39))
@@ -53,14 +53,14 @@ TEST(CountConjunctions, WindowStartsAtItsFirstRow) {
 }
 
 TEST(CountConjunctions, NumberNeverDrawnInTheWindowCountsNothing) {
-    const DrawArchive a = HistoryBuilder(312, numbersExcept({38})).build();
+    const DrawArchive a = HistoryBuilder(test::kFixtureDraws, numbersExcept({38})).build();
     const ConjunctionCounts c = countConjunctions(a, 38, kBonusIncluded, 1);
     EXPECT_EQ(c.timesDrawn, 0);
     EXPECT_EQ(sumOfCounts(c), 0);
 }
 
 TEST(CountConjunctions, NumberDrawnOnlyAsBonusCountsOnlyWithTheBonus) {
-    const DrawArchive a = HistoryBuilder(312, numbersExcept({39})).row(305, makeDraw(1, 2, 3, 4, 5, 39)).build();
+    const DrawArchive a = HistoryBuilder(test::kFixtureDraws, numbersExcept({39})).row(305, makeDraw(1, 2, 3, 4, 5, 39)).build();
     const ConjunctionCounts five = countConjunctions(a, 39, kBonusExcluded, 1);
     EXPECT_EQ(five.timesDrawn, 0);
     EXPECT_EQ(sumOfCounts(five), 0);

@@ -16,8 +16,7 @@ using test::numbersExcept;
 int total(const FrequencyCounts& f) { return std::accumulate(f.counts.begin() + 1, f.counts.end(), 0); }
 
 TEST(FrequencyCounts, TotalIsSpanRowsTimesCountedCells) {
-    // 400 draws, so RecentDraws rows are not the first history records.
-    const DrawArchive a = HistoryBuilder(400, numbersExcept({38, 39})).build();
+    const DrawArchive a = HistoryBuilder(test::kFixtureDraws, numbersExcept({38, 39})).build();
     for (int w = 1; w <= 5; ++w)
         for (int b : {kBonusExcluded, kBonusIncluded}) {
             SCOPED_TRACE(testing::Message() << "window " << w << " bonus count " << b);
@@ -26,7 +25,7 @@ TEST(FrequencyCounts, TotalIsSpanRowsTimesCountedCells) {
 }
 
 TEST(FrequencyCounts, CountsOnlyTheSpanAndTheChosenCells) {
-    const DrawArchive a = HistoryBuilder(400, numbersExcept({38, 39}))
+    const DrawArchive a = HistoryBuilder(test::kFixtureDraws, numbersExcept({38, 39}))
                               .putRow(298, 1, 39)  // just before the last 14 draws
                               .putRow(299, 1, 39)  // first of the last 14
                               .putRow(312, 6, 38)  // bonus of the newest draw
@@ -40,7 +39,7 @@ TEST(FrequencyCounts, CountsOnlyTheSpanAndTheChosenCells) {
 TEST(FrequencyCounts, MinimumIsFoundAtEitherEndOfTheNumbers) {
     for (int absent : {1, 39}) {
         SCOPED_TRACE(absent);
-        const FrequencyCounts f = computeFrequencyCounts(HistoryBuilder(312, numbersExcept({absent})).build(), 1, 6);
+        const FrequencyCounts f = computeFrequencyCounts(HistoryBuilder(test::kFixtureDraws, numbersExcept({absent})).build(), 1, 6);
         EXPECT_EQ(f.counts[static_cast<std::size_t>(absent)], 0);
         EXPECT_EQ(f.minCount, 0);
         EXPECT_EQ(frequencyBarHeight(f, absent), 0);
@@ -49,7 +48,7 @@ TEST(FrequencyCounts, MinimumIsFoundAtEitherEndOfTheNumbers) {
 
 TEST(FrequencyCounts, MaxCountIsAtLeastOne) {
     // Draws with no numbers at all: every count 0, yet the range is one count.
-    const FrequencyCounts f = computeFrequencyCounts(DrawArchive::fromHistory(std::vector<Draw>(312)), 1, 6);
+    const FrequencyCounts f = computeFrequencyCounts(DrawArchive::fromHistory(std::vector<Draw>(test::kFixtureDraws)), 1, 6);
     EXPECT_EQ(f.minCount, 0);
     EXPECT_EQ(f.maxCount, 1);
     EXPECT_EQ(f.scale, 331);
@@ -67,15 +66,16 @@ TEST(FrequencyCounts, AllCountsEqualGiveFlatBarsOnAOneCountScale) {
 }
 
 TEST(FrequencyCounts, ScaleIsTruncatedAndBarsMeasureFromTheMinimum) {
-    // One cell moved from number 1 to number 7: counts 47, 48 and 49, a range of 2.
-    const FrequencyCounts g = computeFrequencyCounts(HistoryBuilder(312).put(0, 1, 7).build(), 1, kBonusIncluded);
-    EXPECT_EQ(g.counts[1], 47);
+    // Row 1 holds 22..27; one cell moved from 22 to 7 gives counts 47, 48 and 49.
+    const FrequencyCounts g =
+        computeFrequencyCounts(HistoryBuilder(test::kFixtureDraws).putRow(1, 1, 7).build(), 1, kBonusIncluded);
+    EXPECT_EQ(g.counts[22], 47);
     EXPECT_EQ(g.counts[7], 49);
     EXPECT_EQ(g.minCount, 47);
     EXPECT_EQ(g.maxCount, 49);
     EXPECT_EQ(g.scale, 165);  // 331 / 2 = 165.5
-    EXPECT_EQ(frequencyBarHeight(g, 1), 0);
-    EXPECT_EQ(frequencyBarHeight(g, 2), 165);
+    EXPECT_EQ(frequencyBarHeight(g, 22), 0);
+    EXPECT_EQ(frequencyBarHeight(g, 1), 165);
     EXPECT_EQ(frequencyBarHeight(g, 7), 330);
 }
 

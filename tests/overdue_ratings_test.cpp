@@ -25,14 +25,14 @@ TEST(OverdueRatings, SliceBoundariesAndWeights) {
                           {284, 3, 45},  {285, 4, 14}, {298, 4, 14}, {299, 5, 7}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
-        const DrawArchive a = HistoryBuilder(400, numbersExcept({38, 39})).putRow(c.row, 1, 38).build();
+        const DrawArchive a = HistoryBuilder(test::kFixtureDraws, numbersExcept({38, 39})).putRow(c.row, 1, 38).build();
         const OverdueRatings o = computeOverdueRatings(a, kBonusExcluded);
         EXPECT_NEAR(o.rawRating[39] - o.rawRating[38], c.slice / c.divisor, 1e-12);
     }
 }
 
 TEST(OverdueRatings, BonusColumnCountsOnlyWhenIncluded) {
-    const DrawArchive a = HistoryBuilder(312, numbersExcept({38, 39})).putRow(299, 6, 38).build();
+    const DrawArchive a = HistoryBuilder(test::kFixtureDraws, numbersExcept({38, 39})).putRow(299, 6, 38).build();
     const OverdueRatings excluded = computeOverdueRatings(a, kBonusExcluded);
     EXPECT_EQ(excluded.rawRating[38], excluded.rawRating[39]);
     const OverdueRatings included = computeOverdueRatings(a, kBonusIncluded);
@@ -42,7 +42,7 @@ TEST(OverdueRatings, BonusColumnCountsOnlyWhenIncluded) {
 TEST(OverdueRatings, NegativeRatingsShiftTheHottestNumberToZero) {
     // Only number 1 is ever drawn, once per row: it falls to 5/3 - 21.0333 before the
     // shift, every other number stays at 15 x 5/45 = 5/3.
-    HistoryBuilder b(312, kNoNumbers);
+    HistoryBuilder b(test::kFixtureDraws, kNoNumbers);
     for (int r = 1; r <= kRingSlots; ++r) b.putRow(r, 1, 1);
     const OverdueRatings o = computeOverdueRatings(b.build(), kBonusExcluded);
     const double shifted = 130.0 / 156 + 2 + 3 * 63.0 / 45 + 4 + 5 * 2;
@@ -57,7 +57,7 @@ TEST(OverdueRatings, NegativeRatingsShiftTheHottestNumberToZero) {
 
 TEST(OverdueRatings, WithoutNegativeRatingsTheChartIsBasedAtZero) {
     // Number 1 in each row of the oldest slice only: 5/3 - 130/156 = 5/6, still positive.
-    HistoryBuilder b(312, kNoNumbers);
+    HistoryBuilder b(test::kFixtureDraws, kNoNumbers);
     for (int r = 1; r <= 130; ++r) b.putRow(r, 1, 1);
     const OverdueRatings o = computeOverdueRatings(b.build(), kBonusExcluded);
     EXPECT_NEAR(o.rawRating[1], 5.0 / 6, 1e-12);
@@ -70,7 +70,7 @@ TEST(OverdueRatings, WithoutNegativeRatingsTheChartIsBasedAtZero) {
 TEST(OverdueRatings, EqualRatingsHaveNoRangeAndFlatBars) {
     // Every number equally often in each slice (20, 14, 9, 2 and 2 times), the leftover
     // cells empty: all ratings are the same negative value.
-    HistoryBuilder b(312, kNoNumbers);
+    HistoryBuilder b(test::kFixtureDraws, kNoNumbers);
     const int slicePerNumber[] = {0, 20, 14, 9, 2, 2};
     for (int k = 1; k <= 5; ++k) {
         int placed = 0;
@@ -89,7 +89,7 @@ TEST(OverdueRatings, EqualRatingsHaveNoRangeAndFlatBars) {
 
 TEST(OverdueRatings, HeightsOfAPatternArchiveAreWholeStepsUpToTheSpan) {
     // 38 and 39 are never drawn, so they are the coldest and get the tallest bars.
-    const OverdueRatings o = computeOverdueRatings(HistoryBuilder(312, numbersExcept({38, 39})).build(), 6);
+    const OverdueRatings o = computeOverdueRatings(HistoryBuilder(test::kFixtureDraws, numbersExcept({38, 39})).build(), 6);
     EXPECT_EQ(o.topRating, o.rawRating[39]);
     int lowest = 331;
     for (int n = 1; n <= kNumbers; ++n) {

@@ -67,8 +67,7 @@ TEST(PadLeft, AddsSpacesOnTheLeftOnly) {
 }
 
 TEST(OccurrenceSeries, MarksRowsHoldingTheNumberInTheCountedCells) {
-    // 400 draws, so RecentDraws row 1 is history record 88, not record 0.
-    const DrawArchive a = HistoryBuilder(400, numbersExcept({39}))
+    const DrawArchive a = HistoryBuilder(test::kFixtureDraws, numbersExcept({39}))
                               .put(0, 1, 39)       // outside the last 312 draws
                               .putRow(1, 3, 39)
                               .putRow(100, 6, 39)  // as the bonus
@@ -91,7 +90,7 @@ TEST(OccurrenceSeries, MarksRowsHoldingTheNumberInTheCountedCells) {
 
 TEST(RegressWindow, PositionMomentsDependOnlyOnTheWindowSize) {
     const OccurrenceSeries series =
-        buildOccurrenceSeries(HistoryBuilder(312).build(), 5, kBonusIncluded);
+        buildOccurrenceSeries(HistoryBuilder(test::kFixtureDraws).build(), 5, kBonusIncluded);
     for (int w = 1; w <= 5; ++w) {
         const double n = windowSize[static_cast<std::size_t>(w)];
         const RegressionResult r = regressWindow(series, w);

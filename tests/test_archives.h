@@ -11,6 +11,10 @@
 
 namespace kesto5::test {
 
+// History length of most fixtures: more than 312, so RecentDraws rows are not the first
+// history records. (It also keeps the ring's newest slot below 256.)
+inline constexpr int kFixtureDraws = 400;
+
 // The numbers 1..39 except `excluded`, ascending.
 inline std::vector<int> numbersExcept(std::initializer_list<int> excluded) {
     std::vector<int> pool;
@@ -62,8 +66,8 @@ private:
     std::vector<Draw> history_;
 };
 
-// 312 draws in which every number occurs equally often in cells 1..6 of any span whose
-// length is a multiple of 13 (312, 182 and 91 draws).
-inline DrawArchive evenArchive() { return HistoryBuilder(kRingSlots).build(); }
+// Every number occurs equally often in cells 1..6 of any span whose length is a
+// multiple of 13 (312, 182 and 91 draws).
+inline DrawArchive evenArchive() { return HistoryBuilder(kFixtureDraws).build(); }
 
 }  // namespace kesto5::test
