@@ -1,0 +1,93 @@
+#include "analysis/cumulative_frequency.h"
+
+#include <cstddef>
+
+namespace kesto5 {
+
+namespace {
+
+constexpr double kChartSpan = 331.0;
+constexpr double kMinPixelsPerCount = 0.1;
+constexpr double kTickLoopCeiling = 350.0;
+constexpr int kTickCeiling = 335;  // ticks from here up are passed over
+constexpr int kTrendStartX = 7;
+constexpr double kTrendStartY = 220.0;
+
+}  // namespace
+
+NumberCounts cumulativeCounts(const DrawArchive& archive, int dateCursor, int bonusCount) {
+    NumberCounts counts{};
+    for (int i = 0; i <= dateCursor; ++i) {
+        const Draw& d = archive.historyDraw(i);
+        for (int k = 1; k <= bonusCount; ++k) {
+            const int n = d.cell(k);
+            if (n >= 1 && n <= kNumbers) ++counts[static_cast<std::size_t>(n)];
+        }
+    }
+    return counts;
+}
+
+ChartScale chartScaleOf(const NumberCounts& counts) {
+    ChartScale s;
+    s.maxCount = 1;
+    s.minCount = 32000;
+    for (int n = 1; n <= kNumbers; ++n) {
+        const std::int16_t c = counts[static_cast<std::size_t>(n)];
+        if (c > s.maxCount) s.maxCount = c;
+        if (c < s.minCount) s.minCount = c;
+    }
+
+    // Equal counts leave no range; one count's worth keeps every bar at 0.
+    int range = s.maxCount - s.minCount;
+    if (range == 0) range = 1;
+    s.pixelsPerCount = kChartSpan / range;
+    if (s.pixelsPerCount < kMinPixelsPerCount) s.pixelsPerCount = kMinPixelsPerCount;
+    s.labelStep = labelStepFor(s.pixelsPerCount);
+
+    for (int n = 1; n <= kNumbers; ++n) {
+        const auto i = static_cast<std::size_t>(n);
+        s.barHeight[i] = static_cast<std::int16_t>((counts[i] - s.minCount) * s.pixelsPerCount);
+    }
+
+    // Tick offsets follow a running sum, as the chart has always drawn them; they can
+    // sit a pixel off the bar heights, which come from one product each.
+    int y = 0;
+    int value = s.minCount;
+    double sum = 0;
+    while (y + s.pixelsPerCount < kTickLoopCeiling) {
+        sum += s.pixelsPerCount;
+        y = static_cast<int>(sum);
+        ++value;
+        if (y < kTickCeiling)
+            s.ticks.push_back(AxisMark{static_cast<std::int16_t>(value), static_cast<std::int16_t>(y),
+                                       value % s.labelStep == 0});
+    }
+    return s;
+}
+
+TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int testedNumber, int bonusCount) {
+    TrendSeries t;
+    t.span = static_cast<std::int16_t>(limit - start);
+    t.trendEndIndex = static_cast<std::int16_t>(t.span > kTrendMaxDraws ? start + kTrendMaxDraws - 1 : limit - 1);
+    t.hitStep = 1.0 - 39.0 / bonusCount;
+
+    double y = kTrendStartY;
+    int x = kTrendStartX;
+    t.points.push_back(TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+    const int end = limit < archive.drawCount() ? limit : archive.drawCount();
+    for (int i = start; i < start + kTrendMaxDraws && i < end; ++i) {
+        ++x;
+        const double d = archive.historyDraw(i).contains(testedNumber, bonusCount) ? t.hitStep : 1.0;
+        y = y + d;
+        t.points.push_back(TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+    }
+    return t;
+}
+
+std::string trendSpanLabel(int span) {
+    if (span == 1) return "1 Draw";
+    if (span > kTrendMaxDraws) return std::to_string(kTrendMaxDraws) + "  Draws";
+    return std::to_string(span) + "  Draws";
+}
+
+}  // namespace kesto5
