@@ -39,7 +39,7 @@ const DrawArchive& DrawArchive::builtIn() {
 bool DrawArchive::fromBytes(std::span<const std::uint8_t> bytes, DrawArchive& out) {
     if (bytes.size() % kRecordBytes != 0 || bytes.size() < (kRingSlots + 1 + kRingSlots) * kRecordBytes) return false;
     DrawArchive a;
-    a.ring_.latestSlot = bytes[0];
+    a.ring_.latestSlot = static_cast<std::uint16_t>(bytes[0] | bytes[2] << 8);
     a.ring_.wrapCount = bytes[1];
     if (a.ring_.latestSlot < 1 || a.ring_.latestSlot > kRingSlots) return false;
     for (int s = 1; s <= kRingSlots; ++s) a.ring_.slots[static_cast<std::size_t>(s)] = drawAt(bytes, static_cast<std::size_t>(s));
@@ -65,7 +65,7 @@ DrawArchive DrawArchive::fromHistory(std::vector<Draw> history) {
     a.history_ = std::move(history);
     // Keep latestSlot in 1..312 even when the count is a multiple of 312.
     a.ring_.wrapCount = static_cast<std::uint8_t>((n - 1) / kRingSlots);
-    a.ring_.latestSlot = static_cast<std::uint8_t>(n - a.ring_.wrapCount * kRingSlots);
+    a.ring_.latestSlot = static_cast<std::uint16_t>(n - a.ring_.wrapCount * kRingSlots);
     a.drawCount_ = n;
     for (int i = n - kRingSlots; i < n; ++i)
         a.ring_.slots[static_cast<std::size_t>(a.ringSlotOfHistory(i))] = a.history_[static_cast<std::size_t>(i)];
@@ -113,7 +113,7 @@ bool DrawArchive::appendDraw(const Draw& draw) {
     if (drawCount_ >= kMaxDrawCount) return false;
     int slot = nextSlot(ring_.latestSlot);
     if (slot == 1) ++ring_.wrapCount;
-    ring_.latestSlot = static_cast<std::uint8_t>(slot);
+    ring_.latestSlot = static_cast<std::uint16_t>(slot);
     ring_.slots[static_cast<std::size_t>(slot)] = draw;
     history_.push_back(draw);
     buildRecentDraws();
@@ -123,7 +123,8 @@ bool DrawArchive::appendDraw(const Draw& draw) {
 std::vector<std::uint8_t> DrawArchive::toBytes() const {
     std::vector<std::uint8_t> bytes;
     bytes.reserve((kRingSlots + 1 + history_.size()) * kRecordBytes);
-    bytes.insert(bytes.end(), {ring_.latestSlot, ring_.wrapCount, 0, 0, 0, 0});
+    bytes.insert(bytes.end(), {static_cast<std::uint8_t>(ring_.latestSlot & 0xFF), ring_.wrapCount,
+                               static_cast<std::uint8_t>(ring_.latestSlot >> 8), 0, 0, 0});
     for (int s = 1; s <= kRingSlots; ++s) putDraw(bytes, ring_.slots[static_cast<std::size_t>(s)]);
     for (const Draw& d : history_) putDraw(bytes, d);
     return bytes;

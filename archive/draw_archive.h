@@ -14,7 +14,9 @@ inline constexpr int kNewDrawRow = 313;  // the empty row after the newest draw
 inline constexpr int kMaxDrawCount = 32767;
 
 struct DrawRing {
-    std::uint8_t latestSlot = 0;  // slot of the newest draw, 1..312
+    // Slots run to 312, past what a byte holds; the stored header keeps the high
+    // byte in its otherwise unused third byte.
+    std::uint16_t latestSlot = 0;  // slot of the newest draw, 1..312
     std::uint8_t wrapCount = 0;   // complete passes through the 312 slots
     std::array<Draw, kRingSlots + 1> slots{};  // slots 1..312; index 0 unused
 };

@@ -2,12 +2,102 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "test_archives.h"
+
 namespace kesto5 {
 namespace {
 
-TEST(DrawArchive, BuiltInLoads) {
-    const DrawArchive& a = DrawArchive::builtIn();
+using test::HistoryBuilder;
+
+void expectRingMatchesHistory(const DrawArchive& a) {
+    for (int r = 1; r <= kRingSlots; ++r)
+        ASSERT_EQ(a.recentDraw(r), a.historyDraw(a.historyIndexOfRow(r))) << "row " << r;
+    EXPECT_EQ(a.recentDraw(kNewDrawRow), Draw{});
+}
+
+// Sizes put the newest draw in slots 312, 1, 88, 255, 256 and 312 again: the step past
+// slot 312 and slots above a byte's range are where the ring goes wrong.
+TEST(DrawArchive, RecentDrawsFollowTheHistoryForEverySize) {
+    for (int count : {312, 313, 400, 567, 568, 624, 1000, kMaxDrawCount}) {
+        SCOPED_TRACE(count);
+        const DrawArchive a = HistoryBuilder(count).build();
+        EXPECT_EQ(a.drawCount(), count);
+        EXPECT_EQ(a.historyIndexOfRow(1), count - 312);
+        EXPECT_EQ(a.historyIndexOfRow(kNewDrawRow), count);
+        expectRingMatchesHistory(a);
+    }
+}
+
+TEST(DrawArchive, BytesRoundTripAndRejectInconsistentData) {
+    const DrawArchive a = HistoryBuilder(600).build();
+    std::vector<std::uint8_t> bytes = a.toBytes();
+    DrawArchive b;
+    ASSERT_TRUE(DrawArchive::fromBytes(bytes, b));
+    EXPECT_EQ(b.history(), a.history());
+    EXPECT_EQ(b.ring().latestSlot, a.ring().latestSlot);
+
+    struct Case {
+        const char* what;
+        void (*spoil)(std::vector<std::uint8_t>&);
+    };
+    const Case cases[] = {
+        {"slot 0", [](std::vector<std::uint8_t>& v) { v[0] = 0; v[2] = 0; }},
+        {"slot past 312", [](std::vector<std::uint8_t>& v) { v[0] = 57; v[2] = 1; }},
+        {"history one short", [](std::vector<std::uint8_t>& v) { v.resize(v.size() - 6); }},
+        {"partial record", [](std::vector<std::uint8_t>& v) { v.pop_back(); }},
+        {"ring disagrees with history", [](std::vector<std::uint8_t>& v) { v[6 * 5 + 1] ^= 0x3F; }},
+        {"empty", [](std::vector<std::uint8_t>& v) { v.clear(); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> spoilt = bytes;
+        c.spoil(spoilt);
+        DrawArchive out = HistoryBuilder(400).build();
+        EXPECT_FALSE(DrawArchive::fromBytes(spoilt, out)) << c.what;
+        EXPECT_EQ(out.drawCount(), 400) << c.what << ": a rejected load must leave the archive alone";
+    }
+}
+
+TEST(DrawArchive, ReplaceChangesHistoryRingAndRecentRow) {
+    DrawArchive a = HistoryBuilder(529).build();
+    const Draw d = makeDraw(1, 2, 3, 4, 5, 6);
+    for (int row : {1, 96, 217, 218, 312}) {
+        a.replaceDraw(row, d);
+        EXPECT_EQ(a.recentDraw(row), d) << row;
+        EXPECT_EQ(a.historyDraw(a.historyIndexOfRow(row)), d) << row;
+        expectRingMatchesHistory(a);
+    }
     EXPECT_EQ(a.drawCount(), 529);
+}
+
+TEST(DrawArchive, AppendAdvancesTheRingAndWrapsAfterSlot312) {
+    DrawArchive a = HistoryBuilder(529).build();  // newest in slot 217
+    const Draw d = makeDraw(7, 8, 9, 10, 11, 12);
+    for (int i = 1; i <= 100; ++i) {
+        ASSERT_TRUE(a.appendDraw(d));
+        EXPECT_EQ(a.drawCount(), 529 + i);
+        EXPECT_EQ(a.recentDraw(312), d);
+    }
+    EXPECT_EQ(a.ring().latestSlot, 5);  // 217 + 100 - 312
+    EXPECT_EQ(a.ring().wrapCount, 2);
+    expectRingMatchesHistory(a);
+
+    DrawArchive full = HistoryBuilder(kMaxDrawCount).build();
+    EXPECT_FALSE(full.appendDraw(d));
+    EXPECT_EQ(full.drawCount(), kMaxDrawCount);
+}
+
+TEST(DrawArchive, FromHistoryRejectsSizesOutsideTheRing) {
+    EXPECT_THROW(HistoryBuilder(311).build(), std::invalid_argument);
+    EXPECT_THROW(HistoryBuilder(kMaxDrawCount + 1).build(), std::invalid_argument);
+}
+
+TEST(Draw, Validity) {
+    EXPECT_TRUE(isValidDraw(makeDraw(15, 17, 12, 38, 9, 26)));  // order does not matter
+    EXPECT_FALSE(isValidDraw(makeDraw(1, 2, 3, 4, 5, 5)));
+    EXPECT_FALSE(isValidDraw(makeDraw(0, 2, 3, 4, 5, 6)));
+    EXPECT_FALSE(isValidDraw(makeDraw(1, 2, 3, 4, 5, 40)));
 }
 
 }  // namespace
