@@ -1,0 +1,12 @@
+#pragma once
+
+#include "views/drawing_surface.h"
+
+namespace kesto5 {
+
+// BITMAP_1, the main window's picture: 221 x 150 pixels in 16 colours.
+const Picture& mainPicture();
+// The icon "CV": 32 x 32 pixels in 16 colours.
+const Picture& programIcon();
+
+}  // namespace kesto5

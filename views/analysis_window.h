@@ -1,0 +1,84 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "archive/draw_archive.h"
+#include "archive/selection_state.h"
+#include "platform/platform.h"
+#include "views/drawing_surface.h"
+#include "views/geometry.h"
+#include "views/window_table.h"
+
+namespace kesto5 {
+
+class Session;
+
+// One window of the program: the main window or a view. All of them share one
+// command table; they differ by their WindowSpec and paint routine.
+class AnalysisWindow {
+public:
+    AnalysisWindow(Session& session, const WindowSpec& spec, AnalysisWindow* parent);
+
+    const WindowSpec& spec() const { return spec_; }
+    int viewState() const { return spec_.viewState; }
+    AnalysisWindow* parent() const { return parent_; }
+    Session& session() const { return session_; }
+
+    // A button click or menu choice (also the internal commands 11115..11118).
+    void command(int id);
+    // A mouse button going down at client coordinates.
+    void mouseDown(int x, int y, bool rightButton);
+    // Repaints `area` (the surface clips to it).
+    void paint(DrawingSurface& surface, const Rect& area);
+
+private:
+    Session& session_;
+    const WindowSpec& spec_;
+    AnalysisWindow* parent_;
+};
+
+// The running program: the shared archive and selection state, the open windows and
+// the platform they live on.
+class Session {
+public:
+    Session(Platform& platform, DrawArchive& archive, const TimeOfDay& startTime);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // The main window's constructor: prepares the shared data and shows the window.
+    void start();
+
+    Platform& platform() { return platform_; }
+    DrawArchive& archive() { return archive_; }
+    SelectionState& state() { return state_; }
+    AnalysisWindow& mainWindow() { return *windows_.front(); }
+    // The window on top: the open view, or the main window when none is open.
+    AnalysisWindow& topWindow() { return *windows_.back(); }
+    // Bottom to top.
+    std::vector<AnalysisWindow*> windows() const;
+    bool ended() const { return ended_; }
+
+    // Opens the window of `viewState` on top, owned by `parent`.
+    AnalysisWindow& openWindow(int viewState, AnalysisWindow* parent);
+    // Closes the top window.
+    void closeTopWindow();
+    // Ends the program: closes every window and stops the message loop.
+    void end();
+
+    // The refresh rules after a selection change.
+    void requestRepaint(AnalysisWindow& window);
+    // Sends an internal drawing command to the main window, which hands it on to the
+    // open view; it draws at once.
+    void sendInternalCommand(int id);
+
+private:
+    Platform& platform_;
+    DrawArchive& archive_;
+    SelectionState state_;
+    std::vector<std::unique_ptr<AnalysisWindow>> windows_;
+    bool ended_ = false;
+};
+
+}  // namespace kesto5

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "views/colour.h"
+
+namespace kesto5 {
+
+enum class PenStyle : int { solid = 0, dash = 1, dot = 2 };
+
+struct Pen {
+    PenStyle style = PenStyle::solid;
+    int width = 1;
+    Colour colour = colours::black;
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+// A stored picture, pixels row by row from the top left.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<Colour> pixels;
+};
+
+// Text is a byte string: ASCII and Latin-1, plus kFigureSpace, a blank exactly as wide
+// as a digit, for padding number fields so that a shorter number covers a longer one.
+inline constexpr char kFigureSpace = '\x07';
+
+// The drawing operations every picture of the program is made of.
+class DrawingSurface {
+public:
+    virtual ~DrawingSurface() = default;
+
+    // A one-pixel line leaves out its end point; the current pen is kept.
+    virtual void drawLine(int x1, int y1, int x2, int y2, PenStyle style, int width, Colour colour) = 0;
+    // Four solid lines round the corners, so every corner is closed.
+    virtual void drawFrame(int x1, int y1, int x2, int y2, int width, Colour colour) = 0;
+    // Light-grey interior with an outline along columns left and right - 1, rows top and bottom - 1.
+    virtual void drawFilledBox(int left, int top, int right, int bottom, int width, Colour colour) = 0;
+    virtual void setTextColour(Colour colour) = 0;
+    virtual void setBackgroundColour(Colour colour) = 0;
+    // The first `count` bytes of `text`, each cell filled with the background first.
+    virtual void drawText(int x, int y, std::string_view text, int count) = 0;
+    virtual void copyPicture(int x, int y, const Picture& picture) = 0;
+    virtual void selectPen(PenStyle style, int width, Colour colour) = 0;
+    virtual void moveTo(int x, int y) = 0;
+    virtual void lineTo(int x, int y) = 0;
+
+    // The whole text.
+    void drawText(int x, int y, std::string_view text) { drawText(x, y, text, static_cast<int>(text.size())); }
+};
+
+}  // namespace kesto5
