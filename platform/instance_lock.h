@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace kesto5 {
+
+// Tells that another run of the program is going on: a lock on a file in the user's
+// runtime directory ($XDG_RUNTIME_DIR, or /tmp/kesto5-<uid> without one), held for as
+// long as the InstanceLock lives. The kernel drops the lock when the process ends, so a
+// run that crashed never keeps the next one from starting.
+class InstanceLock {
+public:
+    enum class Status {
+        acquired,       // this run holds the lock
+        heldElsewhere,  // another run holds it
+        failed,         // the lock file could not be opened; `error` says why
+    };
+    struct Attempt;
+
+    static Attempt acquire();
+    // The file acquire() locks; empty, with the reason in `error`, when there is no
+    // usable directory for it.
+    static std::string lockFilePath(std::string* error = nullptr);
+
+    InstanceLock(InstanceLock&& other) noexcept;
+    InstanceLock& operator=(InstanceLock&& other) noexcept;
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+    ~InstanceLock();
+
+    // The open lock file, for checking how it is held.
+    int descriptor() const { return fd_; }
+
+private:
+    explicit InstanceLock(int fd) : fd_(fd) {}
+    int fd_ = -1;
+};
+
+struct InstanceLock::Attempt {
+    Status status = Status::failed;
+    std::optional<InstanceLock> lock;  // set when acquired
+    std::string error;                 // set when failed
+};
+
+}  // namespace kesto5
