@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "views/drawing_surface.h"
+
+namespace kesto5 {
+
+// A stored picture as it is kept in the source: a palette of at most 16 colours
+// (0x00BBGGRR) and one text per row, top row first, one hex digit per pixel naming its
+// palette entry. tools/make_pictures.cpp writes resources/picture_data.cpp in this form.
+struct PictureData {
+    int width = 0;
+    int height = 0;
+    std::span<const std::uint32_t> palette;
+    std::span<const std::string_view> rows;
+};
+
+extern const PictureData kMainPictureData;   // BITMAP_1
+extern const PictureData kProgramIconData;   // the icon "CV"
+
+// The pixels of `data`. A pixel that is not a hex digit, names no palette entry or lies
+// beyond a short row or a missing row comes out black, so a damaged table still gives a
+// picture of the stated size.
+Picture decodePicture(const PictureData& data);
+
+}  // namespace kesto5

@@ -1,0 +1,47 @@
+#include "resources/pictures.h"
+
+#include <cstddef>
+
+#include "resources/picture_data.h"
+
+namespace kesto5 {
+namespace {
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+}
+
+}  // namespace
+
+Picture decodePicture(const PictureData& data) {
+    Picture p;
+    if (data.width <= 0 || data.height <= 0) return p;
+    p.width = data.width;
+    p.height = data.height;
+    p.pixels.assign(static_cast<std::size_t>(data.width) * static_cast<std::size_t>(data.height), colours::black);
+    const std::size_t w = static_cast<std::size_t>(data.width);
+    for (std::size_t y = 0; y < static_cast<std::size_t>(data.height) && y < data.rows.size(); ++y) {
+        const std::string_view row = data.rows[y];
+        for (std::size_t x = 0; x < w && x < row.size(); ++x) {
+            const int index = hexValue(row[x]);
+            if (index >= 0 && static_cast<std::size_t>(index) < data.palette.size())
+                p.pixels[y * w + x] = Colour{data.palette[static_cast<std::size_t>(index)]};
+        }
+    }
+    return p;
+}
+
+const Picture& mainPicture() {
+    static const Picture picture = decodePicture(kMainPictureData);
+    return picture;
+}
+
+const Picture& programIcon() {
+    static const Picture picture = decodePicture(kProgramIconData);
+    return picture;
+}
+
+}  // namespace kesto5

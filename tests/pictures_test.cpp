@@ -1,0 +1,77 @@
+#include "resources/pictures.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+
+#include "resources/picture_data.h"
+
+namespace kesto5 {
+namespace {
+
+// The sixteen colours of a 16-colour display, with the views' half-intensity values.
+constexpr std::array<std::uint32_t, 16> kSixteenColours{0x000000, 0x00007F, 0x007F00, 0x007F7F, 0x7F0000, 0x7F007F,
+                                                       0x7F7F00, 0xC0C0C0, 0x7F7F7F, 0x0000FF, 0x00FF00, 0x00FFFF,
+                                                       0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF};
+
+TEST(Pictures, SizesColoursAndBackground) {
+    const struct {
+        std::string_view name;
+        const Picture& picture;
+        int width, height;
+    } cases[] = {
+        {"BITMAP_1", mainPicture(), 221, 150},
+        {"CV", programIcon(), 32, 32},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        const Picture& p = c.picture;
+        EXPECT_EQ(p.width, c.width);
+        EXPECT_EQ(p.height, c.height);
+        ASSERT_EQ(p.pixels.size(), static_cast<std::size_t>(c.width * c.height));
+        std::set<std::uint32_t> used;
+        for (Colour px : p.pixels) used.insert(px.value);
+        EXPECT_LE(used.size(), 16u);
+        EXPECT_GT(used.size(), 1u);
+        for (std::uint32_t v : used)
+            EXPECT_NE(std::find(kSixteenColours.begin(), kSixteenColours.end(), v), kSixteenColours.end()) << std::hex << v;
+        // Light grey, the window's own background, fills most of the picture.
+        const auto grey = std::count(p.pixels.begin(), p.pixels.end(), colours::lightGrey);
+        EXPECT_GT(grey * 4, static_cast<long>(p.pixels.size())) << grey;
+    }
+    // The icon's corners lie outside its ball.
+    const Picture& icon = programIcon();
+    for (int corner : {0, 31, 31 * 32, 32 * 32 - 1}) EXPECT_EQ(icon.pixels[static_cast<std::size_t>(corner)], colours::lightGrey) << corner;
+}
+
+TEST(Pictures, DecodingMapsHexDigitsToThePalette) {
+    constexpr std::uint32_t palette[] = {0x000000, 0x0000FF, 0xC0C0C0, 0x00FF00, 0x112233, 0x445566, 0x778899, 0x8899AA,
+                                         0x99AABB, 0xAABBCC, 0xBBCCDD, 0xCCDDEE, 0xDDEEFF, 0xEEFF00, 0xFF0011, 0xFFFFFF};
+    constexpr std::string_view rows[] = {"012f", "FaAB"};
+    const Picture p = decodePicture({4, 2, palette, rows});
+    ASSERT_EQ(p.width, 4);
+    ASSERT_EQ(p.height, 2);
+    const std::vector<std::uint32_t> expected{0x000000, 0x0000FF, 0xC0C0C0, 0xFFFFFF, 0xFFFFFF, 0xBBCCDD, 0xBBCCDD, 0xCCDDEE};
+    ASSERT_EQ(p.pixels.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(p.pixels[i].value, expected[i]) << i;
+}
+
+TEST(Pictures, DamagedDataStillGivesAPictureOfTheStatedSize) {
+    constexpr std::uint32_t palette[] = {0xC0C0C0, 0x0000FF};
+    // A stray character, an index past the palette, a short row and a missing row.
+    constexpr std::string_view rows[] = {"0x15", "1"};
+    const Picture p = decodePicture({4, 3, palette, rows});
+    ASSERT_EQ(p.width, 4);
+    ASSERT_EQ(p.height, 3);
+    ASSERT_EQ(p.pixels.size(), 12u);
+    const std::vector<std::uint32_t> expected{0xC0C0C0, 0, 0x0000FF, 0, 0x0000FF, 0, 0, 0, 0, 0, 0, 0};
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(p.pixels[i].value, expected[i]) << i;
+    EXPECT_TRUE(decodePicture({0, 5, palette, rows}).pixels.empty());
+    EXPECT_EQ(decodePicture({-1, 5, palette, rows}).width, 0);
+}
+
+}  // namespace
+}  // namespace kesto5
