@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/archive_export.h"
+#include "app/render_command.h"
 #include "app/report.h"
 #include "archive/draw_dates.h"
 #include "archive/selection_state.h"
@@ -245,7 +246,7 @@ int runReport(const DrawArchive& archive, const std::vector<std::string>& args, 
 
 int dispatch(const DrawArchive& archive, const std::vector<std::string>& args, std::ostream& out,
              std::ostream& err) {
-    if (args.empty()) throw UsageError("no subcommand given; allowed: export, report, --help, --version");
+    if (args.empty()) throw UsageError("no subcommand given; allowed: export, report, render, --help, --version");
     const std::string& first = args.front();
     if (first == "--help" || first == "-h") {
         out << usageText(archive);
@@ -258,8 +259,9 @@ int dispatch(const DrawArchive& archive, const std::vector<std::string>& args, s
     }
     if (first == "export") return runExport(archive, args, out, err);
     if (first == "report") return runReport(archive, args, out, err);
+    if (first == "render") return runRender(args, out, err);
     if (first.starts_with("-")) throw UsageError("unknown option '" + first + "'; allowed: --help, --version");
-    throw UsageError("unknown subcommand '" + first + "'; allowed: export, report");
+    throw UsageError("unknown subcommand '" + first + "'; allowed: export, report, render");
 }
 
 }  // namespace
@@ -268,12 +270,14 @@ std::string usageText(const DrawArchive& archive) {
     std::ostringstream text;
     text << "usage: kesto5 --help | --version\n"
             "       kesto5 export [--output FILE]\n"
+            "       kesto5 render VIEW --output FILE.png [--bonus included|excluded] [--window N]\n"
             "       kesto5 report ANALYSIS [--window N] [--bonus included|excluded] [--number N]\n"
             "                     [--date YYYY-MM-DD] [--json]\n"
             "\n"
             "export   prints the whole archive as CSV (date,n1,n2,n3,n4,n5,bonus), one line per\n"
             "         draw in date order; --output FILE writes it to FILE instead.\n"
             "report   prints one analysis as a table, or with --json as one JSON object.\n"
+            "render   draws a window (main, frequency) as the program shows it, into a PNG file.\n"
             "\n"
             "Analyses and the options each takes (--bonus and --json go with every one):\n";
     for (const AnalysisInfo& info : analyses) {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/headless/headless_host.h"
+#include "views/analysis_window.h"
+
+namespace kesto5 {
+
+// What `kesto5 render` is asked to show.
+struct RenderRequest {
+    std::string view;
+    std::optional<int> bonusCount;  // 5 or 6
+    std::optional<int> window;
+    std::optional<int> number;
+    std::optional<int> dateCursor;
+};
+
+struct RenderableView {
+    std::string_view name;
+    int openButton;  // main-window button, 0 for the main window itself
+    int minWindow, maxWindow;  // 0, 0 when the view has no span menu
+    bool takesBonus;
+    bool takesNumber;
+    bool takesDate;
+};
+
+const std::vector<RenderableView>& renderableViews();
+const RenderableView* findRenderableView(std::string_view name);
+
+// Starts the program on `host` and reaches the view the way a user would: its
+// main-window button, then the buttons and menu items that apply the options. Leaves
+// every repaint done.
+void reachView(Session& session, HeadlessHost& host, const RenderRequest& request);
+
+}  // namespace kesto5

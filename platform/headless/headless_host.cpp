@@ -1,0 +1,120 @@
+#include "platform/headless/headless_host.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "resources/dialogs.h"
+#include "resources/menus.h"
+#include "views/analysis_window.h"
+#include "views/raster_surface.h"
+
+namespace kesto5 {
+
+namespace {
+
+bool menuHasItem(const std::vector<MenuItem>& items, int id) {
+    for (const MenuItem& item : items)
+        if ((item.items.empty() && item.id == id) || menuHasItem(item.items, id)) return true;
+    return false;
+}
+
+}  // namespace
+
+HeadlessHost::HeadlessHost(const GlyphSource& glyphs) : glyphs_(glyphs) {}
+
+HeadlessHost::WindowData& HeadlessHost::data(const AnalysisWindow& window) {
+    const auto it = windows_.find(&window);
+    if (it == windows_.end()) throw std::logic_error("window not created on this host");
+    return it->second;
+}
+
+const HeadlessHost::WindowData& HeadlessHost::data(const AnalysisWindow& window) const {
+    const auto it = windows_.find(&window);
+    if (it == windows_.end()) throw std::logic_error("window not created on this host");
+    return it->second;
+}
+
+void HeadlessHost::createWindow(AnalysisWindow& window) {
+    windows_.emplace(&window, WindowData{Framebuffer{}, Rect{}, {}});
+    stack_.push_back(&window);
+    // A new window gets its first paint, whole.
+    invalidate(window, kClientRect);
+}
+
+void HeadlessHost::destroyWindow(AnalysisWindow& window) {
+    stack_.erase(std::remove(stack_.begin(), stack_.end(), &window), stack_.end());
+    windows_.erase(&window);
+    if (AnalysisWindow* uncovered = topWindow()) {
+        data(*uncovered).framebuffer.fill(kClientRect, colours::lightGrey);
+        invalidate(*uncovered, kClientRect);
+    }
+}
+
+void HeadlessHost::setMenuItemEnabled(AnalysisWindow& window, int commandId, bool enabled) {
+    data(window).disabled[commandId] = !enabled;
+}
+
+void HeadlessHost::invalidate(AnalysisWindow& window, const Rect& rect) {
+    WindowData& d = data(window);
+    d.pending = unite(d.pending, intersect(rect, kClientRect));
+}
+
+void HeadlessHost::paintNow(AnalysisWindow& window, const Rect& rect) {
+    RasterSurface surface(data(window).framebuffer, rect, glyphs_);
+    paintLog_.push_back(rect);
+    window.paint(surface, rect);
+}
+
+void HeadlessHost::drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) {
+    RasterSurface surface(data(window).framebuffer, kClientRect, glyphs_);
+    draw(surface);
+}
+
+void HeadlessHost::showDialog(AnalysisWindow&, const DialogResource& dialog) { dialogs_.emplace_back(dialog.name); }
+
+bool HeadlessHost::pressButton(int id) { return topWindow() != nullptr && pressButton(*topWindow(), id); }
+
+bool HeadlessHost::pressButton(AnalysisWindow& window, int id) {
+    const auto& buttons = window.spec().buttons;
+    if (std::none_of(buttons.begin(), buttons.end(), [id](const ButtonSpec& b) { return b.id == id; })) return false;
+    window.command(id);
+    return true;
+}
+
+bool HeadlessHost::chooseMenuItem(int id) {
+    AnalysisWindow* w = topWindow();
+    if (w == nullptr) return false;
+    const MenuResource* menu = findMenu(w->spec().menu);
+    if (menu == nullptr || !menuHasItem(menu->popups, id) || !menuItemEnabled(*w, id)) return false;
+    w->command(id);
+    return true;
+}
+
+void HeadlessHost::click(int x, int y, bool rightButton) {
+    if (AnalysisWindow* w = topWindow()) w->mouseDown(x, y, rightButton);
+}
+
+void HeadlessHost::pumpRepaints() {
+    // Only windows that are shown (the top one) get paint messages; a covered window
+    // keeps its request until it is uncovered.
+    if (AnalysisWindow* w = topWindow()) {
+        WindowData& d = data(*w);
+        if (!d.pending.empty()) {
+            const Rect r = d.pending;
+            d.pending = Rect{};
+            paintNow(*w, r);
+        }
+    }
+}
+
+const Framebuffer& HeadlessHost::framebuffer(const AnalysisWindow& window) const { return data(window).framebuffer; }
+
+std::string HeadlessHost::title() const { return topWindow() ? std::string(topWindow()->spec().title) : std::string(); }
+
+bool HeadlessHost::menuItemEnabled(const AnalysisWindow& window, int commandId) const {
+    const auto& disabled = data(window).disabled;
+    const auto it = disabled.find(commandId);
+    return it == disabled.end() || !it->second;
+}
+
+}  // namespace kesto5

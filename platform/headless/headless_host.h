@@ -1,0 +1,72 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "views/framebuffer.h"
+#include "views/glyph_source.h"
+
+namespace kesto5 {
+
+// Windows in memory, each with its own framebuffer. Tests and the render command
+// drive it as a user would: press buttons, choose menu items, click, and read what
+// is on the windows.
+class HeadlessHost : public Platform {
+public:
+    explicit HeadlessHost(const GlyphSource& glyphs);
+
+    void createWindow(AnalysisWindow& window) override;
+    void destroyWindow(AnalysisWindow& window) override;
+    void setMenuItemEnabled(AnalysisWindow& window, int commandId, bool enabled) override;
+    void invalidate(AnalysisWindow& window, const Rect& rect) override;
+    void drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) override;
+    void showDialog(AnalysisWindow& owner, const DialogResource& dialog) override;
+    void quit() override { quitRequested_ = true; }
+
+    // Presses a button of the top window (of `window`, if given). False when that
+    // window has no such button.
+    bool pressButton(int id);
+    bool pressButton(AnalysisWindow& window, int id);
+    // Chooses an item of the top window's menu. False when the menu has no such item or
+    // the item is grey.
+    bool chooseMenuItem(int id);
+    // A mouse button going down on the top window's client area.
+    void click(int x, int y, bool rightButton = false);
+    // Runs the paints that repaint requests left pending, as a message loop would.
+    void pumpRepaints();
+
+    AnalysisWindow* topWindow() const { return stack_.empty() ? nullptr : stack_.back(); }
+    std::size_t windowCount() const { return stack_.size(); }
+    const Framebuffer& framebuffer(const AnalysisWindow& window) const;
+    const Framebuffer& topFramebuffer() const { return framebuffer(*topWindow()); }
+    std::string title() const;
+    // Enabled state of a menu item of a window (items start enabled).
+    bool menuItemEnabled(const AnalysisWindow& window, int commandId) const;
+    bool menuItemEnabled(int commandId) const { return menuItemEnabled(*topWindow(), commandId); }
+    // Names of the dialogs shown so far, in order.
+    const std::vector<std::string>& dialogsShown() const { return dialogs_; }
+    bool quitRequested() const { return quitRequested_; }
+    // Every paint rectangle so far, for checking what a command repainted.
+    const std::vector<Rect>& paintLog() const { return paintLog_; }
+
+private:
+    struct WindowData {
+        Framebuffer framebuffer;
+        Rect pending;
+        std::map<int, bool> disabled;  // items greyed at some point; true while grey
+    };
+    WindowData& data(const AnalysisWindow& window);
+    const WindowData& data(const AnalysisWindow& window) const;
+    void paintNow(AnalysisWindow& window, const Rect& rect);
+
+    const GlyphSource& glyphs_;
+    std::vector<AnalysisWindow*> stack_;
+    std::map<const AnalysisWindow*, WindowData> windows_;
+    std::vector<std::string> dialogs_;
+    std::vector<Rect> paintLog_;
+    bool quitRequested_ = false;
+};
+
+}  // namespace kesto5

@@ -1,0 +1,389 @@
+#include "views/analysis_window.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+
+#include "analysis/draw_entry.h"
+#include "resources/dialogs.h"
+#include "views/view_routines.h"
+
+namespace kesto5 {
+
+namespace {
+
+constexpr int kAboutCommand = 12;
+constexpr int kCalendarContents = 11115;
+constexpr int kRedrawPatterns = 11116;
+constexpr int kRedrawSkippingTable = 11117;
+constexpr int kRedrawEntry = 11118;
+
+constexpr int vs(ViewState v) { return static_cast<int>(v); }
+
+// The main window's items that only make sense while no view is open.
+void setMainItemsEnabled(Session& session, bool enabled) {
+    Platform& p = session.platform();
+    p.setMenuItemEnabled(session.mainWindow(), kAboutCommand, enabled);
+    for (int id = 109; id <= 118; ++id) p.setMenuItemEnabled(session.mainWindow(), id, enabled);
+}
+
+void setJumpItemsEnabled(Session& session, AnalysisWindow& window, bool enabled) {
+    for (int id : {301, 302, 303, 304, 401, 402, 403, 404}) session.platform().setMenuItemEnabled(window, id, enabled);
+}
+
+// The start values a view gives the shared state when it opens.
+void applyOpeningValues(Session& session, int viewState) {
+    SelectionState& s = session.state();
+    const DrawArchive& a = session.archive();
+    switch (static_cast<ViewState>(viewState)) {
+        case ViewState::frequencyAnalyzer:
+        case ViewState::regressionAnalyzer:
+        case ViewState::overdueChart:
+        case ViewState::skippingHabitTable:
+            s.testWindow = 1;
+            break;
+        case ViewState::conjunctionAnalyzer:
+            s.testWindow = 1;
+            s.conjunctionClickX = 1000;
+            break;
+        case ViewState::patterns:
+            s.testWindow = 1;
+            s.clickY = -1;
+            break;
+        case ViewState::frequencyChartSelectDate:
+            s.dateCursor = static_cast<std::int16_t>(a.drawCount() - 1);
+            s.dateLimit = static_cast<std::int16_t>(a.drawCount());
+            break;
+        case ViewState::trendGraphSelectDate:
+            s.dateCursor = 0;
+            s.dateLimit = static_cast<std::int16_t>(a.drawCount());
+            break;
+        case ViewState::entrySelectDate:
+            s.entryRow = kRingSlots;
+            s.dateCursor = static_cast<std::int16_t>(a.historyIndexOfRow(kRingSlots));
+            break;
+        case ViewState::enterNewData:
+            startEntry(a, s);
+            s.clickX = 0;
+            s.clickY = 0;
+            checkEntry(s);
+            break;
+        default:
+            break;
+    }
+}
+
+// ---- the shared handlers -------------------------------------------------------
+
+using Handler = void (*)(Session&, AnalysisWindow&, int id);
+
+void openFromMainWindow(Session& session, AnalysisWindow&, int id) {
+    if (session.state().viewState != vs(ViewState::mainOnly)) return;
+    setMainItemsEnabled(session, false);
+    session.openWindow(id - 1000 + 1, &session.mainWindow());
+}
+
+void returnFromFollowOnView(Session& session) {
+    SelectionState& s = session.state();
+    if (s.viewState < vs(ViewState::frequencyChart)) return;
+    AnalysisWindow& view = session.topWindow();
+    AnalysisWindow* dateView = view.parent();
+    assert(dateView != nullptr);
+    setJumpItemsEnabled(session, *dateView, true);
+    switch (static_cast<ViewState>(s.viewState)) {
+        case ViewState::frequencyChart:
+            s.viewState = vs(ViewState::frequencyChartSelectDate);
+            session.platform().setMenuItemEnabled(*dateView, 1131, true);
+            break;
+        case ViewState::trendGraph:
+            s.viewState = vs(ViewState::trendGraphSelectDate);
+            session.platform().setMenuItemEnabled(*dateView, 1161, true);
+            break;
+        case ViewState::enterNewData:
+            s.viewState = vs(ViewState::entrySelectDate);
+            session.platform().setMenuItemEnabled(*dateView, 1151, true);
+            break;
+        default:
+            break;
+    }
+    session.closeTopWindow();
+}
+
+// Button 1000: a view in the main window, the save in the entry view.
+void button1000(Session& session, AnalysisWindow& window, int id) {
+    SelectionState& s = session.state();
+    if (s.viewState != vs(ViewState::enterNewData)) {
+        openFromMainWindow(session, window, id);
+        return;
+    }
+    if (s.entryIncomplete != 0) return;
+    DrawArchive& archive = session.archive();
+    if (s.entryRow >= 1 && s.entryRow <= kRingSlots) {
+        archive.replaceDraw(s.entryRow, s.entryBuffer);
+    } else {
+        if (!archive.appendDraw(s.entryBuffer)) return;
+        // The new draw is now the newest row: keep the selection on it.
+        s.entryRow = kRingSlots;
+    }
+    s.dateCursor = static_cast<std::int16_t>(archive.historyIndexOfRow(s.entryRow));
+    returnFromFollowOnView(session);
+}
+
+void exitProgram(Session& session, AnalysisWindow&, int) {
+    if (session.state().viewState == vs(ViewState::mainOnly)) session.end();
+}
+
+// The patterns rule: the patterns and skipping views redraw in place, others repaint.
+void refreshAfterPatternsChange(Session& session) {
+    switch (static_cast<ViewState>(session.state().viewState)) {
+        case ViewState::patterns: session.sendInternalCommand(kRedrawPatterns); break;
+        case ViewState::skippingHabitTable: session.sendInternalCommand(kRedrawSkippingTable); break;
+        default: session.requestRepaint(session.topWindow()); break;
+    }
+}
+
+// The table rule: only the skipping view redraws in place.
+void refreshAfterTableChange(Session& session) {
+    if (session.state().viewState == vs(ViewState::skippingHabitTable)) session.sendInternalCommand(kRedrawSkippingTable);
+    else session.requestRepaint(session.topWindow());
+}
+
+bool aViewIsOpen(Session& session) { return session.state().viewState != vs(ViewState::mainOnly); }
+
+void setBonus(Session& session, AnalysisWindow&, int id) {
+    if (!aViewIsOpen(session)) return;
+    session.state().bonusCount = static_cast<std::int16_t>(id == 1011 ? kBonusIncluded : kBonusExcluded);
+    refreshAfterPatternsChange(session);
+}
+
+void stepNumber(Session& session, AnalysisWindow&, int id) {
+    if (!aViewIsOpen(session)) return;
+    std::int16_t& n = session.state().testedNumber;
+    if (id == 1015) n = static_cast<std::int16_t>(n == 1 ? kNumbers : n - 1);
+    else n = static_cast<std::int16_t>(n == kNumbers ? 1 : n + 1);
+    refreshAfterPatternsChange(session);
+}
+
+void exitView(Session& session, AnalysisWindow&, int) {
+    SelectionState& s = session.state();
+    if (s.viewState == vs(ViewState::mainOnly) || s.viewState > vs(ViewState::randomGenerator)) return;
+    setMainItemsEnabled(session, true);
+    s.viewState = vs(ViewState::mainOnly);
+    session.closeTopWindow();
+}
+
+void exitFollowOnView(Session& session, AnalysisWindow&, int) { returnFromFollowOnView(session); }
+
+void regenerateRandomPick(Session& session, AnalysisWindow&, int) {
+    if (session.state().viewState != vs(ViewState::randomGenerator)) return;
+    session.requestRepaint(session.topWindow());
+    drawRandomPick(session.state());
+}
+
+void openFollowOnView(Session& session, AnalysisWindow& window, int) {
+    Platform& p = session.platform();
+    switch (static_cast<ViewState>(session.state().viewState)) {
+        case ViewState::frequencyChartSelectDate:
+            p.setMenuItemEnabled(window, 1131, false);
+            setJumpItemsEnabled(session, window, false);
+            session.openWindow(vs(ViewState::frequencyChart), &window);
+            break;
+        case ViewState::entrySelectDate:
+            p.setMenuItemEnabled(window, 1151, false);
+            session.openWindow(vs(ViewState::enterNewData), &window);
+            break;
+        case ViewState::trendGraphSelectDate:
+            p.setMenuItemEnabled(window, 1161, false);
+            setJumpItemsEnabled(session, window, false);
+            session.openWindow(vs(ViewState::trendGraph), &window);
+            break;
+        default:
+            break;
+    }
+}
+
+// Date navigation of the three date views: a step of `delta` draws (a large value
+// reaches either end), clamped to the selectable draws.
+void moveDate(Session& session, int id) {
+    SelectionState& s = session.state();
+    const DrawArchive& a = session.archive();
+    if (s.viewState == vs(ViewState::entrySelectDate)) {
+        int row = s.entryRow;
+        switch (id) {
+            case 1021: if (row > 1) --row; break;
+            case 1022: if (row < kNewDrawRow) ++row; break;
+            case 1023: row = row > 8 ? row - 8 : 1; break;
+            case 1024: row = row < kNewDrawRow - 7 ? row + 8 : kNewDrawRow; break;
+            case 1026: row = kRingSlots; break;
+            default: return;  // view 7 has no first-draw button and no jump menus
+        }
+        s.entryRow = static_cast<std::int16_t>(row);
+        s.dateCursor = static_cast<std::int16_t>(a.historyIndexOfRow(row));
+    } else if (s.viewState == vs(ViewState::frequencyChartSelectDate) ||
+               s.viewState == vs(ViewState::trendGraphSelectDate)) {
+        const int last = s.dateLimit - 1;
+        int c = s.dateCursor;
+        auto back = [&](int n) { c = c >= n ? c - n : 0; };
+        auto ahead = [&](int n) { c = c < s.dateLimit - n ? c + n : last; };
+        switch (id) {
+            case 1021: if (c > 0) --c; break;
+            case 1022: if (c < last) ++c; break;
+            case 1023: back(8); break;
+            case 1024: ahead(8); break;
+            case 1025: c = 0; break;
+            case 1026: c = last; break;
+            case 301: back(100); break;
+            case 302: back(200); break;
+            case 303: back(500); break;
+            case 304: back(1000); break;
+            case 401: ahead(100); break;
+            case 402: ahead(200); break;
+            case 403: ahead(500); break;
+            case 404: ahead(1000); break;
+            default: return;
+        }
+        s.dateCursor = static_cast<std::int16_t>(c);
+    } else {
+        return;  // a follow-on view is open, or no date view at all
+    }
+    session.sendInternalCommand(kCalendarContents);
+}
+
+void navigate(Session& session, AnalysisWindow&, int id) { moveDate(session, id); }
+
+void showHelp(Session& session, AnalysisWindow& window, int id) {
+    if (const DialogResource* d = dialogOfCommand(id)) session.platform().showDialog(window, *d);
+}
+
+void chooseWindow(Session& session, AnalysisWindow&, int id) {
+    if (!aViewIsOpen(session)) return;
+    session.state().testWindow = static_cast<std::int16_t>(id - 100);
+    refreshAfterTableChange(session);
+}
+
+void chooseNumber(Session& session, AnalysisWindow&, int id) {
+    if (!aViewIsOpen(session)) return;
+    session.state().testedNumber = static_cast<std::int16_t>(id - 600);
+    refreshAfterTableChange(session);
+}
+
+// Internal commands reach the main window, which hands them to the open view.
+void internalCommand(Session& session, AnalysisWindow&, int id) {
+    AnalysisWindow& view = session.topWindow();
+    const ViewRoutines& r = viewRoutinesOf(view.viewState());
+    if (r.internalDraw == nullptr) return;
+    session.platform().drawNow(view, [&](DrawingSurface& surface) { r.internalDraw(session, view, id, surface); });
+}
+
+struct CommandEntry {
+    int first, last;
+    Handler handler;
+};
+
+constexpr std::array<CommandEntry, 20> kCommandTable{{
+    {1000, 1000, button1000},
+    {1001, 1009, openFromMainWindow},
+    {1010, 1010, exitProgram},
+    {1011, 1012, setBonus},
+    {1013, 1013, exitView},
+    {1015, 1016, stepNumber},
+    {1017, 1017, exitFollowOnView},
+    {1019, 1019, regenerateRandomPick},
+    {1020, 1020, openFollowOnView},
+    {1021, 1026, navigate},
+    {kAboutCommand, kAboutCommand, showHelp},
+    {101, 106, chooseWindow},
+    {109, 118, showHelp},
+    {1131, 1132, showHelp},
+    {1151, 1152, showHelp},
+    {1161, 1162, showHelp},
+    {301, 304, navigate},
+    {401, 404, navigate},
+    {601, 639, chooseNumber},
+    {kCalendarContents, kRedrawEntry, internalCommand},
+}};
+
+}  // namespace
+
+// ---- AnalysisWindow ----------------------------------------------------------------
+
+AnalysisWindow::AnalysisWindow(Session& session, const WindowSpec& spec, AnalysisWindow* parent)
+    : session_(session), spec_(spec), parent_(parent) {}
+
+void AnalysisWindow::command(int id) {
+    for (const CommandEntry& e : kCommandTable)
+        if (id >= e.first && id <= e.last) {
+            e.handler(session_, *this, id);
+            return;
+        }
+}
+
+void AnalysisWindow::mouseDown(int x, int y, bool rightButton) {
+    const bool wanted = spec_.mouse == MouseHandling::leftAndRight || (spec_.mouse == MouseHandling::left && !rightButton);
+    if (!wanted) return;
+    // A covered date view's follow-on view takes the input; this window only answers
+    // while it is the open one.
+    if (&session_.topWindow() != this) return;
+    if (const auto handler = viewRoutinesOf(viewState()).mouseDown) handler(session_, *this, x, y, rightButton);
+}
+
+void AnalysisWindow::paint(DrawingSurface& surface, const Rect&) {
+    if (const auto routine = viewRoutinesOf(viewState()).paint) routine(session_, *this, surface);
+}
+
+// ---- Session ---------------------------------------------------------------------
+
+Session::Session(Platform& platform, DrawArchive& archive, const TimeOfDay& startTime)
+    : platform_(platform), archive_(archive), state_(startSelectionState(startTime)) {}
+
+Session::~Session() = default;
+
+void Session::start() {
+    windows_.push_back(std::make_unique<AnalysisWindow>(*this, windowSpecOf(0), nullptr));
+    platform_.createWindow(*windows_.back());
+    state_.viewState = 0;
+    archive_.buildRecentDraws();
+    state_.testedNumber = 1;
+    state_.bonusCount = kBonusIncluded;
+}
+
+std::vector<AnalysisWindow*> Session::windows() const {
+    std::vector<AnalysisWindow*> v;
+    for (const auto& w : windows_) v.push_back(w.get());
+    return v;
+}
+
+AnalysisWindow& Session::openWindow(int viewState, AnalysisWindow* parent) {
+    windows_.push_back(std::make_unique<AnalysisWindow>(*this, windowSpecOf(viewState), parent));
+    AnalysisWindow& w = *windows_.back();
+    state_.viewState = static_cast<std::int16_t>(viewState);
+    applyOpeningValues(*this, viewState);
+    platform_.createWindow(w);
+    return w;
+}
+
+void Session::closeTopWindow() {
+    assert(windows_.size() > 1);
+    std::unique_ptr<AnalysisWindow> top = std::move(windows_.back());
+    windows_.pop_back();
+    platform_.destroyWindow(*top);
+}
+
+void Session::end() {
+    if (ended_) return;
+    ended_ = true;
+    while (!windows_.empty()) {
+        std::unique_ptr<AnalysisWindow> top = std::move(windows_.back());
+        windows_.pop_back();
+        platform_.destroyWindow(*top);
+    }
+    platform_.quit();
+}
+
+void Session::requestRepaint(AnalysisWindow& window) { platform_.invalidate(window, kRepaintRect); }
+
+void Session::sendInternalCommand(int id) {
+    if (!windows_.empty()) mainWindow().command(id);
+}
+
+}  // namespace kesto5

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "views/analysis_window.h"
+
+namespace kesto5 {
+
+// Bar chart of how often each number was drawn in the chosen span.
+void paintFrequencyAnalyzer(Session& session, AnalysisWindow& window, DrawingSurface& surface);
+
+}  // namespace kesto5
