@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "analysis/frequency_counts.h"
+#include "platform/headless/headless_host.h"
+#include "stand_in_glyphs.h"
+#include "views/analysis_window.h"
+#include "views/frequency_analyzer_view.h"
+#include "views/recording_surface.h"
+
+namespace kesto5 {
+namespace {
+
+struct FrequencyView {
+    test::StandInGlyphs glyphs;
+    DrawArchive archive = DrawArchive::builtIn();
+    HeadlessHost host{glyphs};
+    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
+
+    FrequencyView() {
+        session.start();
+        host.pumpRepaints();
+        host.pressButton(1000);
+        host.pumpRepaints();
+    }
+    void choose(int window, int bonus) {
+        host.chooseMenuItem(100 + window);
+        host.pressButton(bonus == 6 ? 1011 : 1012);
+        host.pumpRepaints();
+    }
+    Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
+};
+
+// The paint, written out as its steps, for span 1 with the bonus included.
+TEST(FrequencyAnalyzerView, PaintFollowsItsSteps) {
+    FrequencyView v;
+    RecordingSurface painted;
+    paintFrequencyAnalyzer(v.session, v.session.topWindow(), painted);
+
+    const FrequencyCounts f = computeFrequencyCounts(v.archive, 1, 6);
+    ASSERT_EQ(f.minCount, 37);
+    ASSERT_EQ(f.scale, 13);
+    RecordingSurface s;
+    s.setBackgroundColour(colours::lightGrey);
+    s.drawFilledBox(1, 1, 637, 439, 3, colours::red);
+    s.drawLine(38, 357, 630, 357, PenStyle::solid, 3, colours::darkGreen);
+    s.setTextColour(colours::yellow);
+    for (int n = 1; n <= 39; ++n) {
+        const std::string tens = n < 10 ? std::string(1, kFigureSpace) : std::to_string(n / 10);
+        s.drawText(15 * n + 35, 363, tens, 1);
+        s.drawText(15 * n + 35, 376, std::to_string(n % 10), 1);
+    }
+    s.setTextColour(colours::blue);
+    s.drawText(265, 5, "Included", 8);
+    s.drawLine(40, 5, 40, 356, PenStyle::solid, 3, colours::darkGreen);
+    s.setTextColour(colours::maroon);
+    s.drawText(500, 5, "Past 312 Draws", 14);
+    s.setTextColour(colours::navy);
+    s.drawText(150, 5, "Bonus Numbers:", 14);
+    // Marks for counts 38..62 at 13 pixels each; even counts are labelled.
+    for (int k = 1; k * 13 < 335; ++k) {
+        const int v = 37 + k, y = 13 * k;
+        if (v % 2 == 0) {
+            s.drawText(8, 347 - y, std::string(1, kFigureSpace) + std::to_string(v), 3);
+            s.drawLine(35, 355 - y, 39, 355 - y, PenStyle::solid, 1, colours::purple);
+        } else {
+            s.drawLine(37, 355 - y, 39, 355 - y, PenStyle::solid, 1, colours::purple);
+        }
+    }
+    s.drawText(8, 350, std::string(1, kFigureSpace) + "37", 3);
+    for (int n = 39; n >= 1; --n) {
+        const int x = 15 * n + 39, h = (f.counts[static_cast<std::size_t>(n)] - 37) * 13;
+        const int top = h == 0 ? 356 : 355 - h;
+        s.drawLine(x, 355, x, top, PenStyle::solid, 3, colours::purple);
+        if (h != 0) s.drawLine(41, top, x, top, PenStyle::dot, 1, colours::magenta);
+    }
+    EXPECT_EQ(painted.toString(), s.toString());
+}
+
+TEST(FrequencyAnalyzerView, SpanAndBonusTexts) {
+    const struct {
+        int window, bonus, x;
+        const char *span, *bonusText;
+    } cases[] = {
+        {2, 5, 450, "Past 6 Months - 182 Draws", "Excluded"},
+        {5, 6, 450, "Past 2 Weeks - 14 Draws", "Included"},
+    };
+    for (const auto& c : cases) {
+        FrequencyView v;
+        v.choose(c.window, c.bonus);
+        RecordingSurface painted;
+        paintFrequencyAnalyzer(v.session, v.session.topWindow(), painted);
+        const std::string calls = painted.toString();
+        EXPECT_NE(calls.find("drawText(" + std::to_string(c.x) + ", 5, \"" + c.span + "\""), std::string::npos) << calls;
+        EXPECT_NE(calls.find(std::string("drawText(265, 5, \"") + c.bonusText + "\", 8)"), std::string::npos);
+    }
+}
+
+// Bar tops, the base-line stub of the lowest count and the axis labels, as pixels.
+TEST(FrequencyAnalyzerView, BarsAndAxisInEverySpan) {
+    for (int bonus : {6, 5})
+        for (int window = 1; window <= 5; ++window) {
+            SCOPED_TRACE(testing::Message() << "window " << window << " bonus " << bonus);
+            FrequencyView v;
+            v.choose(window, bonus);
+            const FrequencyCounts f = computeFrequencyCounts(v.archive, window, bonus);
+            for (int n = 1; n <= 39; ++n) {
+                const int x = 15 * n + 39;
+                const int h = frequencyBarHeight(f, n);
+                if (h == 0) {
+                    // A stub from 355 to 356, and nothing of the bar above the base line.
+                    EXPECT_EQ(v.at(x, 355), colours::purple) << n;
+                    EXPECT_NE(v.at(x, 352), colours::purple) << n;
+                    continue;
+                }
+                for (int y = 355 - h; y <= 355; ++y) ASSERT_EQ(v.at(x, y), colours::purple) << n << " at " << y;
+                EXPECT_NE(v.at(x, 355 - h - 3), colours::purple) << n;
+            }
+            // The base line's value in navy ink at (8, 350), three cells wide.
+            bool ink = false;
+            for (int x = 8; x < 32; ++x)
+                for (int y = 350; y < 366; ++y) ink = ink || v.at(x, y) == colours::navy;
+            EXPECT_TRUE(ink);
+            for (const AxisMark& m : frequencyAxisMarks(f)) {
+                const int y = 355 - m.offset;
+                EXPECT_EQ(v.at(37, y), colours::purple) << m.value;
+                EXPECT_EQ(v.at(35, y) == colours::purple, m.labelled) << m.value;
+            }
+        }
+}
+
+// The tallest bar of the past 312 draws with the bonus (count 61) reaches y 43.
+TEST(FrequencyAnalyzerView, TallestBar) {
+    FrequencyView v;
+    int top = 400;
+    for (int n = 1; n <= 39; ++n)
+        for (int y = 30; y < 356; ++y)
+            if (v.at(15 * n + 39, y) == colours::purple) {
+                top = std::min(top, y);
+                break;
+            }
+    EXPECT_LE(top, 43);
+    EXPECT_GE(top, 42);  // a round end may reach one pixel further
+}
+
+// A change of span repaints only the area above the buttons.
+TEST(FrequencyAnalyzerView, ChangesRepaintTheChartAreaOnly) {
+    FrequencyView v;
+    const std::size_t before = v.host.paintLog().size();
+    v.host.chooseMenuItem(105);
+    v.host.pumpRepaints();
+    ASSERT_EQ(v.host.paintLog().size(), before + 1);
+    EXPECT_EQ(v.host.paintLog().back(), kRepaintRect);
+}
+
+}  // namespace
+}  // namespace kesto5
