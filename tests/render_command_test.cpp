@@ -1,0 +1,88 @@
+// kesto5 render, run as its own process as a user would.
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int run(const std::string& arguments) {
+    const std::string command = "'" + std::string(KESTO5_BINARY) + "' " + arguments + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string bytesOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class RenderCommand : public testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() / ("kesto5-render-" + std::to_string(::getpid()));
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path file(const std::string& name) const { return dir_ / name; }
+
+private:
+    fs::path dir_;
+};
+
+TEST_F(RenderCommand, DrawsTheFrequencyAnalyzerAsAUserSetsItUp) {
+    const fs::path png = file("frequency.png");
+    ASSERT_EQ(run("render frequency --bonus excluded --window 5 --output '" + png.string() + "'"), 0);
+    QImage image(QString::fromStdString(png.string()));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 638);
+    EXPECT_EQ(image.height(), 440);
+    // Number 6 leads the last 14 draws without bonus numbers: 5 draws, the full 330 pixels.
+    EXPECT_EQ(image.pixelColor(129, 30), QColor(0x7F, 0x00, 0x7F));
+    EXPECT_EQ(image.pixelColor(129, 21), QColor(0xC0, 0xC0, 0xC0));
+    // The red frame of the chart.
+    EXPECT_EQ(image.pixelColor(1, 200), QColor(0xFF, 0x00, 0x00));
+
+    // The same state gives the same bytes.
+    const fs::path again = file("again.png");
+    ASSERT_EQ(run("render frequency --window 5 --bonus excluded --output '" + again.string() + "'"), 0);
+    EXPECT_EQ(bytesOf(png), bytesOf(again));
+}
+
+TEST_F(RenderCommand, DrawsTheMainWindowPicture) {
+    const fs::path png = file("main.png");
+    ASSERT_EQ(run("render main --output '" + png.string() + "'"), 0);
+    QImage image(QString::fromStdString(png.string()));
+    ASSERT_FALSE(image.isNull());
+    int notGrey = 0;
+    for (int y = 45; y < 195; ++y)
+        for (int x = 209; x < 430; ++x) notGrey += image.pixelColor(x, y) != QColor(0xC0, 0xC0, 0xC0);
+    EXPECT_GT(notGrey, 2000) << "the picture stands at (209, 45)";
+    EXPECT_EQ(image.pixelColor(100, 300), QColor(0xC0, 0xC0, 0xC0));
+}
+
+TEST_F(RenderCommand, RejectsBadArguments) {
+    const std::string out = "--output '" + file("x.png").string() + "'";
+    const std::string cases[] = {"render", "render nowhere " + out, "render frequency",
+                                    "render frequency --window 6 " + out, "render frequency --number 7 " + out,
+                                    "render main --bonus excluded " + out, "render frequency --bonus maybe " + out,
+                                    "render frequency --colour red " + out, "render frequency --output"};
+    for (const std::string& args : cases) EXPECT_EQ(run(args), 2) << args;
+    EXPECT_FALSE(fs::exists(file("x.png")));
+}
+
+TEST_F(RenderCommand, ReportsAnOutputItCannotWrite) {
+    EXPECT_EQ(run("render main --output '" + file("no/such/dir/x.png").string() + "'"), 1);
+}
+
+}  // namespace
