@@ -7,8 +7,34 @@
 
 namespace kesto5 {
 
-// Draws into a framebuffer; nothing outside `clip` changes. A new surface starts with
-// black text on a white background and a black one-pixel solid pen at (0, 0).
+// Draws into a framebuffer; nothing outside `clip` (nor outside the framebuffer) changes.
+// A new surface starts with black text on a white background and a black one-pixel solid
+// pen at (0, 0).
+//
+// Pixel rules:
+// - One-pixel lines (width 0 or 1) step along the longer axis, one pixel a step, from the
+//   start point up to but not including the end point, so a line of n = max(|dx|, |dy|)
+//   steps colours n pixels. At step i the other coordinate is the start's plus
+//   i * d / n rounded to the nearest pixel, exact halves rounded away from the start. The
+//   rule reads the same in all eight octants, measured from the start point.
+// - Dotted pens colour one pixel and skip one, dashed pens colour 18 and skip 6, counted
+//   along the line from its start; the skipped pixels take the background colour. Each
+//   drawLine starts its pattern afresh; consecutive lineTo calls continue it.
+// - Pens of width w >= 2 are solid whatever their style: a band with round ends, the
+//   pixels whose centre lies less than w / 2 from the segment. For odd w a pixel's centre
+//   is its own coordinate, for even w it is half a pixel right and down, so a horizontal
+//   line at row y covers rows y - 1 .. y + 1 for width 3 and rows y - 1 .. y for width 2.
+//   The round ends cover both end points.
+// - drawFilledBox paints columns left + 1 .. right - 2 of rows top + 1 .. bottom - 2 light
+//   grey, then the outline: the border pixels of the rectangle for width 1, otherwise the
+//   band of that width round the path through the four corners (left, top) and
+//   (right - 1, bottom - 1). An empty rectangle (right <= left or bottom <= top) draws
+//   nothing.
+// - drawText fills the cells of the whole text with the background colour, then paints
+//   the glyphs' ink in the text colour; ink stays within the text's own cells.
+// - drawLine and drawFrame move the current position to the last point they visit, as
+//   their moveTo and lineTo would.
+// Coordinates beyond +-32767 are taken as +-32767.
 class RasterSurface : public DrawingSurface {
 public:
     RasterSurface(Framebuffer& target, const Rect& clip, const GlyphSource& glyphs);
@@ -25,7 +51,16 @@ public:
     void lineTo(int x, int y) override;
     using DrawingSurface::drawText;
 
+    const Rect& clip() const { return clip_; }
+
 private:
+    void plot(int x, int y, Colour c);
+    // Draws from (x1, y1) to (x2, y2) with `pen`; `phase` is the pattern position of the
+    // first pixel and comes back as the position after the last.
+    void stroke(const Pen& pen, int x1, int y1, int x2, int y2, int& phase);
+    void thinLine(int x1, int y1, int x2, int y2, PenStyle style, Colour colour, int& phase);
+    void wideLine(int x1, int y1, int x2, int y2, int width, Colour colour);
+
     Framebuffer& target_;
     Rect clip_;
     const GlyphSource& glyphs_;
@@ -33,6 +68,7 @@ private:
     Colour background_ = colours::white;
     Pen pen_{};
     int x_ = 0, y_ = 0;
+    int phase_ = 0;  // where the current pen's pattern stands for the next lineTo
 };
 
 }  // namespace kesto5

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "views/drawing_surface.h"
+#include "views/glyph_source.h"
+
+namespace kesto5::test {
+
+// Fixed glyphs for pixel tests, so that they do not depend on a font version: cells 16
+// pixels high; digits, the figure space and the other printable bytes 8 wide, the space
+// 4 wide, any other byte a blank 4 wide. A printable glyph is a box of columns 1..6 and
+// rows 2..13 of its cell, with row 7 (columns 1..6) showing the byte's low six bits as
+// gaps, so that every byte's picture differs.
+class StandInGlyphs : public GlyphSource {
+public:
+    static constexpr int kCellHeight = 16;
+    static constexpr int kWideAdvance = 8;
+    static constexpr int kNarrowAdvance = 4;
+
+    static constexpr bool printable(std::uint8_t byte) { return byte > 0x20 && byte != 0x7F && byte != 0xA0 && (byte < 0x80 || byte >= 0xA0); }
+
+    static constexpr int advanceOf(std::uint8_t byte) {
+        return printable(byte) || byte == static_cast<std::uint8_t>(kFigureSpace) ? kWideAdvance : kNarrowAdvance;
+    }
+
+    // Whether the glyph of `byte` inks pixel (x, y) of its cell.
+    static constexpr bool ink(std::uint8_t byte, int x, int y) {
+        if (!printable(byte) || x < 1 || x > 6 || y < 2 || y > 13) return false;
+        return y != 7 || ((byte >> (x - 1)) & 1) == 0;
+    }
+
+    StandInGlyphs() {
+        for (int b = 0; b < 256; ++b) {
+            Glyph& g = glyphs_[static_cast<std::size_t>(b)];
+            g.advance = advanceOf(static_cast<std::uint8_t>(b));
+            if (!printable(static_cast<std::uint8_t>(b))) continue;
+            g.left = 1, g.top = 2, g.width = 6, g.height = 12;
+            for (int y = 0; y < g.height; ++y)
+                for (int x = 0; x < g.width; ++x)
+                    g.mask.push_back(ink(static_cast<std::uint8_t>(b), x + g.left, y + g.top) ? 1 : 0);
+        }
+    }
+
+    int cellHeight() const override { return kCellHeight; }
+    const Glyph& glyph(std::uint8_t byte) const override { return glyphs_[byte]; }
+
+private:
+    std::array<Glyph, 256> glyphs_{};
+};
+
+}  // namespace kesto5::test
