@@ -14,63 +14,13 @@
 #include "analysis/skipping_habits.h"
 #include "archive/draw_archive.h"
 #include "archive/selection_state.h"
+#include "bench_archives.h"
 
 namespace {
 
 using namespace kesto5;
+using namespace kesto5::bench;
 
-// SplitMix64, so that the generated archive is the same on every run and machine.
-class Generator {
-public:
-    explicit Generator(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int bound) { return static_cast<int>(next() % static_cast<std::uint64_t>(bound)); }
-
-private:
-    std::uint64_t state_;
-};
-
-// A valid draw: six distinct numbers, the five regular ones ascending.
-Draw randomDraw(Generator& generator) {
-    std::array<int, kNumbers> pool{};
-    for (int n = 0; n < kNumbers; ++n) pool[static_cast<std::size_t>(n)] = n + 1;
-    for (int k = 0; k < kCellsPerDraw; ++k)
-        std::swap(pool[static_cast<std::size_t>(k)], pool[static_cast<std::size_t>(k + generator.below(kNumbers - k))]);
-    std::sort(pool.begin(), pool.begin() + 5);
-    return makeDraw(pool[0], pool[1], pool[2], pool[3], pool[4], pool[5]);
-}
-
-const std::vector<Draw>& generatedHistory() {
-    static const std::vector<Draw> history = [] {
-        Generator generator(19950917);
-        std::vector<Draw> draws;
-        draws.reserve(kMaxDrawCount);
-        for (int i = 0; i < kMaxDrawCount; ++i) draws.push_back(randomDraw(generator));
-        return draws;
-    }();
-    return history;
-}
-
-// The first `drawCount` generated draws as an archive, built once per size.
-const DrawArchive& generatedArchive(int drawCount) {
-    static std::map<int, DrawArchive> archives;
-    auto it = archives.find(drawCount);
-    if (it == archives.end()) {
-        const std::vector<Draw>& all = generatedHistory();
-        it = archives.emplace(drawCount, DrawArchive::fromHistory({all.begin(), all.begin() + drawCount})).first;
-    }
-    return it->second;
-}
-
-// The largest archive the ring can describe.
-const DrawArchive& fullArchive() { return generatedArchive(kMaxDrawCount); }
-
-const DrawArchive& builtInArchive() { return DrawArchive::builtIn(); }
 
 using ArchiveSource = const DrawArchive& (*)();
 
@@ -172,4 +122,3 @@ BENCHMARK(BM_CumulativeChartBySize)
     ->Arg(529)->Arg(2048)->Arg(8192)->Arg(16384)->Arg(kMaxDrawCount)
     ->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
 
-BENCHMARK_MAIN();
