@@ -1,0 +1,506 @@
+#include "platform/qt/qt_host.h"
+
+// Before any Qt header: Qt's `slots` macro would eat a field of the archive.
+#include "resources/dialogs.h"
+#include "resources/menus.h"
+#include "resources/pictures.h"
+#include "views/analysis_window.h"
+#include "views/raster_surface.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QFont>
+#include <QFontMetrics>
+#include <QFrame>
+#include <QIcon>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+
+namespace kesto5 {
+
+namespace {
+
+// The interface font: fixed, so that a desktop theme cannot make the button texts and
+// dialog texts outgrow the rectangles they were laid out for. The condensed face keeps
+// the help texts inside their rectangles, which were measured with a narrower font than
+// the plain face (every text fits with some 4 % to spare).
+constexpr const char* kUiFontFamily = "DejaVu Sans Condensed";
+constexpr int kUiFontPixels = 12;
+// The about box's "System" font: larger and bold.
+constexpr int kAboutFontPixels = 13;
+constexpr int kOkButtonId = 1;
+constexpr int kOkWidth = 40, kOkHeight = 18;  // dialog units
+constexpr int kIconSize = 32;
+
+// Fusion, plus a menu bar that puts whatever follows a separator at its right end:
+// that is where the "Help" popups stand. Qt's menu bar does this only when the style
+// asks it to draw menu bar separators.
+class HostStyle : public QProxyStyle {
+public:
+    HostStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == SH_DrawMenuBarSeparator) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QString plainText(std::string_view text) { return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Menu and button texts: an ampersand is a mnemonic marker in Qt, not in the resources.
+QString labelText(std::string_view text) { return plainText(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+QImage imageOf(const Picture& picture) {
+    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height; ++y)
+        for (int x = 0; x < picture.width; ++x) {
+            const Colour c = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
+            image.setPixel(x, y, qRgb(c.red(), c.green(), c.blue()));
+        }
+    return image;
+}
+
+int mulDiv(int value, int numerator, int denominator) {
+    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+}
+
+// Dialog units of a font, as the dialogs were laid out: horizontally a quarter of the
+// average width of the letters, vertically an eighth of the character height.
+struct DialogUnits {
+    int baseX, baseY;
+    explicit DialogUnits(const QFont& font) {
+        const QFontMetrics m(font);
+        const int letters = m.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+        baseX = (letters / 26 + 1) / 2;
+        baseY = m.height();
+    }
+    int x(int units) const { return mulDiv(units, baseX, 4); }
+    int y(int units) const { return mulDiv(units, baseY, 8); }
+    // Edges are converted, not sizes, so that items that meet in units meet in pixels.
+    QRect rect(int x0, int y0, int w, int h) const { return QRect(QPoint(x(x0), y(y0)), QPoint(x(x0 + w) - 1, y(y0 + h) - 1)); }
+};
+
+}  // namespace
+
+// ---- the widgets -----------------------------------------------------------------
+
+struct QtHost::Entry {
+    AnalysisWindow* window = nullptr;
+    Framebuffer framebuffer;  // starts light grey
+    Rect dirty;               // waiting for a paint
+    QWidget* page = nullptr;  // menu bar and canvas; owned by the frame
+    QMenuBar* menuBar = nullptr;
+    Canvas* canvas = nullptr;
+    std::vector<QPushButton*> buttons;
+    std::map<int, QAction*> actions;
+    QPointer<QWidget> lastFocus;  // where the focus was when a window covered this one
+};
+
+// Shows a framebuffer, each of its pixels a whole number of device pixels wide.
+class QtHost::Canvas : public QWidget {
+public:
+    Canvas(Entry& entry, double logicalScale, QWidget* parent)
+        : QWidget(parent), entry_(&entry), logicalScale_(logicalScale) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    // Once the window is gone the canvas neither paints nor reports clicks.
+    void detach() { entry_ = nullptr; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        if (entry_ == nullptr) return;
+        const Framebuffer& fb = entry_->framebuffer;
+        const QImage image(fb.rgb().data(), fb.width(), fb.height(), fb.width() * 3, QImage::Format_RGB888);
+        QPainter painter(this);
+        if (logicalScale_ == 1.0) {
+            painter.drawImage(event->rect(), image, event->rect());
+        } else {
+            painter.scale(logicalScale_, logicalScale_);
+            painter.drawImage(0, 0, image);
+        }
+    }
+
+    void mousePressEvent(QMouseEvent* event) override {
+        if (entry_ == nullptr) return;
+        const bool right = event->button() == Qt::RightButton;
+        if (!right && event->button() != Qt::LeftButton) return;
+        const int x = static_cast<int>(std::floor(event->position().x() / logicalScale_));
+        const int y = static_cast<int>(std::floor(event->position().y() / logicalScale_));
+        if (!kClientRect.contains(x, y)) return;
+        entry_->window->mouseDown(x, y, right);
+    }
+
+private:
+    Entry* entry_;
+    double logicalScale_;
+};
+
+// The program's one top-level window; closing it ends the program.
+class QtHost::Frame : public QWidget {
+public:
+    explicit Frame(QtHost& host)
+        : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+          host_(host) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        host_.frameClosed();
+        event->accept();
+    }
+
+private:
+    QtHost& host_;
+};
+
+// ---- QtHost ----------------------------------------------------------------------
+
+void QtHost::prepareApplication() {
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+}
+
+QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
+    : app_(app), glyphs_(glyphs), uiFont_(std::make_unique<QFont>(QString::fromLatin1(kUiFontFamily))) {
+    // Style, palette and fonts are set here, not taken from the desktop, so that the
+    // buttons and dialogs look and fit the same everywhere.
+    auto* style = new HostStyle;
+    QApplication::setStyle(style);  // the application owns it
+    QApplication::setPalette(style->standardPalette());
+    uiFont_->setPixelSize(kUiFontPixels);
+    uiFont_->setStyleHint(QFont::SansSerif);
+    QApplication::setFont(*uiFont_);
+    for (const char* widgetClass : {"QMenuBar", "QMenu", "QPushButton", "QLabel", "QDialog"})
+        QApplication::setFont(*uiFont_, widgetClass);
+    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(imageOf(programIcon()))));
+    // The program ends through quit(), never behind the session's back.
+    app_.setQuitOnLastWindowClosed(false);
+
+    frame_ = std::make_unique<Frame>(*this);
+    frame_->setFont(*uiFont_);
+    frame_->setWindowIcon(QApplication::windowIcon());
+    stack_ = new QStackedLayout(frame_.get());
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->setSizeConstraint(QLayout::SetFixedSize);
+
+    const double ratio = frame_->devicePixelRatioF();
+    scale_ = std::max(1, static_cast<int>(std::lround(ratio)));
+    logicalScale_ = scale_ / ratio;
+}
+
+QtHost::~QtHost() {
+    for (auto& e : entries_) e->canvas->detach();
+}
+
+QWidget& QtHost::frame() const { return *frame_; }
+
+QtHost::Entry* QtHost::find(const AnalysisWindow& window) const {
+    for (const auto& e : entries_)
+        if (e->window == &window) return e.get();
+    return nullptr;
+}
+
+AnalysisWindow* QtHost::topWindow() const { return entries_.empty() ? nullptr : entries_.back()->window; }
+
+Framebuffer* QtHost::framebuffer(const AnalysisWindow& window) const {
+    Entry* e = find(window);
+    return e ? &e->framebuffer : nullptr;
+}
+
+QWidget* QtHost::canvas(const AnalysisWindow& window) const {
+    Entry* e = find(window);
+    return e ? e->canvas : nullptr;
+}
+
+QMenuBar* QtHost::menuBar(const AnalysisWindow& window) const {
+    Entry* e = find(window);
+    return e ? e->menuBar : nullptr;
+}
+
+QAction* QtHost::menuAction(const AnalysisWindow& window, int commandId) const {
+    Entry* e = find(window);
+    if (e == nullptr) return nullptr;
+    const auto it = e->actions.find(commandId);
+    return it == e->actions.end() ? nullptr : it->second;
+}
+
+std::vector<QPushButton*> QtHost::buttons(const AnalysisWindow& window) const {
+    Entry* e = find(window);
+    return e ? e->buttons : std::vector<QPushButton*>{};
+}
+
+void QtHost::buildMenu(Entry& entry) {
+    AnalysisWindow* window = entry.window;
+    auto addItems = [&](auto& self, QWidget* menu, const std::vector<MenuItem>& items) -> void {
+        for (const MenuItem& item : items) {
+            if (!item.items.empty()) {
+                auto* popup = new QMenu(labelText(item.text), menu);
+                popup->setFont(*uiFont_);
+                self(self, popup, item.items);
+                if (auto* bar = qobject_cast<QMenuBar*>(menu)) {
+                    if (item.rightAligned) bar->addSeparator();
+                    bar->addMenu(popup);
+                } else {
+                    static_cast<QMenu*>(menu)->addMenu(popup);
+                }
+            } else if (item.id == 0) {
+                if (auto* m = qobject_cast<QMenu*>(menu)) m->addSeparator();
+            } else {
+                auto* action = new QAction(labelText(item.text), menu);
+                menu->addAction(action);
+                const int id = item.id;
+                QObject::connect(action, &QAction::triggered, action, [window, id] { window->command(id); });
+                entry.actions[id] = action;
+            }
+        }
+    };
+    if (const MenuResource* menu = findMenu(window->spec().menu)) addItems(addItems, entry.menuBar, menu->popups);
+}
+
+void QtHost::buildPage(Entry& entry) {
+    const WindowSpec& spec = entry.window->spec();
+    entry.page = new QWidget;
+    auto* layout = new QVBoxLayout(entry.page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    entry.menuBar = new QMenuBar(entry.page);
+    entry.menuBar->setNativeMenuBar(false);  // a global menu would hide the right-hand Help
+    entry.menuBar->setFont(*uiFont_);
+    layout->setMenuBar(entry.menuBar);
+    buildMenu(entry);
+
+    entry.canvas = new Canvas(entry, logicalScale_, entry.page);
+    entry.canvas->setFixedSize(static_cast<int>(std::ceil(kClientWidth * logicalScale_ - 1e-9)),
+                               static_cast<int>(std::ceil(kClientHeight * logicalScale_ - 1e-9)));
+    layout->addWidget(entry.canvas);
+
+    AnalysisWindow* window = entry.window;
+    for (const ButtonSpec& b : spec.buttons) {
+        auto* button = new QPushButton(labelText(b.text), entry.canvas);
+        button->setFont(*uiFont_);
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        button->setGeometry(static_cast<int>(std::lround(b.x * logicalScale_)), static_cast<int>(std::lround(b.y * logicalScale_)),
+                            static_cast<int>(std::lround(b.width * logicalScale_)),
+                            static_cast<int>(std::lround(b.height * logicalScale_)));
+        const int id = b.id;
+        QObject::connect(button, &QPushButton::clicked, button, [window, id] { window->command(id); });
+        entry.buttons.push_back(button);
+    }
+    stack_->addWidget(entry.page);
+}
+
+void QtHost::show(Entry& entry) {
+    frame_->setWindowTitle(plainText(entry.window->spec().title));
+    stack_->setCurrentWidget(entry.page);
+    if (entry.lastFocus) entry.lastFocus->setFocus();
+    else if (!entry.buttons.empty()) entry.buttons.front()->setFocus();
+}
+
+void QtHost::createWindow(AnalysisWindow& window) {
+    if (!entries_.empty()) {
+        Entry& covered = *entries_.back();
+        QWidget* focus = QApplication::focusWidget();
+        covered.lastFocus = focus != nullptr && covered.page->isAncestorOf(focus) ? focus : nullptr;
+    }
+    entries_.push_back(std::make_unique<Entry>());
+    Entry& entry = *entries_.back();
+    entry.window = &window;
+    buildPage(entry);
+    // A new window gets its first paint, whole.
+    entry.dirty = kClientRect;
+    schedulePaint();
+    show(entry);
+    if (!frame_->isVisible()) {
+        frame_->move(0, 0);
+        frame_->show();
+    }
+}
+
+void QtHost::destroyWindow(AnalysisWindow& window) {
+    const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->window == &window; });
+    if (it == entries_.end()) return;
+    const bool wasTop = it + 1 == entries_.end();
+    Entry& entry = **it;
+    // The page may be in the middle of a click on one of its own buttons: cut it off
+    // now, delete it once control is back in the event loop.
+    for (QPushButton* b : entry.buttons) QObject::disconnect(b, nullptr, nullptr, nullptr);
+    for (auto& [id, action] : entry.actions) QObject::disconnect(action, nullptr, nullptr, nullptr);
+    entry.canvas->detach();
+    stack_->removeWidget(entry.page);
+    entry.page->hide();
+    entry.page->deleteLater();
+    entries_.erase(it);
+
+    if (entries_.empty()) {
+        frame_->hide();
+        return;
+    }
+    if (!wasTop) return;
+    // The uncovered window is erased and painted whole, as on the system the views were
+    // made for; the paint comes before the canvas is next shown.
+    Entry& uncovered = *entries_.back();
+    uncovered.framebuffer.fill(kClientRect, colours::lightGrey);
+    uncovered.dirty = kClientRect;
+    schedulePaint();
+    show(uncovered);
+}
+
+void QtHost::setMenuItemEnabled(AnalysisWindow& window, int commandId, bool enabled) {
+    if (QAction* action = menuAction(window, commandId)) action->setEnabled(enabled);
+}
+
+void QtHost::invalidate(AnalysisWindow& window, const Rect& rect) {
+    Entry* e = find(window);
+    if (e == nullptr) return;
+    e->dirty = unite(e->dirty, intersect(rect, kClientRect));
+    if (!e->dirty.empty()) schedulePaint();
+}
+
+void QtHost::schedulePaint() {
+    if (paintScheduled_) return;
+    paintScheduled_ = true;
+    // Queued, as a paint message waits for the current command to finish; bound to the
+    // frame so that a host that is gone gets no call.
+    QMetaObject::invokeMethod(frame_.get(), [this] { paintPending(); }, Qt::QueuedConnection);
+}
+
+void QtHost::paintPending() {
+    paintScheduled_ = false;
+    // Only the top window is on the screen; a covered one is painted whole when it is
+    // uncovered.
+    if (entries_.empty()) return;
+    Entry& top = *entries_.back();
+    if (top.dirty.empty()) return;
+    const Rect area = top.dirty;
+    top.dirty = Rect{};
+    RasterSurface surface(top.framebuffer, area, glyphs_);
+    top.window->paint(surface, area);
+    if (!entries_.empty() && entries_.back().get() == &top) repaintCanvas(top, area);
+}
+
+void QtHost::repaintCanvas(Entry& entry, const Rect& rect) {
+    if (!entry.canvas->isVisible()) return;
+    const int left = static_cast<int>(std::floor(rect.left * logicalScale_));
+    const int top = static_cast<int>(std::floor(rect.top * logicalScale_));
+    const int right = static_cast<int>(std::ceil(rect.right * logicalScale_));
+    const int bottom = static_cast<int>(std::ceil(rect.bottom * logicalScale_));
+    entry.canvas->repaint(QRect(left, top, right - left, bottom - top));
+}
+
+void QtHost::drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) {
+    Entry* e = find(window);
+    if (e == nullptr) return;
+    RasterSurface surface(e->framebuffer, kClientRect, glyphs_);
+    draw(surface);
+    repaintCanvas(*e, kClientRect);
+}
+
+QDialog* QtHost::buildDialog(const DialogResource& resource, QWidget* owner) const {
+    QFont font = *uiFont_;
+    if (resource.systemFont) {
+        font.setPixelSize(kAboutFontPixels);
+        font.setBold(true);
+    }
+    const DialogUnits du(font);
+    auto* dialog = new QDialog(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    dialog->setObjectName(plainText(resource.name));
+    dialog->setWindowTitle(plainText(resource.caption));
+    dialog->setFont(font);
+    dialog->setModal(true);
+    dialog->setFixedSize(du.x(resource.width), du.y(resource.height));
+
+    for (const DialogItem& item : resource.items) {
+        const QRect r = du.rect(item.x, item.y, item.width, item.height);
+        switch (item.kind) {
+            case DialogItem::Kind::text:
+            case DialogItem::Kind::centredText: {
+                auto* label = new QLabel(plainText(item.text), dialog);
+                label->setFont(font);
+                label->setTextFormat(Qt::PlainText);
+                label->setWordWrap(true);
+                label->setAlignment((item.kind == DialogItem::Kind::centredText ? Qt::AlignHCenter : Qt::AlignLeft) |
+                                    Qt::AlignTop);
+                label->setGeometry(r);
+                break;
+            }
+            case DialogItem::Kind::blackFrame: {
+                auto* frame = new QFrame(dialog);
+                frame->setFrameStyle(QFrame::Box | QFrame::Plain);
+                frame->setLineWidth(1);
+                QPalette p = frame->palette();
+                p.setColor(QPalette::WindowText, Qt::black);
+                frame->setPalette(p);
+                frame->setGeometry(r);
+                frame->lower();
+                break;
+            }
+            case DialogItem::Kind::icon: {
+                auto* icon = new QLabel(dialog);
+                icon->setPixmap(QPixmap::fromImage(imageOf(programIcon())));
+                icon->setGeometry(r.x(), r.y(), kIconSize, kIconSize);
+                break;
+            }
+        }
+    }
+    auto* ok = new QPushButton(QStringLiteral("OK"), dialog);
+    ok->setObjectName(QStringLiteral("OK"));
+    ok->setProperty("controlId", kOkButtonId);
+    ok->setFont(font);
+    ok->setDefault(true);
+    ok->setGeometry(du.rect(resource.okX, resource.okY, kOkWidth, kOkHeight));
+    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
+
+    if (owner != nullptr) dialog->move(owner->mapToGlobal(QPoint(du.x(resource.x), du.y(resource.y))));
+    return dialog;
+}
+
+void QtHost::showDialog(AnalysisWindow& owner, const DialogResource& dialog) {
+    Entry* e = find(owner);
+    QWidget* ownerWidget = e != nullptr ? static_cast<QWidget*>(e->canvas) : frame_.get();
+    std::unique_ptr<QDialog> d(buildDialog(dialog, ownerWidget));
+    if (dialogObserver_) dialogObserver_(dialog, *d);
+    else d->exec();
+}
+
+void QtHost::quit() {
+    quitRequested_ = true;
+    QCoreApplication::exit(0);
+}
+
+int QtHost::run() {
+    if (!quitRequested_) QApplication::exec();
+    return 0;
+}
+
+void QtHost::frameClosed() {
+    if (closing_) return;
+    closing_ = true;
+    if (!entries_.empty()) entries_.front()->window->session().end();
+    quit();
+}
+
+}  // namespace kesto5

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/platform.h"
+#include "views/framebuffer.h"
+#include "views/geometry.h"
+#include "views/glyph_source.h"
+
+class QAction;
+class QApplication;
+class QDialog;
+class QFont;
+class QMenuBar;
+class QPushButton;
+class QStackedLayout;
+class QWidget;
+
+namespace kesto5 {
+
+// The desktop host. One top-level frame holds the stack of open windows and shows the
+// top one: its title in the caption, its menu in a menu bar, its buttons as push buttons
+// over a canvas that shows the window's framebuffer. A stack in one frame behaves the
+// same on X11, Wayland and tiling window managers, where a program cannot place a new
+// top-level window over another at (0, 0).
+class QtHost : public Platform {
+public:
+    // What must be settled before the QApplication exists: device pixel ratios rounded to
+    // whole numbers, so that every framebuffer pixel covers whole device pixels.
+    static void prepareApplication();
+
+    QtHost(QApplication& app, const GlyphSource& glyphs);
+    ~QtHost() override;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
+
+    void createWindow(AnalysisWindow& window) override;
+    void destroyWindow(AnalysisWindow& window) override;
+    void setMenuItemEnabled(AnalysisWindow& window, int commandId, bool enabled) override;
+    void invalidate(AnalysisWindow& window, const Rect& rect) override;
+    void drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) override;
+    void showDialog(AnalysisWindow& owner, const DialogResource& dialog) override;
+    void quit() override;
+
+    // Runs the message loop until quit() or the frame is closed; returns the exit code, 0.
+    int run();
+
+    // When set, showDialog builds the dialog and hands it to the observer in place of
+    // running it modally, so that tests never block.
+    using DialogObserver = std::function<void(const DialogResource&, QDialog&)>;
+    void setDialogObserver(DialogObserver observer) { dialogObserver_ = std::move(observer); }
+
+    // Framebuffer pixels per device pixel row and column: round(devicePixelRatio), at least 1.
+    int scale() const { return scale_; }
+
+    // What is on the screen, for tests and screenshots.
+    QWidget& frame() const;
+    AnalysisWindow* topWindow() const;
+    // Null for a window this host does not hold.
+    Framebuffer* framebuffer(const AnalysisWindow& window) const;
+    QWidget* canvas(const AnalysisWindow& window) const;
+    QMenuBar* menuBar(const AnalysisWindow& window) const;
+    QAction* menuAction(const AnalysisWindow& window, int commandId) const;
+    // In the order of the window's buttons.
+    std::vector<QPushButton*> buttons(const AnalysisWindow& window) const;
+
+private:
+    struct Entry;
+    class Canvas;
+    class Frame;
+
+    Entry* find(const AnalysisWindow& window) const;
+    void buildPage(Entry& entry);
+    void buildMenu(Entry& entry);
+    void show(Entry& entry);
+    void schedulePaint();
+    void paintPending();
+    void repaintCanvas(Entry& entry, const Rect& rect);
+    void frameClosed();
+    QDialog* buildDialog(const DialogResource& dialog, QWidget* owner) const;
+
+    QApplication& app_;
+    const GlyphSource& glyphs_;
+    std::unique_ptr<QFont> uiFont_;
+    std::unique_ptr<Frame> frame_;
+    QStackedLayout* stack_ = nullptr;
+    std::vector<std::unique_ptr<Entry>> entries_;  // bottom to top
+    DialogObserver dialogObserver_;
+    int scale_ = 1;
+    double logicalScale_ = 1.0;  // logical pixels per framebuffer pixel: scale / devicePixelRatio
+    bool paintScheduled_ = false;
+    bool quitRequested_ = false;
+    bool closing_ = false;
+};
+
+}  // namespace kesto5

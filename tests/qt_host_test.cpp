@@ -1,0 +1,407 @@
+// The desktop host, driven through its real widgets on Qt's offscreen platform.
+
+#include "platform/qt/qt_host.h"
+
+// Before any Qt header: Qt's `slots` macro would eat a field of the archive.
+#include "resources/dialogs.h"
+#include "resources/menus.h"
+#include "resources/pictures.h"
+#include "stand_in_glyphs.h"
+#include "views/analysis_window.h"
+#include "views/window_table.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPaintEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QStringList>
+#include <string>
+#include <vector>
+
+namespace kesto5 {
+namespace {
+
+QApplication& application() {
+    static int argc = 1;
+    static char name[] = "kesto5_tests";
+    static char* argv[] = {name, nullptr};
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) return *app;
+    if (QCoreApplication::instance() != nullptr) {
+        ADD_FAILURE() << "another test made a QGuiApplication; widgets need a QApplication";
+        std::abort();
+    }
+    static QApplication* app = new QApplication(argc, argv);  // lives as long as the process
+    return *app;
+}
+
+std::string text(const QString& s) { return s.toStdString(); }
+
+// Paint rectangles a widget received.
+class PaintLog : public QObject {
+public:
+    explicit PaintLog(QWidget* widget) { widget->installEventFilter(this); }
+    std::vector<QRect> rects;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) rects.push_back(static_cast<QPaintEvent*>(event)->rect());
+        return false;
+    }
+};
+
+Framebuffer mainWindowPicture() {
+    Framebuffer expected;
+    const Picture& p = mainPicture();
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < p.width; ++x) expected.setPixel(209 + x, 45 + y, p.pixels[static_cast<std::size_t>(y * p.width + x)]);
+    return expected;
+}
+
+class QtHostTest : public ::testing::Test {
+protected:
+    QtHostTest() : host_(application(), glyphs_), session_(host_, archive_, TimeOfDay{10, 0, 0, 0}) {
+        host_.setDialogObserver([this](const DialogResource& d, QDialog& dialog) {
+            dialogs_.emplace_back(d.name);
+            if (inspectDialog_) inspectDialog_(d, dialog);
+        });
+        session_.start();
+        host_.frame().activateWindow();
+        settle();
+    }
+
+    // Lets the event loop run what is waiting, as it would between two user actions.
+    static void settle() { QCoreApplication::processEvents(); }
+
+    AnalysisWindow& main() { return session_.mainWindow(); }
+    AnalysisWindow& top() { return session_.topWindow(); }
+    QPushButton* button(AnalysisWindow& window, int id) {
+        const auto& specs = window.spec().buttons;
+        const std::vector<QPushButton*> widgets = host_.buttons(window);
+        for (std::size_t i = 0; i < specs.size() && i < widgets.size(); ++i)
+            if (specs[i].id == id) return widgets[i];
+        return nullptr;
+    }
+    void click(int id) {
+        QPushButton* b = button(top(), id);
+        ASSERT_NE(b, nullptr) << "no button " << id << " in " << top().spec().title;
+        b->click();
+        settle();
+    }
+    void choose(int id) {
+        QAction* a = host_.menuAction(top(), id);
+        ASSERT_NE(a, nullptr) << "no menu item " << id << " in " << top().spec().title;
+        a->trigger();
+        settle();
+    }
+    std::string title() const { return text(host_.frame().windowTitle()); }
+
+    test::StandInGlyphs glyphs_;
+    DrawArchive archive_ = DrawArchive::builtIn();
+    QtHost host_;
+    Session session_;
+    std::vector<std::string> dialogs_;
+    std::function<void(const DialogResource&, QDialog&)> inspectDialog_;
+};
+
+// The window's buttons are where its table puts them, not default buttons, and shown;
+// its title is the frame's caption.
+void expectWindowShown(QtHost& host, AnalysisWindow& window) {
+    EXPECT_EQ(text(host.frame().windowTitle()), std::string(window.spec().title));
+    const std::vector<QPushButton*> buttons = host.buttons(window);
+    ASSERT_EQ(buttons.size(), window.spec().buttons.size());
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        const ButtonSpec& b = window.spec().buttons[i];
+        SCOPED_TRACE(std::string(b.text));
+        EXPECT_EQ(text(buttons[i]->text()), std::string(b.text));
+        EXPECT_EQ(buttons[i]->geometry(), QRect(b.x, b.y, b.width, b.height));
+        EXPECT_TRUE(buttons[i]->isVisible());
+        EXPECT_FALSE(buttons[i]->isDefault());
+        EXPECT_FALSE(buttons[i]->autoDefault());
+        // The text must fit the button it was written for.
+        EXPECT_LE(buttons[i]->fontMetrics().horizontalAdvance(buttons[i]->text()) + 8, b.width);
+    }
+    EXPECT_TRUE(host.menuBar(window)->isVisible());
+    EXPECT_TRUE(host.canvas(window)->isVisible());
+}
+
+void expectWindowHidden(QtHost& host, AnalysisWindow& window) {
+    for (QPushButton* b : host.buttons(window)) EXPECT_FALSE(b->isVisible()) << text(b->text());
+    EXPECT_FALSE(host.menuBar(window)->isVisible());
+    EXPECT_FALSE(host.canvas(window)->isVisible());
+}
+
+TEST_F(QtHostTest, MainWindowShowsItsTitleButtonsAndPicture) {
+    ASSERT_EQ(host_.scale(), 1);  // the offscreen screen has one device pixel a pixel
+    EXPECT_EQ(title(), "Corvessa 'Kesto 5' Lottery Analyzer");
+    EXPECT_EQ(host_.buttons(main()).size(), 11u);
+    expectWindowShown(host_, main());
+    EXPECT_EQ(*host_.framebuffer(main()), mainWindowPicture());
+
+    // The client area is the framebuffer's size, and the frame cannot be resized.
+    QWidget* canvas = host_.canvas(main());
+    EXPECT_EQ(canvas->size(), QSize(kClientWidth, kClientHeight));
+    QWidget& frame = host_.frame();
+    EXPECT_EQ(frame.minimumSize(), frame.maximumSize());
+    EXPECT_EQ(frame.height(), host_.menuBar(main())->height() + kClientHeight);
+    EXPECT_EQ(frame.width(), kClientWidth);
+}
+
+TEST_F(QtHostTest, CanvasShowsTheFramebufferPixelForPixel) {
+    host_.drawNow(main(), [](DrawingSurface& s) {
+        s.drawLine(0, 2, 200, 2, PenStyle::solid, 1, colours::red);
+        s.drawLine(0, 3, 200, 3, PenStyle::solid, 1, colours::navy);
+    });
+    const QImage shown = host_.canvas(main())->grab().toImage();
+    const Framebuffer& fb = *host_.framebuffer(main());
+    for (const auto& [x, y] : {std::pair{0, 2}, {199, 2}, {50, 3}, {0, 0}, {300, 100}, {637, 439}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        const Colour c = fb.pixel(x, y);
+        EXPECT_EQ(shown.pixelColor(x, y), QColor(c.red(), c.green(), c.blue()));
+    }
+    EXPECT_EQ(shown.pixelColor(10, 2), QColor(255, 0, 0));
+    EXPECT_EQ(shown.pixelColor(10, 3), QColor(0, 0, 0x7F));
+}
+
+// Every main-window button opens its view on top, with the view's buttons and menu,
+// and the view's "Exit" brings the main window back.
+TEST_F(QtHostTest, EachMainButtonOpensItsViewAndExitReturns) {
+    for (int id = 1000; id <= 1009; ++id) {
+        const WindowSpec& spec = windowSpecOf(id - 1000 + 1);
+        SCOPED_TRACE(std::string(spec.title));
+        click(id);
+        ASSERT_EQ(top().viewState(), spec.viewState);
+        expectWindowShown(host_, top());
+        expectWindowHidden(host_, main());
+
+        QPointer<QPushButton> exit = button(top(), 1013);
+        click(1013);
+        EXPECT_EQ(&top(), &main());
+        expectWindowShown(host_, main());
+        // The closed view's widgets go once control is back in the event loop.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(exit.isNull());
+    }
+}
+
+TEST_F(QtHostTest, FollowOnViewOpensOverItsDateViewAndGoesBack) {
+    click(1004);
+    ASSERT_EQ(title(), "Frequency Chart - Select Date");
+    AnalysisWindow& dateView = top();
+    click(1020);
+    EXPECT_EQ(title(), "Frequency Chart");
+    expectWindowShown(host_, top());
+    expectWindowHidden(host_, dateView);
+    click(1017);
+    EXPECT_EQ(&top(), &dateView);
+    expectWindowShown(host_, dateView);
+}
+
+void expectMenuMatches(QtHost& host, AnalysisWindow& window, const QList<QAction*>& actions, const std::vector<MenuItem>& items) {
+    std::vector<QAction*> shown;
+    for (QAction* a : actions)
+        if (!a->isSeparator()) shown.push_back(a);
+    ASSERT_EQ(shown.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const MenuItem& item = items[i];
+        SCOPED_TRACE(std::string(item.text));
+        if (item.items.empty()) {
+            EXPECT_EQ(text(shown[i]->text()), std::string(item.text));
+            EXPECT_EQ(shown[i]->menu(), nullptr);
+            EXPECT_EQ(host.menuAction(window, item.id), shown[i]);
+        } else {
+            ASSERT_NE(shown[i]->menu(), nullptr);
+            EXPECT_EQ(text(shown[i]->menu()->title()), std::string(item.text));
+            expectMenuMatches(host, window, shown[i]->menu()->actions(), item.items);
+        }
+    }
+}
+
+TEST_F(QtHostTest, MenuBarHoldsTheWindowsPopupsWithHelpAtTheRightEnd) {
+    click(1008);  // the skipping habit table: numbers, spans and help
+    ASSERT_EQ(top().viewState(), 9);
+    QMenuBar* bar = host_.menuBar(top());
+    const MenuResource* menu = findMenu(top().spec().menu);
+    ASSERT_NE(menu, nullptr);
+    expectMenuMatches(host_, top(), bar->actions(), menu->popups);
+
+    QMenu* numbers = bar->actions().front()->menu();
+    ASSERT_NE(numbers, nullptr);
+    QStringList groups;
+    for (QAction* a : numbers->actions()) groups << QString::number(a->menu()->actions().size());
+    EXPECT_EQ(groups.join(QLatin1Char(' ')), QStringLiteral("7 7 7 7 7 4"));
+
+    QAction* help = bar->actions().back();
+    ASSERT_EQ(text(help->text()), "Help");
+    EXPECT_GE(bar->actionGeometry(help).right(), bar->width() - 12);
+    EXPECT_LE(bar->actionGeometry(bar->actions().front()).left(), 12);
+}
+
+TEST_F(QtHostTest, MenuItemsAndButtonsSendTheirCommandsToTheirWindow) {
+    click(1001);  // the regression analyzer
+    choose(617);
+    EXPECT_EQ(session_.state().testedNumber, 17);
+    click(1016);
+    EXPECT_EQ(session_.state().testedNumber, 18);
+    click(1012);
+    EXPECT_EQ(session_.state().bonusCount, 5);
+}
+
+TEST_F(QtHostTest, InvalidatePaintsExactlyItsRectangleLaterWithoutErasing) {
+    Framebuffer& fb = *host_.framebuffer(main());
+    fb.fill(kClientRect, colours::magenta);
+    PaintLog log(host_.canvas(main()));
+
+    // Two requests in one command: one paint of both, once the command is done.
+    host_.invalidate(main(), Rect{200, 40, 210, 50});
+    host_.invalidate(main(), Rect{250, 90, 260, 100});
+    EXPECT_EQ(fb.pixel(220, 60), colours::magenta) << "painted before the command ended";
+    settle();
+
+    ASSERT_EQ(log.rects.size(), 1u);
+    EXPECT_EQ(log.rects.front(), QRect(200, 40, 60, 60));
+    const Framebuffer picture = mainWindowPicture();
+    for (int y = 0; y < kClientHeight; ++y)
+        for (int x = 0; x < kClientWidth; ++x) {
+            const bool repainted = x >= 209 && x < 260 && y >= 45 && y < 100;  // the rectangle's part of the picture
+            ASSERT_EQ(fb.pixel(x, y), repainted ? picture.pixel(x, y) : colours::magenta) << x << "," << y;
+        }
+}
+
+TEST_F(QtHostTest, DrawNowDrawsAtOnceOverTheWholeClientArea) {
+    PaintLog log(host_.canvas(main()));
+    host_.drawNow(main(), [](DrawingSurface& s) { s.drawLine(0, 439, 638, 439, PenStyle::solid, 1, colours::red); });
+    const Framebuffer& fb = *host_.framebuffer(main());
+    EXPECT_EQ(fb.pixel(0, 439), colours::red);
+    EXPECT_EQ(fb.pixel(637, 439), colours::red);
+    ASSERT_FALSE(log.rects.empty()) << "the canvas was not repainted at once";
+    EXPECT_EQ(log.rects.back(), QRect(0, 0, kClientWidth, kClientHeight));
+}
+
+TEST_F(QtHostTest, ClosingAViewErasesAndRepaintsTheWindowBeneath) {
+    host_.framebuffer(main())->fill(kClientRect, colours::magenta);  // stale pixels
+    click(1000);
+    click(1013);
+    ASSERT_EQ(&top(), &main());
+    EXPECT_EQ(*host_.framebuffer(main()), mainWindowPicture());
+}
+
+TEST_F(QtHostTest, WindowsKeepTheirGreyMenuItemsWhileCovered) {
+    const std::vector<int> mainItems = {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118};
+    click(1004);
+    for (int id : mainItems) EXPECT_FALSE(host_.menuAction(main(), id)->isEnabled()) << id;
+    AnalysisWindow& dateView = top();
+    click(1020);
+    for (int id : {1131, 301, 304, 401, 404}) EXPECT_FALSE(host_.menuAction(dateView, id)->isEnabled()) << id;
+    EXPECT_TRUE(host_.menuAction(top(), 1132)->isEnabled());
+    click(1017);
+    for (int id : {1131, 301, 304, 401, 404}) EXPECT_TRUE(host_.menuAction(dateView, id)->isEnabled()) << id;
+    for (int id : mainItems) EXPECT_FALSE(host_.menuAction(main(), id)->isEnabled()) << id;
+    click(1013);
+    for (int id : mainItems) EXPECT_TRUE(host_.menuAction(main(), id)->isEnabled()) << id;
+}
+
+TEST_F(QtHostTest, HelpItemsShowTheirDialogs) {
+    choose(113);
+    click(1004);
+    choose(1131);
+    EXPECT_EQ(dialogs_, (std::vector<std::string>{"DIALOG_5", "DIALOG_5A"}));
+}
+
+// Every dialog is built from its resource: caption, texts that fit their rectangles,
+// everything inside the dialog, and the "OK" button that closes it.
+TEST_F(QtHostTest, EveryDialogShowsItsTextsWithinTheirRectangles) {
+    for (const DialogResource& resource : allDialogs()) {
+        SCOPED_TRACE(std::string(resource.name));
+        bool inspected = false;
+        inspectDialog_ = [&](const DialogResource& shown, QDialog& dialog) {
+            inspected = true;
+            EXPECT_EQ(&shown, &resource);
+            EXPECT_EQ(text(dialog.windowTitle()), std::string(resource.caption));
+            EXPECT_TRUE(dialog.isModal());
+            const QRect inside(QPoint(0, 0), dialog.size());
+            std::vector<std::string> texts;
+            for (QLabel* label : dialog.findChildren<QLabel*>()) {
+                EXPECT_TRUE(inside.contains(label->geometry())) << text(label->text());
+                if (label->text().isEmpty()) continue;  // the icon
+                texts.push_back(text(label->text()));
+                SCOPED_TRACE(text(label->text()));
+                EXPECT_LE(label->heightForWidth(label->width()), label->height());
+                for (const QString& word : label->text().split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                    EXPECT_LE(label->fontMetrics().horizontalAdvance(word), label->width()) << text(word);
+            }
+            std::vector<std::string> expected;
+            for (const DialogItem& item : resource.items)
+                if (item.kind == DialogItem::Kind::text || item.kind == DialogItem::Kind::centredText)
+                    expected.emplace_back(item.text);
+            EXPECT_EQ(texts, expected);
+
+            const QList<QPushButton*> buttons = dialog.findChildren<QPushButton*>();
+            ASSERT_EQ(buttons.size(), 1);
+            EXPECT_EQ(text(buttons.front()->text()), "OK");
+            EXPECT_TRUE(inside.contains(buttons.front()->geometry()));
+            EXPECT_GE(buttons.front()->width(), buttons.front()->sizeHint().width() / 2);
+            buttons.front()->click();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        };
+        host_.showDialog(main(), resource);
+        EXPECT_TRUE(inspected);
+    }
+}
+
+TEST_F(QtHostTest, AltOpensTheMenuBarOfTheWindowOnTop) {
+    click(1000);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus, button(top(), 1011));
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    QApplication::sendEvent(focus, &press);
+    QApplication::sendEvent(focus, &release);
+    settle();
+    ASSERT_NE(host_.menuBar(top())->activeAction(), nullptr);
+    EXPECT_EQ(text(host_.menuBar(top())->activeAction()->text()), "Draws to Test");
+    EXPECT_EQ(host_.menuBar(main())->activeAction(), nullptr);
+}
+
+TEST_F(QtHostTest, FocusReturnsToTheButtonThatOpenedTheView) {
+    QPushButton* patterns = button(main(), 1005);
+    patterns->setFocus();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+    QApplication::sendEvent(patterns, &press);
+    QApplication::sendEvent(patterns, &release);
+    settle();
+    ASSERT_EQ(top().viewState(), 6);
+    click(1013);
+    EXPECT_EQ(QApplication::focusWidget(), patterns);
+}
+
+TEST_F(QtHostTest, ExitProgramEndsTheLoop) {
+    click(1010);
+    ASSERT_TRUE(session_.ended());
+    EXPECT_FALSE(host_.frame().isVisible());
+    EXPECT_EQ(host_.topWindow(), nullptr);
+    EXPECT_EQ(host_.run(), 0);  // returns at once: the quit came before the loop
+}
+
+TEST_F(QtHostTest, ClosingTheFrameEndsTheProgramEvenWithAViewOpen) {
+    click(1002);
+    host_.frame().close();
+    ASSERT_TRUE(session_.ended());
+    EXPECT_TRUE(session_.windows().empty());
+    EXPECT_FALSE(host_.frame().isVisible());
+    EXPECT_EQ(host_.run(), 0);
+}
+
+}  // namespace
+}  // namespace kesto5
