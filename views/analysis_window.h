@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "archive/draw_archive.h"
@@ -59,6 +60,11 @@ public:
     // Bottom to top.
     std::vector<AnalysisWindow*> windows() const;
     bool ended() const { return ended_; }
+
+    // The texts of the selected date, refreshed each time a date view draws its
+    // calendar contents and printed later by the view opened on top of it.
+    std::string cursorDateText;
+    std::string cursorDateCountText;
 
     // Opens the window of `viewState` on top, owned by `parent`.
     AnalysisWindow& openWindow(int viewState, AnalysisWindow* parent);

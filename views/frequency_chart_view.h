@@ -1,0 +1,10 @@
+#pragma once
+
+#include "views/analysis_window.h"
+
+namespace kesto5 {
+
+// The counts of every number from the first draw to the selected one.
+void paintFrequencyChart(Session& session, AnalysisWindow& window, DrawingSurface& surface);
+
+}  // namespace kesto5

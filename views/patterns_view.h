@@ -1,0 +1,12 @@
+#pragma once
+
+#include "views/analysis_window.h"
+
+namespace kesto5 {
+
+// The last 312 draws as a picture, one row per number.
+void paintPatterns(Session& session, AnalysisWindow& window, DrawingSurface& surface);
+void patternsMouseDown(Session& session, AnalysisWindow& window, int x, int y, bool rightButton);
+void patternsInternalDraw(Session& session, AnalysisWindow& window, int commandId, DrawingSurface& surface);
+
+}  // namespace kesto5

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "views/analysis_window.h"
+
+namespace kesto5 {
+
+// The current random pick in large dot-matrix digits.
+void paintRandomGenerator(Session& session, AnalysisWindow& window, DrawingSurface& surface);
+
+}  // namespace kesto5

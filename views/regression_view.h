@@ -1,0 +1,10 @@
+#pragma once
+
+#include "views/analysis_window.h"
+
+namespace kesto5 {
+
+// The regression chart of the tested number over five spans.
+void paintRegressionAnalyzer(Session& session, AnalysisWindow& window, DrawingSurface& surface);
+
+}  // namespace kesto5
