@@ -271,13 +271,16 @@ std::string usageText(const DrawArchive& archive) {
     text << "usage: kesto5 --help | --version\n"
             "       kesto5 export [--output FILE]\n"
             "       kesto5 render VIEW --output FILE.png [--bonus included|excluded] [--window N]\n"
+            "                     [--number N] [--date YYYY-MM-DD] [--click X,Y[,right]]... [--seed N]\n"
             "       kesto5 report ANALYSIS [--window N] [--bonus included|excluded] [--number N]\n"
             "                     [--date YYYY-MM-DD] [--json]\n"
             "\n"
             "export   prints the whole archive as CSV (date,n1,n2,n3,n4,n5,bonus), one line per\n"
             "         draw in date order; --output FILE writes it to FILE instead.\n"
             "report   prints one analysis as a table, or with --json as one JSON object.\n"
-            "render   draws a window (main, frequency) as the program shows it, into a PNG file.\n"
+            "render   draws a window as the program shows it, into a PNG file. VIEW: main, frequency,\n"
+            "         regression, conjunction, overdue, patterns, skipping, random,\n"
+            "         frequency-chart-date, frequency-chart, entry-date, entry, trend-date, trend.\n"
             "\n"
             "Analyses and the options each takes (--bonus and --json go with every one):\n";
     for (const AnalysisInfo& info : analyses) {

@@ -10,30 +10,43 @@
 
 namespace kesto5 {
 
+struct RenderClick {
+    int x = 0, y = 0;
+    bool right = false;
+};
+
 // What `kesto5 render` is asked to show.
 struct RenderRequest {
-    std::string view;
-    std::optional<int> bonusCount;  // 5 or 6
-    std::optional<int> window;
-    std::optional<int> number;
-    std::optional<int> dateCursor;
+    std::string view{};
+    std::optional<int> bonusCount{};  // 5 or 6
+    std::optional<int> window{};
+    std::optional<int> number{};
+    std::optional<int> dateCursor{};  // a history index
+    std::vector<RenderClick> clicks{};
 };
 
 struct RenderableView {
     std::string_view name;
-    int openButton;  // main-window button, 0 for the main window itself
+    int openButton;            // main-window button, 0 for the main window itself
+    bool followOn;             // opened from its date view with button 1020
     int minWindow, maxWindow;  // 0, 0 when the view has no span menu
     bool takesBonus;
     bool takesNumber;
     bool takesDate;
+    bool takesClicks;
+    bool takesSeed;
 };
 
 const std::vector<RenderableView>& renderableViews();
 const RenderableView* findRenderableView(std::string_view name);
 
+// The time of day a seed stands for, so that a random pick can be reproduced.
+TimeOfDay timeOfDayOfSeed(unsigned long long seed);
+
 // Starts the program on `host` and reaches the view the way a user would: its
-// main-window button, then the buttons and menu items that apply the options. Leaves
-// every repaint done.
+// main-window button, then the buttons and menu items that apply the options (a number
+// is chosen in the regression view first when the view has no number menu), then the
+// clicks. Leaves every repaint done.
 void reachView(Session& session, HeadlessHost& host, const RenderRequest& request);
 
 }  // namespace kesto5

@@ -1,0 +1,60 @@
+#include "app/render_scenario.h"
+
+#include <gtest/gtest.h>
+
+#include "stand_in_glyphs.h"
+
+namespace kesto5 {
+namespace {
+
+struct Reached {
+    test::StandInGlyphs glyphs;
+    DrawArchive archive = DrawArchive::builtIn();
+    HeadlessHost host{glyphs};
+    Session session{host, archive, TimeOfDay{9, 0, 0, 0}};
+
+    explicit Reached(const RenderRequest& request) { reachView(session, host, request); }
+};
+
+// Every view is reached through its own buttons, with the options applied as a user would.
+TEST(RenderScenario, ReachesEveryViewWithItsOptions) {
+    const struct {
+        RenderRequest request;
+        std::vector<int> stack;
+    } cases[] = {
+        {{"main"}, {0}},
+        {{"frequency", 5, 3}, {0, 1}},
+        {{"conjunction", 6, 2, 25}, {0, 3}},
+        {{"skipping", 5, 6, 17}, {0, 9}},
+        {{"frequency-chart-date", {}, {}, {}, 300}, {0, 5}},
+        {{"frequency-chart", 5, {}, {}, 12}, {0, 5, 11}},
+        {{"trend", 6, {}, 24, 0}, {0, 8, 12}},
+        {{"trend-date", {}, {}, {}, 527}, {0, 8}},
+        {{"entry", {}, {}, {}, 529}, {0, 7, 13}},
+        {{"entry-date", {}, {}, {}, 217}, {0, 7}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.request.view);
+        Reached r(c.request);
+        std::vector<int> stack;
+        for (const AnalysisWindow* w : r.session.windows()) stack.push_back(w->viewState());
+        EXPECT_EQ(stack, c.stack);
+        const SelectionState& s = r.session.state();
+        if (c.request.bonusCount) EXPECT_EQ(s.bonusCount, *c.request.bonusCount);
+        if (c.request.window) EXPECT_EQ(s.testWindow, *c.request.window);
+        if (c.request.number) EXPECT_EQ(s.testedNumber, *c.request.number);
+        if (c.request.dateCursor) EXPECT_EQ(s.dateCursor, *c.request.dateCursor);
+    }
+}
+
+TEST(RenderScenario, SeedsGiveRepeatablePicks) {
+    EXPECT_EQ(timeOfDayOfSeed(0).hours, 0);
+    const TimeOfDay t = timeOfDayOfSeed(4567890);
+    EXPECT_EQ(t.hours, 12);
+    EXPECT_EQ(t.minutes, 41);
+    EXPECT_EQ(t.seconds, 18);
+    EXPECT_EQ(t.hundredths, 90);
+}
+
+}  // namespace
+}  // namespace kesto5
