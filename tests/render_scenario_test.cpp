@@ -40,10 +40,14 @@ TEST(RenderScenario, ReachesEveryViewWithItsOptions) {
         for (const AnalysisWindow* w : r.session.windows()) stack.push_back(w->viewState());
         EXPECT_EQ(stack, c.stack);
         const SelectionState& s = r.session.state();
-        if (c.request.bonusCount) EXPECT_EQ(s.bonusCount, *c.request.bonusCount);
-        if (c.request.window) EXPECT_EQ(s.testWindow, *c.request.window);
-        if (c.request.number) EXPECT_EQ(s.testedNumber, *c.request.number);
-        if (c.request.dateCursor) EXPECT_EQ(s.dateCursor, *c.request.dateCursor);
+        EXPECT_EQ(s.bonusCount, c.request.bonusCount.value_or(6));
+        EXPECT_EQ(s.testedNumber, c.request.number.value_or(1));
+        if (c.request.window) {
+            EXPECT_EQ(s.testWindow, *c.request.window);
+        }
+        if (c.request.dateCursor) {
+            EXPECT_EQ(s.dateCursor, *c.request.dateCursor);
+        }
     }
 }
 
