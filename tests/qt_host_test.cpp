@@ -193,17 +193,29 @@ TEST_F(QtHostTest, EachMainButtonOpensItsViewAndExitReturns) {
     }
 }
 
-TEST_F(QtHostTest, FollowOnViewOpensOverItsDateViewAndGoesBack) {
-    click(1004);
-    ASSERT_EQ(title(), "Frequency Chart - Select Date");
-    AnalysisWindow& dateView = top();
-    click(1020);
-    EXPECT_EQ(title(), "Frequency Chart");
-    expectWindowShown(host_, top());
-    expectWindowHidden(host_, dateView);
-    click(1017);
-    EXPECT_EQ(&top(), &dateView);
-    expectWindowShown(host_, dateView);
+TEST_F(QtHostTest, FollowOnViewsOpenOverTheirDateViewsAndGoBack) {
+    struct Case {
+        int mainButton;
+        const char* dateTitle;
+        const char* followOnTitle;
+    };
+    for (const Case& c : {Case{1004, "Frequency Chart - Select Date", "Frequency Chart"},
+                          Case{1006, "Enter New or Change Old Data - Select Date", "Enter New Data"},
+                          Case{1007, "Archives - Trend Graph Select Date", "Trend Graph"}}) {
+        SCOPED_TRACE(c.followOnTitle);
+        click(c.mainButton);
+        ASSERT_EQ(title(), c.dateTitle);
+        AnalysisWindow& dateView = top();
+        click(1020);
+        EXPECT_EQ(title(), c.followOnTitle);
+        expectWindowShown(host_, top());
+        expectWindowHidden(host_, dateView);
+        click(1017);
+        EXPECT_EQ(&top(), &dateView);
+        expectWindowShown(host_, dateView);
+        click(1013);
+        ASSERT_EQ(&top(), &main());
+    }
 }
 
 void expectMenuMatches(QtHost& host, AnalysisWindow& window, const QList<QAction*>& actions, const std::vector<MenuItem>& items) {
