@@ -107,6 +107,17 @@ void HeadlessHost::pumpRepaints() {
     }
 }
 
+Framebuffer HeadlessHost::freshPaint(AnalysisWindow& window) {
+    WindowData& d = data(window);
+    Framebuffer fresh;
+    std::swap(d.framebuffer, fresh);
+    // Paints may also draw on an immediate surface, which reaches the swapped-in buffer.
+    RasterSurface surface(d.framebuffer, kClientRect, glyphs_);
+    window.paint(surface, kClientRect);
+    std::swap(d.framebuffer, fresh);
+    return fresh;
+}
+
 const Framebuffer& HeadlessHost::framebuffer(const AnalysisWindow& window) const { return data(window).framebuffer; }
 
 std::string HeadlessHost::title() const { return topWindow() ? std::string(topWindow()->spec().title) : std::string(); }

@@ -48,6 +48,9 @@ public:
     // Names of the dialogs shown so far, in order.
     const std::vector<std::string>& dialogsShown() const { return dialogs_; }
     bool quitRequested() const { return quitRequested_; }
+    // The whole client area of `window` as a paint on a fresh light-grey window would
+    // leave it, with the window's own pixels untouched: what the window should show.
+    Framebuffer freshPaint(AnalysisWindow& window);
     // Every paint rectangle so far, for checking what a command repainted.
     const std::vector<Rect>& paintLog() const { return paintLog_; }
 

@@ -1,0 +1,120 @@
+// Whatever a user does in a view, what the window shows is what a fresh paint of the
+// final state shows: no ghost of an earlier state, no missed wipe.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/render_scenario.h"
+#include "resources/menus.h"
+#include "stand_in_glyphs.h"
+
+namespace kesto5 {
+namespace {
+
+class Rng {
+public:
+    explicit Rng(std::uint64_t seed) : s_(seed) {}
+    int below(int n) {
+        s_ = s_ * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<int>((s_ >> 33) % static_cast<std::uint64_t>(n));
+    }
+
+private:
+    std::uint64_t s_;
+};
+
+bool isHelpOrAbout(int id) {
+    return id == 12 || (id >= 109 && id <= 118) || id == 1131 || id == 1132 || id == 1151 || id == 1152 ||
+           id == 1161 || id == 1162;
+}
+
+void collectItems(const std::vector<MenuItem>& items, std::vector<int>& ids) {
+    for (const MenuItem& item : items) {
+        if (!item.items.empty()) collectItems(item.items, ids);
+        else if (!isHelpOrAbout(item.id)) ids.push_back(item.id);
+    }
+}
+
+// Everything a user can do in the open view that keeps it open.
+struct Actions {
+    std::vector<int> buttons;
+    std::vector<int> menuItems;
+    MouseHandling mouse = MouseHandling::none;
+};
+
+Actions actionsOf(const AnalysisWindow& window) {
+    Actions a;
+    for (const ButtonSpec& b : window.spec().buttons) {
+        const bool leaves = b.id == 1013 || b.id == 1017 || b.id == 1020 || (window.viewState() == 13 && b.id == 1000);
+        if (!leaves) a.buttons.push_back(b.id);
+    }
+    if (const MenuResource* menu = findMenu(window.spec().menu)) collectItems(menu->popups, a.menuItems);
+    a.mouse = window.spec().mouse;
+    return a;
+}
+
+std::string firstDifference(const Framebuffer& shown, const Framebuffer& fresh) {
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != fresh.pixel(x, y))
+                return "first difference at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return "";
+}
+
+class ViewRefresh : public testing::TestWithParam<const char*> {};
+
+TEST_P(ViewRefresh, ShowsWhatAFreshPaintShowsAfterAnySequence) {
+    constexpr int kSequences = 4, kSteps = 60;
+    for (int sequence = 0; sequence < kSequences; ++sequence) {
+        test::StandInGlyphs glyphs;
+        DrawArchive archive = DrawArchive::builtIn();
+        HeadlessHost host(glyphs);
+        Session session(host, archive, TimeOfDay{11, 22, 33, sequence});
+        reachView(session, host, RenderRequest{GetParam()});
+        AnalysisWindow& view = session.topWindow();
+        const Actions actions = actionsOf(view);
+        Rng rng(0x5EED0000u + static_cast<std::uint64_t>(sequence) * 7919u + std::string(GetParam()).size());
+        std::string done;
+        for (int step = 0; step < kSteps; ++step) {
+            const int kinds = 2 + (actions.mouse != MouseHandling::none ? 1 : 0);
+            const int kind = rng.below(kinds);
+            if (kind == 0 && !actions.buttons.empty()) {
+                const int id = actions.buttons[static_cast<std::size_t>(rng.below(static_cast<int>(actions.buttons.size())))];
+                host.pressButton(id);
+                done += " button " + std::to_string(id);
+            } else if (kind == 1 && !actions.menuItems.empty()) {
+                const int id =
+                    actions.menuItems[static_cast<std::size_t>(rng.below(static_cast<int>(actions.menuItems.size())))];
+                host.chooseMenuItem(id);
+                done += " menu " + std::to_string(id);
+            } else if (kind == 2) {
+                const int x = rng.below(kClientWidth), y = rng.below(kClientHeight);
+                const bool right = actions.mouse == MouseHandling::leftAndRight && rng.below(2) == 1;
+                host.click(x, y, right);
+                done += " click " + std::to_string(x) + "," + std::to_string(y) + (right ? ",right" : "");
+            }
+            host.pumpRepaints();
+            ASSERT_EQ(&session.topWindow(), &view) << "an action closed the view:" << done;
+            const Framebuffer fresh = host.freshPaint(view);
+            ASSERT_TRUE(host.framebuffer(view) == fresh)
+                << firstDifference(host.framebuffer(view), fresh) << " after" << done;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryView, ViewRefresh,
+                         testing::Values("frequency", "regression", "conjunction", "overdue",
+                                         "frequency-chart-date", "patterns", "entry-date", "trend-date", "skipping",
+                                         "random", "frequency-chart", "trend", "entry"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             std::string name = info.param;
+                             for (char& c : name)
+                                 if (c == '-') c = '_';
+                             return name;
+                         });
+
+}  // namespace
+}  // namespace kesto5
