@@ -1,10 +1,176 @@
 #include "platform/qt/qt_glyph_source.h"
 
+#include <QChar>
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+#include "platform/qt/font_setup.h"
+#include "views/drawing_surface.h"
+
 namespace kesto5 {
 
+namespace {
+
+constexpr const char* kFamily = "DejaVu Sans Condensed";
+constexpr const char* kStyle = "Condensed Bold";
+// Room round a glyph's cell when it is rendered, for ink that strays out of it.
+constexpr int kMargin = 4;
+
+// The character a text byte stands for, or 0 for a byte that shows as a blank.
+char32_t characterOf(std::uint8_t byte) {
+    if (byte == static_cast<std::uint8_t>(kFigureSpace)) return U'\u2007';
+    if (byte >= 0x20 && byte <= 0x7E) return byte;
+    // Text shaping hides a soft hyphen; the Western character set shows it as a hyphen.
+    if (byte == 0xAD) return U'-';
+    if (byte >= 0xA0) return byte;  // Latin-1 is the first block of Unicode
+    return 0;
+}
+
+// Registers the font file with the application's font database (once, unless a new
+// application object has started afresh); its family name, or empty on failure.
+QString registeredFamily() {
+    static int id = -1;
+    if (id < 0 || QFontDatabase::applicationFontFamilies(id).isEmpty())
+        id = QFontDatabase::addApplicationFont(QString::fromUtf8(kFontFile));
+    if (id < 0) return QString();
+    const QStringList families = QFontDatabase::applicationFontFamilies(id);
+    if (families.contains(QString::fromUtf8(kFamily))) return QString::fromUtf8(kFamily);
+    return families.isEmpty() ? QString() : families.front();
+}
+
+QFont textFont(const QString& family) {
+    QFont font(family);
+    font.setStyleName(QString::fromUtf8(kStyle));
+    font.setPixelSize(QtGlyphSource::kPixelSize);
+    font.setWeight(QFont::Bold);
+    font.setKerning(false);
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging | QFont::PreferMatch));
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+// A character's pixels over its cell and a margin each side; 1 = ink.
+struct Ink {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    std::uint8_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)]; }
+    bool rowHasInk(int y) {
+        for (int x = 0; x < width; ++x)
+            if (at(x, y)) return true;
+        return false;
+    }
+};
+
+// Renders one character; the baseline lies `baseline` rows below the top of the cell.
+Ink render(const QFont& font, const QString& text, int advance, int baseline, int cellHeight) {
+    QImage image(advance + 2 * kMargin, cellHeight, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::TextAntialiasing, false);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(QPoint(kMargin, baseline), text);
+    }
+    Ink ink{image.width(), image.height(), {}};
+    ink.pixels.reserve(static_cast<std::size_t>(ink.width) * static_cast<std::size_t>(ink.height));
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) ink.pixels.push_back(qGray(image.pixel(x, y)) < 128 ? 1 : 0);
+    return ink;
+}
+
+// At this size the font's hinting sets the dot of i and j right on the stem, which then
+// reads as l. The row just above the x-height is cleared; a dot that was only that row
+// moves one row up.
+void separateDot(Ink& ink, int xHeightTop) {
+    const int row = xHeightTop - 1;
+    if (row < 1 || !ink.rowHasInk(row)) return;
+    bool above = false;
+    for (int y = 0; y < row; ++y) above = above || ink.rowHasInk(y);
+    for (int x = 0; x < ink.width; ++x) {
+        if (!above) ink.at(x, row - 1) = ink.at(x, row);
+        ink.at(x, row) = 0;
+    }
+}
+
+// The rows and columns that hold ink, as a glyph placed relative to its cell.
+Glyph toGlyph(Ink& ink, int advance) {
+    Glyph g;
+    g.advance = advance;
+    int left = ink.width, right = -1, top = ink.height, bottom = -1;
+    for (int y = 0; y < ink.height; ++y)
+        for (int x = 0; x < ink.width; ++x)
+            if (ink.at(x, y)) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return g;
+    g.left = left - kMargin, g.top = top, g.width = right - left + 1, g.height = bottom - top + 1;
+    g.mask.reserve(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
+    for (int y = top; y <= bottom; ++y)
+        for (int x = left; x <= right; ++x) g.mask.push_back(ink.at(x, y));
+    return g;
+}
+
+}  // namespace
+
 std::unique_ptr<QtGlyphSource> QtGlyphSource::load(std::string* error) {
-    if (error) *error = "not built yet";
-    return nullptr;
+    auto fail = [error](const std::string& why) {
+        if (error) *error = why;
+        return nullptr;
+    };
+    if (!QGuiApplication::instance()) return fail("the text font needs a QGuiApplication");
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(kFontFile, ec))
+        return fail(std::string("the text font ") + kFontFile + " is missing; install the package fonts-dejavu-extra");
+    const QString family = registeredFamily();
+    if (family.isEmpty())
+        return fail(std::string("the text font ") + kFontFile + " cannot be loaded; reinstall the package fonts-dejavu-extra");
+
+    const QFont font = textFont(family);
+    const QFontInfo info(font);
+    if (info.family() != family || info.styleName() != QString::fromUtf8(kStyle))
+        return fail("the text font resolved to " + info.family().toStdString() + " " + info.styleName().toStdString() +
+                    " in place of " + kFamily + " " + kStyle);
+    const QFontMetrics metrics(font);
+    if (metrics.descent() + metrics.ascent() > kCellHeight)
+        return fail("the text font's lines are taller than " + std::to_string(kCellHeight) + " pixels");
+
+    std::unique_ptr<QtGlyphSource> source(new QtGlyphSource);
+    // The descent keeps its rows at the bottom of the cell; spare rows go above the glyphs.
+    const int baseline = kCellHeight - metrics.descent();
+    source->fontAscent_ = metrics.ascent();
+    source->fontDescent_ = metrics.descent();
+    source->baseline_ = baseline;
+    const int spaceAdvance = metrics.horizontalAdvance(QChar(u' '));
+    Ink x = render(font, QStringLiteral("x"), metrics.horizontalAdvance(QChar(u'x')), baseline, kCellHeight);
+    const int xHeightTop = toGlyph(x, 0).top;
+    for (int b = 0; b < 256; ++b) {
+        const char32_t ch = characterOf(static_cast<std::uint8_t>(b));
+        Glyph& g = source->glyphs_[static_cast<std::size_t>(b)];
+        if (ch == 0 || !metrics.inFontUcs4(ch)) {
+            g.advance = spaceAdvance;
+            continue;
+        }
+        const QString text = QString::fromUcs4(&ch, 1);
+        const int advance = metrics.horizontalAdvance(text);
+        Ink ink = render(font, text, advance, baseline, kCellHeight);
+        if (ch == U'i' || ch == U'j') separateDot(ink, xHeightTop);
+        g = toGlyph(ink, advance);
+    }
+    return source;
 }
 
 }  // namespace kesto5

@@ -2,25 +2,36 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "views/glyph_source.h"
 
 namespace kesto5 {
 
-// The program's text font, DejaVu Sans Condensed Bold at 14 pixels: 16-pixel cells,
-// no antialiasing, full hinting, loaded from the font file so that a user's own font
-// settings cannot change the pixels. Needs a QGuiApplication.
+// The program's text font, DejaVu Sans Condensed Bold at 12 pixels in 16-pixel cells
+// (baseline 13 rows down, 3 rows below it), no antialiasing, full hinting, loaded from
+// the font file so that a user's own font settings cannot change the pixels. Call
+// usePrivateFontConfiguration() (font_setup.h) before the application object exists.
+// Needs a QGuiApplication.
 class QtGlyphSource : public GlyphSource {
 public:
+    static constexpr int kPixelSize = 12;
+    static constexpr int kCellHeight = 16;
+
     // Loads the font; returns nullptr (and says why in `error`) when it cannot.
     static std::unique_ptr<QtGlyphSource> load(std::string* error = nullptr);
 
-    int cellHeight() const override { return cellHeight_; }
+    int cellHeight() const override { return kCellHeight; }
     const Glyph& glyph(std::uint8_t byte) const override { return glyphs_[byte]; }
+
+    // The font's own line, as its metrics give it, and where its baseline sits in a cell.
+    int fontAscent() const { return fontAscent_; }
+    int fontDescent() const { return fontDescent_; }
+    int baseline() const { return baseline_; }
 
 private:
     QtGlyphSource() = default;
-    int cellHeight_ = 16;
+    int fontAscent_ = 0, fontDescent_ = 0, baseline_ = 0;
     std::array<Glyph, 256> glyphs_{};
 };
 
