@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -19,30 +18,15 @@
 namespace kesto5 {
 namespace {
 
-// The real font, on the offscreen platform the tests run with.
+// The real font, on the offscreen platform; the tests' main makes the application.
 class QtGlyphSourceTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (QGuiApplication::instance()) return;
-        usePrivateFontConfiguration();
-        static int argc = 1;
-        static char name[] = "kesto5_tests";
-        static char* argv[] = {name, nullptr};
-        ownApp_ = new QGuiApplication(argc, argv);
-    }
-    static void TearDownTestSuite() {
-        delete ownApp_;
-        ownApp_ = nullptr;
-    }
-
     static std::unique_ptr<QtGlyphSource> loadFont() {
         std::string error;
         std::unique_ptr<QtGlyphSource> font = QtGlyphSource::load(&error);
         EXPECT_TRUE(font) << error;
         return font;
     }
-
-    static inline QGuiApplication* ownApp_ = nullptr;
 };
 
 int width(const GlyphSource& font, std::string_view text) { return font.textWidth(text.data(), static_cast<int>(text.size())); }
