@@ -12,19 +12,6 @@ Framebuffer::Framebuffer(int width, int height, Colour fill)
     this->fill(Rect{0, 0, width_, height_}, fill);
 }
 
-Colour Framebuffer::pixel(int x, int y) const {
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
-    return Colour::fromRgb(rgb_[i], rgb_[i + 1], rgb_[i + 2]);
-}
-
-void Framebuffer::setPixel(int x, int y, Colour c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)) * 3;
-    rgb_[i] = c.red();
-    rgb_[i + 1] = c.green();
-    rgb_[i + 2] = c.blue();
-}
-
 void Framebuffer::fill(const Rect& r, Colour c) {
     const Rect area = intersect(r, Rect{0, 0, width_, height_});
     if (area.empty()) return;

@@ -80,10 +80,23 @@ void RasterSurface::wideLine(int x1, int y1, int x2, int y2, int width, Colour c
     const std::int64_t radius2 = static_cast<std::int64_t>(w) * w;  // (w / 2)^2 in half pixels
 
     const int reach = w / 2 + 1;
+    // A vertical band's rows between its ends are plain runs of w pixels; only the round
+    // ends need the distance test. Bars and axes are vertical, so this is most of the work.
+    int skipFrom = 0, skipTo = 0;  // rows [skipFrom, skipTo) already filled
+    if (x1 == x2 && y1 != y2) {
+        const int lo = std::min(y1, y2), hi = std::max(y1, y2);
+        skipFrom = w % 2 == 0 ? lo : lo + 1;
+        skipTo = hi;
+        target_.fill(intersect(Rect{x1 - w / 2, skipFrom, x1 + (w - 1) / 2 + 1, skipTo}, clip_), colour);
+    }
     const Rect box = intersect(
         Rect{std::min(x1, x2) - reach, std::min(y1, y2) - reach, std::max(x1, x2) + reach + 1, std::max(y1, y2) + reach + 1},
         clip_);
     for (int py = box.top; py < box.bottom; ++py) {
+        if (py >= skipFrom && py < skipTo) {
+            py = skipTo - 1;
+            continue;
+        }
         // Only the part of the segment within `reach` rows can reach this row; its columns
         // bound the run, which keeps long slanted lines from testing their whole box.
         int fromX = box.left, toX = box.right;
