@@ -1,0 +1,229 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/headless/headless_host.h"
+#include "stand_in_glyphs.h"
+#include "views/analysis_window.h"
+#include "views/patterns_view.h"
+#include "views/recording_surface.h"
+
+namespace kesto5 {
+namespace {
+
+constexpr int kRedrawPatterns = 11116;
+
+struct PatternsView {
+    test::StandInGlyphs glyphs;
+    DrawArchive archive = DrawArchive::builtIn();
+    HeadlessHost host{glyphs};
+    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
+
+    PatternsView() {
+        session.start();
+        host.pumpRepaints();
+        host.pressButton(1005);
+        host.pumpRepaints();
+    }
+    AnalysisWindow& view() { return session.topWindow(); }
+    SelectionState& state() { return session.state(); }
+    Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
+
+    // The pixels of a mark: one column, six rows.
+    bool markIs(int row, int number, Colour c) const {
+        for (int y = 8 * number + 28; y <= 8 * number + 33; ++y)
+            if (at(2 * row + 6, y) != c) return false;
+        return true;
+    }
+    // Whether `text` stands at (x, y) in `ink` on light grey, as the stand-in glyphs draw it.
+    bool showsText(int x, int y, const std::string& text, Colour ink) const {
+        for (unsigned char byte : text) {
+            const int advance = test::StandInGlyphs::advanceOf(byte);
+            for (int dy = 0; dy < 16; ++dy)
+                for (int dx = 0; dx < advance; ++dx)
+                    if (at(x + dx, y + dy) != (test::StandInGlyphs::ink(byte, dx, dy) ? ink : colours::lightGrey))
+                        return false;
+            x += advance;
+        }
+        return true;
+    }
+};
+
+const std::string kFigure(1, kFigureSpace);
+
+// The redraw's steps for the view's current state, one call per step.
+RecordingSurface expectedRedraw(const DrawArchive& archive, int bonusCount, int indicated) {
+    RecordingSurface s;
+    s.setBackgroundColour(colours::lightGrey);
+    s.setTextColour(colours::blue);
+    if (bonusCount == 6) s.drawText(250, 10, "Included ", 9);
+    else s.drawText(250, 10, "Excluded", 8);
+    s.setTextColour(colours::yellow);
+    s.drawText(563, 10, (indicated < 10 ? kFigure : "") + std::to_string(indicated) + " ", 3);
+    for (int r = 1; r <= 312; ++r)
+        for (int j = 1; j <= 6; ++j) {
+            const int v = archive.recentDraw(r).cell(j), x = 2 * r + 6;
+            if (j > bonusCount) s.drawLine(x, 8 * v + 28, x, 8 * v + 34, PenStyle::dash, 0, colours::lightGrey);
+            else if (v == indicated) s.drawLine(x, 8 * v + 28, x, 8 * v + 34, PenStyle::solid, 1, colours::yellow);
+            else if (v > 0) s.drawLine(x, 8 * v + 28, x, 8 * v + 34, PenStyle::solid, 1, colours::purple);
+        }
+    return s;
+}
+
+TEST(PatternsView, PaintFollowsItsSteps) {
+    PatternsView v;
+    RecordingSurface painted;
+    paintPatterns(v.session, v.view(), painted);
+
+    RecordingSurface s;
+    s.setBackgroundColour(colours::lightGrey);
+    s.drawFrame(1, 1, 636, 438, 3, colours::violet);
+    for (int r = 1; r <= 312; ++r) s.drawLine(2 * r + 6, 351, 2 * r + 6, 357, PenStyle::solid, 1, colours::maroon);
+    s.setTextColour(colours::navy);
+    s.drawText(7, 367, "<-312 Draws Back", 16);
+    s.drawText(570, 367, "Present->", 9);
+    s.drawText(132, 10, "Bonus Numbers:", 14);
+    s.setTextColour(colours::blue);
+    s.drawText(270, 367, "Past  312  Draws", 16);
+    s.setTextColour(colours::maroon);
+    s.drawText(440, 10, "Indicated Number:", 17);
+    // The redraw goes to an immediate surface of its own, not the paint's.
+    EXPECT_EQ(painted.toString(), s.toString());
+}
+
+// The internal command's steps, with and without the bonus, and with a click waiting:
+// the click picks the number before anything is drawn and is then used up.
+TEST(PatternsView, RedrawFollowsItsSteps) {
+    const struct {
+        int bonus, clickY, indicated;
+    } cases[] = {
+        {6, -1, 1},
+        {5, 200, 21},
+        {5, 34, 1},
+        {6, 345, 39},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bonus " << c.bonus << " click " << c.clickY);
+        PatternsView v;
+        v.state().bonusCount = static_cast<std::int16_t>(c.bonus);
+        v.state().clickY = static_cast<std::int16_t>(c.clickY);
+        RecordingSurface drawn;
+        patternsInternalDraw(v.session, v.view(), kRedrawPatterns, drawn);
+        EXPECT_EQ(drawn.toString(), expectedRedraw(v.archive, c.bonus, c.indicated).toString());
+        EXPECT_EQ(v.state().testedNumber, c.indicated);
+        EXPECT_EQ(v.state().clickY, -1);
+    }
+}
+
+TEST(PatternsView, OtherInternalCommandsDrawNothing) {
+    PatternsView v;
+    RecordingSurface drawn;
+    for (int id : {11115, 11117, 11118}) patternsInternalDraw(v.session, v.view(), id, drawn);
+    EXPECT_TRUE(drawn.calls().empty());
+}
+
+// Every mark of the picture, after each change of the bonus: the indicated number's in
+// yellow, the others in purple, the bonus marks light grey while the bonus is left out.
+TEST(PatternsView, MarksFollowTheIndicatedNumberAndTheBonus) {
+    PatternsView v;
+    v.host.click(300, 200);  // number 21
+    ASSERT_EQ(v.state().testedNumber, 21);
+    for (int bonus : {5, 6, 5}) {
+        SCOPED_TRACE(testing::Message() << "bonus " << bonus);
+        v.host.pressButton(bonus == 6 ? 1011 : 1012);
+        v.host.pumpRepaints();
+        int yellow = 0;
+        for (int r = 1; r <= 312; ++r)
+            for (int j = 1; j <= 6; ++j) {
+                const int n = v.archive.recentDraw(r).cell(j);
+                const Colour want = j > bonus ? colours::lightGrey : n == 21 ? colours::yellow : colours::purple;
+                ASSERT_TRUE(v.markIs(r, n, want)) << "row " << r << " cell " << j;
+                yellow += want == colours::yellow;
+            }
+        EXPECT_GT(yellow, 0);
+        EXPECT_TRUE(v.showsText(250, 10, bonus == 6 ? "Included " : "Excluded", colours::blue));
+        EXPECT_TRUE(v.showsText(563, 10, "21 ", colours::yellow));
+    }
+}
+
+// A click sets the number of its band; clicks above or below the picture change
+// nothing, not even at the next redraw; the x coordinate plays no part.
+TEST(PatternsView, ClickBands) {
+    const struct {
+        int x, y, number;  // 0: unchanged
+    } cases[] = {
+        {10, 34, 1}, {600, 41, 1}, {0, 42, 2}, {637, 345, 39}, {320, 200, 21}, {5, 33, 0}, {5, 346, 0}, {5, 10, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "click " << c.x << ", " << c.y);
+        PatternsView v;
+        v.state().testedNumber = 7;
+        v.host.pressButton(1011);
+        const std::size_t paints = v.host.paintLog().size();
+        v.host.click(c.x, c.y);
+        v.host.pumpRepaints();
+        const int want = c.number == 0 ? 7 : c.number;
+        EXPECT_EQ(v.state().testedNumber, want);
+        // Later redraws keep it: an ignored click stored nothing.
+        v.host.pressButton(1012);
+        v.host.pumpRepaints();
+        EXPECT_EQ(v.state().testedNumber, want);
+        EXPECT_EQ(v.state().clickY, -1);
+        EXPECT_EQ(v.host.paintLog().size(), paints) << "nothing asks for a repaint";
+        EXPECT_TRUE(v.showsText(563, 10, (want < 10 ? kFigure : "") + std::to_string(want) + " ", colours::yellow));
+        // The former number's marks are purple now, without a repaint.
+        for (int r = 1; r <= 312; ++r)
+            for (int j = 1; j <= 5; ++j) {
+                const int n = v.archive.recentDraw(r).cell(j);
+                ASSERT_TRUE(v.markIs(r, n, n == want ? colours::yellow : colours::purple)) << "row " << r;
+            }
+    }
+}
+
+TEST(PatternsView, RightClicksAreIgnored) {
+    PatternsView v;
+    v.host.click(100, 200, true);
+    EXPECT_EQ(v.state().testedNumber, 1);
+    patternsMouseDown(v.session, v.view(), 100, 200, true);
+    EXPECT_EQ(v.state().testedNumber, 1);
+    EXPECT_EQ(v.state().clickY, -1);
+}
+
+// "Bonus Numbers EXCLUDED" redraws the picture and its texts in place: no repaint is
+// asked for, and what the window shows is what a whole new paint of that state shows.
+TEST(PatternsView, BonusButtonsRedrawInPlace) {
+    PatternsView v;
+    v.host.click(100, 120);
+    const std::size_t paints = v.host.paintLog().size();
+    for (int button : {1012, 1011, 1012}) {
+        v.host.pressButton(button);
+        v.host.pumpRepaints();
+        EXPECT_EQ(v.host.paintLog().size(), paints);
+        EXPECT_TRUE(v.host.topFramebuffer() == v.host.freshPaint(v.view())) << "after " << button;
+    }
+
+    // The same state painted from scratch in a session of its own.
+    PatternsView fresh;
+    fresh.state().testedNumber = v.state().testedNumber;
+    fresh.state().bonusCount = kBonusExcluded;
+    EXPECT_TRUE(v.host.topFramebuffer() == fresh.host.freshPaint(fresh.view()));
+}
+
+// The fixed parts stay where the paint put them: the ticks under the picture and the
+// frame are not touched by a redraw.
+TEST(PatternsView, TicksAndFrame) {
+    PatternsView v;
+    for (int r = 1; r <= 312; ++r) {
+        for (int y = 351; y <= 356; ++y) ASSERT_EQ(v.at(2 * r + 6, y), colours::maroon) << r;
+        EXPECT_EQ(v.at(2 * r + 6, 357), colours::lightGrey) << r;
+        EXPECT_EQ(v.at(2 * r + 7, 353), colours::lightGrey) << r;
+    }
+    for (int d = 0; d <= 2; ++d) {
+        EXPECT_EQ(v.at(1 + d - 1, 200), colours::violet);
+        EXPECT_EQ(v.at(636 + d - 1, 200), colours::violet);
+        EXPECT_EQ(v.at(300, 438 + d - 1), colours::violet);
+    }
+}
+
+}  // namespace
+}  // namespace kesto5
