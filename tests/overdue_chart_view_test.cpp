@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/overdue_ratings.h"
+#include "platform/headless/headless_host.h"
+#include "stand_in_glyphs.h"
+#include "views/analysis_window.h"
+#include "views/overdue_chart_view.h"
+#include "views/recording_surface.h"
+
+namespace kesto5 {
+namespace {
+
+struct OverdueView {
+    test::StandInGlyphs glyphs;
+    DrawArchive archive = DrawArchive::builtIn();
+    HeadlessHost host{glyphs};
+    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
+
+    OverdueView() {
+        session.start();
+        host.pumpRepaints();
+        host.pressButton(1003);
+        host.pumpRepaints();
+    }
+    Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
+};
+
+// Whether the stand-in glyph of `byte` stands in the cell at (x, y), inked in `colour`:
+// the top row of its box and the bit pattern of row 7 must match.
+bool cellShows(const Framebuffer& fb, int x, int y, char byte, Colour colour) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    for (int row : {2, 7})
+        for (int c = 0; c < 8; ++c)
+            if ((fb.pixel(x + c, y + row) == colour) != test::StandInGlyphs::ink(b, c, row)) return false;
+    return true;
+}
+
+// No `ink` in the glyph box of the cell at (x, y): a blank or figure-space cell.
+bool cellBlank(const Framebuffer& fb, int x, int y, Colour ink) {
+    for (int r = 2; r <= 13; ++r)
+        for (int c = 0; c < 8; ++c)
+            if (fb.pixel(x + c, y + r) == ink) return false;
+    return true;
+}
+
+// The paint, written out as its steps, with the bonus included.
+TEST(OverdueChartView, PaintFollowsItsSteps) {
+    OverdueView v;
+    RecordingSurface painted;
+    paintOverdueChart(v.session, v.session.topWindow(), painted);
+
+    const OverdueRatings r = computeOverdueRatings(v.archive, 6);
+    const std::string fs(1, kFigureSpace);
+    RecordingSurface s;
+    s.setBackgroundColour(colours::lightGrey);
+    s.drawFilledBox(1, 1, 637, 439, 3, colours::red);
+    s.drawLine(38, 357, 630, 357, PenStyle::solid, 3, colours::darkGreen);
+    s.setTextColour(colours::yellow);
+    for (int n = 1; n <= 39; ++n) {
+        s.drawText(15 * n + 35, 363, n < 10 ? fs : std::to_string(n / 10), 1);
+        s.drawText(15 * n + 35, 376, std::to_string(n % 10), 1);
+    }
+    s.setTextColour(colours::blue);
+    s.drawText(330, 5, "Included", 8);
+    s.drawLine(40, 5, 40, 356, PenStyle::solid, 3, colours::darkGreen);
+    s.setTextColour(colours::navy);
+    s.drawText(212, 5, "Bonus Numbers:", 14);
+    for (int i = 0; i <= 10; ++i) {
+        if (i >= 1) s.drawLine(36, 355 - 33 * i, 39, 355 - 33 * i, PenStyle::solid, 1, colours::blue);
+        s.drawText(18, 347 - 33 * i, i < 10 ? fs + std::to_string(i) : "10", 2);
+    }
+    for (int n = 39; n >= 1; --n) {
+        const int x = 15 * n + 39, h = r.barHeight[static_cast<std::size_t>(n)];
+        s.drawLine(x, 355, x, h == 0 ? 356 : 355 - h, PenStyle::solid, 3, colours::maroon);
+        if (h != 0) s.drawLine(45, 354 - h, x, 354 - h, PenStyle::dot, 1, colours::magenta);
+    }
+    EXPECT_EQ(painted.toString(), s.toString());
+}
+
+// The heights the worked figures name, as bars on the screen, reached through the bonus
+// buttons, each of which repaints the chart area once.
+TEST(OverdueChartView, BarHeightsWithAndWithoutTheBonus) {
+    const struct {
+        int button, bonus, barScale;
+        char word;
+        std::vector<std::pair<int, int>> heights;  // number, height
+    } cases[] = {
+        {1012, 5, 78, 'E', {{6, 0}, {29, 328}}},
+        {1011, 6, 77, 'I', {{6, 0}, {29, 328}, {31, 328}, {37, 16}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bonus " << c.bonus);
+        OverdueView v;
+        if (c.bonus == 6) v.host.pressButton(1012), v.host.pumpRepaints();  // start from the other state
+        const std::size_t paints = v.host.paintLog().size();
+        ASSERT_TRUE(v.host.pressButton(c.button));
+        v.host.pumpRepaints();
+        EXPECT_EQ(v.session.state().bonusCount, c.bonus);
+        ASSERT_EQ(v.host.paintLog().size(), paints + 1);
+        EXPECT_EQ(v.host.paintLog().back(), kRepaintRect);
+        EXPECT_TRUE(cellShows(v.host.topFramebuffer(), 330, 5, c.word, colours::blue));
+
+        const OverdueRatings r = computeOverdueRatings(v.archive, c.bonus);
+        EXPECT_EQ(r.barScale, c.barScale);
+        for (const auto& [n, h] : c.heights) EXPECT_EQ(r.barHeight[static_cast<std::size_t>(n)], h) << n;
+
+        for (int n = 1; n <= 39; ++n) {
+            const int x = 15 * n + 39, h = r.barHeight[static_cast<std::size_t>(n)];
+            if (h == 0) {
+                // A stub at the axis, nothing above it and no guide.
+                EXPECT_EQ(v.at(x, 355), colours::maroon) << n;
+                EXPECT_NE(v.at(x, 353), colours::maroon) << n;
+                for (int gx = 45; gx < x - 1; ++gx) ASSERT_NE(v.at(gx, 355), colours::magenta) << n << " at " << gx;
+                continue;
+            }
+            const int top = 355 - h;
+            for (int y = top; y <= 355; ++y) ASSERT_EQ(v.at(x, y), colours::maroon) << n << " at " << y;
+            EXPECT_NE(v.at(x, top - 3), colours::maroon) << n;
+            // The dotted guide one row above the top, from the axis to just before the bar.
+            bool dot = false, gap = false;
+            for (int gx = 45; gx <= 52; ++gx) {
+                dot = dot || v.at(gx, top - 1) == colours::magenta;
+                gap = gap || v.at(gx, top - 1) == colours::lightGrey;
+            }
+            EXPECT_TRUE(dot && gap) << n;
+            bool reaches = false;
+            for (int gx = x - 6; gx <= x - 2; ++gx) reaches = reaches || v.at(gx, top - 1) == colours::magenta;
+            EXPECT_TRUE(reaches) << n;
+        }
+        // The tallest bar reaches 328 and no bar goes higher.
+        int tallest = 0;
+        for (int n = 1; n <= 39; ++n)
+            if (v.at(15 * n + 39, 27) == colours::maroon) ++tallest;
+        EXPECT_EQ(tallest, c.bonus == 6 ? 2 : 1);
+        for (int n = 1; n <= 39; ++n) EXPECT_NE(v.at(15 * n + 39, 24), colours::maroon) << n;
+    }
+}
+
+// Labels " 0" to "10", the units digit always in the second digit-wide cell, and the ticks
+// of ratings 1 to 10.
+TEST(OverdueChartView, ScaleLabelsAndTicks) {
+    OverdueView v;
+    const Framebuffer& fb = v.host.topFramebuffer();
+    for (int i = 0; i <= 10; ++i) {
+        const int y = 347 - 33 * i;
+        if (i < 10) {
+            EXPECT_TRUE(cellBlank(fb, 18, y, colours::navy)) << i;
+        } else {
+            EXPECT_TRUE(cellShows(fb, 18, y, '1', colours::navy));
+        }
+        EXPECT_TRUE(cellShows(fb, 26, y, static_cast<char>('0' + i % 10), colours::navy)) << i;
+
+        const int tick = 355 - 33 * i;
+        for (int x = 36; x <= 38; ++x) EXPECT_EQ(v.at(x, tick) == colours::blue, i >= 1) << i << " at " << x;
+        EXPECT_NE(v.at(37, tick - 1), colours::blue) << i;
+        EXPECT_NE(v.at(37, tick + 1), colours::blue) << i;
+    }
+}
+
+// Number labels read downwards: the tens cell above the units cell, blank below 10.
+TEST(OverdueChartView, NumberLabels) {
+    OverdueView v;
+    const Framebuffer& fb = v.host.topFramebuffer();
+    for (int n : {1, 9, 10, 39}) {
+        const int x = 15 * n + 35;
+        if (n < 10) {
+            EXPECT_TRUE(cellBlank(fb, x, 363, colours::yellow)) << n;
+        } else {
+            EXPECT_TRUE(cellShows(fb, x, 363, static_cast<char>('0' + n / 10), colours::yellow)) << n;
+        }
+        EXPECT_TRUE(cellShows(fb, x, 376, static_cast<char>('0' + n % 10), colours::yellow)) << n;
+    }
+}
+
+}  // namespace
+}  // namespace kesto5
