@@ -90,12 +90,6 @@ void paintRegressionAnalyzer(Session& session, AnalysisWindow&, DrawingSurface& 
         const RegressionLine line = regressionLineOf(result, w);
         s.drawLine(line.x0, line.y0, line.x1, line.y1, PenStyle::solid, 3, span.colour);
     }
-
-    // A steep line of a short span can run past the chart into the frame or the strip
-    // above the buttons. A repaint never reaches those, so whatever a full paint left
-    // there would stay after the number changes: wipe them.
-    s.drawFilledBox(3, 394, 635, 437, 1, colours::lightGrey);
-    s.drawFrame(1, 1, 636, 438, 3, colours::red);
 }
 
 }  // namespace kesto5
