@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <set>
+#include <string>
+
+#include "platform/headless/headless_host.h"
+#include "stand_in_glyphs.h"
+#include "views/analysis_window.h"
+#include "views/random_generator_view.h"
+#include "views/recording_surface.h"
+
+namespace kesto5 {
+namespace {
+
+using Pick = std::array<std::uint8_t, 5>;
+
+// The digits as they should look, 7 rows of 3 dots, top row first.
+constexpr std::array<std::array<const char*, 7>, 10> kGlyphs{{
+    {"XXX", "X.X", "X.X", "X.X", "X.X", "X.X", "XXX"},
+    {".X.", ".X.", ".X.", ".X.", ".X.", ".X.", ".X."},
+    {"XXX", "X.X", "..X", ".X.", "X..", "X..", "XXX"},
+    {"XXX", "X.X", "..X", ".XX", "..X", "X.X", "XXX"},
+    {"X..", "X.X", "X.X", "XXX", "..X", "..X", "..X"},
+    {"XXX", "X..", "X..", "XXX", "..X", "X.X", "XXX"},
+    {"XXX", "X.X", "X..", "X..", "XXX", "X.X", "XXX"},
+    {"XXX", "..X", "..X", ".X.", ".X.", "X..", "X.."},
+    {"XXX", "X.X", "XXX", ".X.", "XXX", "X.X", "XXX"},
+    {"XXX", "X.X", "XXX", "..X", "..X", "X.X", "XXX"},
+}};
+
+bool dot(int digit, int row, int column) { return kGlyphs[static_cast<std::size_t>(digit)][static_cast<std::size_t>(row)][column] == 'X'; }
+
+struct Box {
+    int left, top, right, bottom;
+    Colour border, digits;
+};
+
+// By place in ascending order: top, bottom, top, bottom, top.
+constexpr std::array<Box, 5> kBoxes{{
+    {18, 10, 140, 180, colours::yellow, colours::blue},
+    {138, 208, 260, 378, colours::green, colours::orange},
+    {258, 10, 380, 180, colours::cyan, colours::magenta},
+    {378, 208, 500, 378, colours::magenta, colours::yellow},
+    {498, 10, 620, 180, colours::red, colours::green},
+}};
+
+// The left edge of the dot in glyph column `column` of the tens (or units) place of box j.
+int dotLeft(int j, bool tens, int column) { return 120 * j + (tens ? 44 : 87) + 10 * column; }
+int dotTop(int j, int row) { return kBoxes[static_cast<std::size_t>(j)].top + 18 + 19 * row; }
+
+struct RandomView {
+    test::StandInGlyphs glyphs;
+    DrawArchive archive = DrawArchive::builtIn();
+    HeadlessHost host{glyphs};
+    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
+
+    explicit RandomView(const Pick& pick) {
+        session.start();
+        host.pumpRepaints();
+        session.state().randomPick = pick;
+        host.pressButton(1009);
+        host.pumpRepaints();
+    }
+    Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
+
+    // Checks that box j shows `number` in its colours, dot by dot, with nothing in the
+    // tens place of a one-digit number.
+    void expectShows(int j, int number) const {
+        const Box& box = kBoxes[static_cast<std::size_t>(j)];
+        EXPECT_EQ(at(box.left, (box.top + box.bottom) / 2), box.border) << "box " << j;
+        EXPECT_EQ(at((box.left + box.right) / 2, box.bottom - 1), box.border) << "box " << j;
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column < 3; ++column) {
+                const int y = dotTop(j, row) + 10;  // mid-block, clear of the rows shared with neighbours
+                const bool tensDot = number >= 10 && dot(number / 10, row, column);
+                const bool unitsDot = dot(number % 10, row, column);
+                EXPECT_EQ(at(dotLeft(j, true, column) + 5, y), tensDot ? box.digits : colours::lightGrey)
+                    << number << " tens row " << row << " column " << column;
+                EXPECT_EQ(at(dotLeft(j, false, column) + 5, y), unitsDot ? box.digits : colours::lightGrey)
+                    << number << " units row " << row << " column " << column;
+            }
+        if (number >= 10) return;
+        for (int y = box.top + 18; y < box.top + 152; ++y)
+            for (int x = dotLeft(j, true, 0); x < dotLeft(j, true, 2) + 10; ++x)
+                ASSERT_EQ(at(x, y), colours::lightGrey) << number << " at " << x << "," << y;
+    }
+};
+
+// The paint written out as its steps; the pick is sorted in place on the way.
+TEST(RandomGeneratorView, PaintFollowsItsSteps) {
+    RandomView v({30, 10, 20, 5, 7});
+    v.session.state().randomPick = {30, 10, 20, 5, 7};
+    RecordingSurface painted;
+    paintRandomGenerator(v.session, v.session.topWindow(), painted);
+    EXPECT_EQ(v.session.state().randomPick, (Pick{5, 7, 10, 20, 30}));
+
+    RecordingSurface s;
+    s.drawFrame(1, 1, 636, 438, 3, colours::magenta);
+    const std::array<int, 5> sorted{5, 7, 10, 20, 30};
+    for (int j = 0; j < 5; ++j) {
+        const Box& box = kBoxes[static_cast<std::size_t>(j)];
+        const int n = sorted[static_cast<std::size_t>(j)];
+        s.selectPen(PenStyle::solid, 1, box.digits);
+        s.drawFilledBox(box.left, box.top, box.right, box.bottom, 5, box.border);
+        auto block = [&](int left, int top) {
+            for (int x = left; x < left + 10; ++x) {
+                s.moveTo(x, top);
+                s.lineTo(x, top + 20);
+            }
+        };
+        for (int row = 0; row < 7; ++row)
+            for (int column = 0; column < 3; ++column) {
+                if (n >= 10 && dot(n / 10, row, column)) block(dotLeft(j, true, column), dotTop(j, row));
+                if (dot(n % 10, row, column)) block(dotLeft(j, false, column), dotTop(j, row));
+            }
+    }
+    EXPECT_EQ(painted.toString(), s.toString());
+}
+
+// Two picks that between them show every digit in both places.
+TEST(RandomGeneratorView, ShowsTheSortedPickInDotMatrixDigits) {
+    const struct {
+        Pick pick;
+        std::array<int, 5> sorted;
+    } cases[] = {
+        {{30, 10, 20, 5, 7}, {5, 7, 10, 20, 30}},
+        {{39, 14, 26, 38, 1}, {1, 14, 26, 38, 39}},
+    };
+    for (const auto& c : cases) {
+        RandomView v(c.pick);
+        Pick expected{};
+        std::copy(c.sorted.begin(), c.sorted.end(), expected.begin());
+        EXPECT_EQ(v.session.state().randomPick, expected);
+        for (int j = 0; j < 5; ++j) {
+            SCOPED_TRACE(testing::Message() << "place " << j);
+            v.expectShows(j, c.sorted[static_cast<std::size_t>(j)]);
+        }
+    }
+}
+
+// Button 1019 draws a new pick and repaints the area above the buttons, which then
+// shows it sorted; leaving and reopening the view keeps the pick.
+TEST(RandomGeneratorView, NewPickAndReopening) {
+    RandomView v({1, 2, 3, 4, 5});
+    v.session.state().randomPick = {0, 0, 0, 0, 0};  // no pick: the button must make one
+    const std::size_t paints = v.host.paintLog().size();
+    ASSERT_TRUE(v.host.pressButton(1019));
+    const Pick drawn = v.session.state().randomPick;
+    EXPECT_EQ(std::set<int>(drawn.begin(), drawn.end()).size(), 5u);
+    for (int n : drawn) {
+        EXPECT_GE(n, 1);
+        EXPECT_LE(n, 39);
+    }
+    v.host.pumpRepaints();
+    ASSERT_EQ(v.host.paintLog().size(), paints + 1);
+    EXPECT_EQ(v.host.paintLog().back(), kRepaintRect);
+    Pick sorted = drawn;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(v.session.state().randomPick, sorted);
+    for (int j = 0; j < 5; ++j) v.expectShows(j, sorted[static_cast<std::size_t>(j)]);
+
+    ASSERT_TRUE(v.host.pressButton(1013));
+    v.host.pumpRepaints();
+    ASSERT_TRUE(v.host.pressButton(1009));
+    v.host.pumpRepaints();
+    EXPECT_EQ(v.session.state().randomPick, sorted);
+    for (int j = 0; j < 5; ++j) v.expectShows(j, sorted[static_cast<std::size_t>(j)]);
+}
+
+}  // namespace
+}  // namespace kesto5
