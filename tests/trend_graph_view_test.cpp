@@ -1,0 +1,343 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "analysis/cumulative_frequency.h"
+#include "archive/draw_dates.h"
+#include "platform/headless/headless_host.h"
+#include "stand_in_glyphs.h"
+#include "test_archives.h"
+#include "views/analysis_window.h"
+#include "views/raster_surface.h"
+#include "views/recording_surface.h"
+#include "views/trend_graph_view.h"
+
+namespace kesto5 {
+namespace {
+
+// The trend graph opened as a user opens it: "Archives and Trend Analyses", the date
+// buttons, then "View Graph".
+struct TrendView {
+    test::StandInGlyphs glyphs;
+    DrawArchive archive;
+    HeadlessHost host{glyphs};
+    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
+
+    explicit TrendView(DrawArchive a = DrawArchive::builtIn(), std::vector<int> dateButtons = {}) : archive(std::move(a)) {
+        session.start();
+        host.pumpRepaints();
+        press(1007);
+        for (int id : dateButtons) press(id);
+        press(1020);
+    }
+    void press(int id) {
+        EXPECT_TRUE(host.pressButton(id)) << id;
+        host.pumpRepaints();
+    }
+    void choose(int id) {
+        EXPECT_TRUE(host.chooseMenuItem(id)) << id;
+        host.pumpRepaints();
+    }
+    AnalysisWindow& view() { return session.topWindow(); }
+    Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
+    RecordingSurface record() {
+        RecordingSurface s;
+        paintTrendGraph(session, view(), s);
+        return s;
+    }
+
+    // Whether the cells at (x, y) show `text` in `ink` on light grey, as drawn alone.
+    bool shows(int x, int y, const std::string& text, Colour ink) const {
+        Framebuffer expected;
+        RasterSurface s(expected, kClientRect, glyphs);
+        s.setBackgroundColour(colours::lightGrey);
+        s.setTextColour(ink);
+        s.drawText(x, y, text);
+        const int width = glyphs.textWidth(text.data(), static_cast<int>(text.size()));
+        for (int py = y; py < y + test::StandInGlyphs::kCellHeight; ++py)
+            for (int px = x; px < x + width; ++px)
+                if (at(px, py) != expected.pixel(px, py)) return false;
+        return true;
+    }
+};
+
+// An archive of 529 draws in which number 1 is drawn only as the bonus of every draw:
+// with the bonus counted its line climbs out of the top of the graph, without it the
+// line sinks out of the bottom.
+DrawArchive bonusOnlyArchive() {
+    test::HistoryBuilder b(529, test::numbersExcept({1}));
+    for (int i = 0; i < 529; ++i) b.put(i, kBonusCell, 1);
+    return b.build();
+}
+
+// The fixed part of the paint, up to the trend line.
+void writeFrameAndTexts(RecordingSurface& s, const std::string& span, const std::string& from, const std::string& to,
+                        const std::string& number, const std::string& bonus) {
+    s.setBackgroundColour(colours::lightGrey);
+    s.drawFilledBox(1, 1, 637, 439, 3, colours::red);
+    s.setTextColour(colours::navy);
+    s.drawText(500, 5, "Tested Number:");
+    s.drawText(94, 5, "From:");
+    s.drawText(111, 20, "To:");
+    s.drawText(22, 35, "Bonus Numbers:");
+    s.setTextColour(colours::purple);
+    s.drawText(10, 5, span);
+    s.drawText(140, 5, from);
+    s.drawText(140, 20, to);
+    s.setTextColour(colours::blue);
+    s.drawText(610, 5, number);
+    s.drawText(140, 35, bonus);
+    s.drawLine(10, 220, 610, 220, PenStyle::solid, 1, colours::blue);
+    s.drawText(624, 212, "0");
+    for (int k = 1; k <= 9; ++k) {
+        s.drawLine(8, 220 + 18 * k, 610, 220 + 18 * k, PenStyle::dot, 1, colours::yellow);
+        s.drawLine(8, 220 - 18 * k, 610, 220 - 18 * k, PenStyle::dot, 1, colours::yellow);
+        s.drawText(613, 212 - 18 * k, "+ " + std::to_string(k));
+        s.drawText(616, 212 + 18 * k, "- " + std::to_string(k));
+    }
+}
+
+// Two states written out as their steps: the whole archive with a line that stays in
+// the graph, and the last draw alone.
+TEST(TrendGraphView, PaintFollowsItsSteps) {
+    {
+        // Every number twice in any 13 draws: with the bonus counted the line keeps level.
+        TrendView v(test::HistoryBuilder(529).build());
+        v.choose(624);
+        RecordingSurface s;
+        writeFrameAndTexts(s, "529  Draws", "Sunday September 17, 1995", "Wednesday  February 26, 1997", "24", "Included");
+        s.moveTo(7, 220);
+        s.selectPen(PenStyle::solid, 4, colours::red);
+        const TrendSeries t = trendSeriesOf(v.archive, 0, 529, 24, 6);
+        ASSERT_EQ(t.points.size(), 530u);
+        for (std::size_t i = 1; i < t.points.size(); ++i) {
+            ASSERT_GT(t.points[i].y, 200);
+            ASSERT_LT(t.points[i].y, 240);
+            s.lineTo(t.points[i].x, t.points[i].y);
+        }
+        EXPECT_EQ(v.record().toString(), s.toString());
+    }
+    {
+        TrendView v(bonusOnlyArchive(), {1026});
+        v.choose(607);
+        v.press(1012);
+        RecordingSurface s;
+        writeFrameAndTexts(s, "1 Draw", "Wednesday February 26, 1997", "Wednesday  February 26, 1997",
+                           std::string(1, kFigureSpace) + "7", "Excluded");
+        s.moveTo(7, 220);
+        s.selectPen(PenStyle::solid, 4, colours::red);
+        s.lineTo(8, 221);
+        EXPECT_EQ(v.record().toString(), s.toString());
+    }
+}
+
+// The start date is the text the date view left behind; without one, the view makes it.
+TEST(TrendGraphView, StartDateText) {
+    TrendView v(test::HistoryBuilder(529).build(), {1024, 1024});  // 16 draws on: Tuesday October 3, 1995
+    const struct {
+        const char* left;
+        const char* shown;
+    } cases[] = {
+        {"", "Tuesday October  3, 1995"},
+        {"Saturday October  7, 1995", "Saturday October  7, 1995"},
+    };
+    for (const auto& c : cases) {
+        v.session.cursorDateText = c.left;
+        const std::string calls = v.record().toString();
+        const std::string shown(c.shown);
+        EXPECT_NE(calls.find("drawText(140, 5, \"" + shown + "\", " + std::to_string(shown.size()) + ")"), std::string::npos)
+            << calls;
+        EXPECT_NE(calls.find("drawText(10, 5, \"513  Draws\", 10)"), std::string::npos) << calls;
+    }
+}
+
+// The first draw holds 24 as its bonus: the line's first step goes up with the bonus
+// counted and down without it.
+TEST(TrendGraphView, NumberTwentyFourFromTheFirstDraw) {
+    const struct {
+        int bonusButton;
+        const char *firstLineTo, *bonusText;
+        // A pixel the first step's band covers and one it leaves clear, whatever the
+        // second draw holds.
+        int redX, redY, clearX, clearY;
+    } cases[] = {
+        {1011, "lineTo(8, 214)", "Included", 6, 214, 7, 222},
+        {1012, "lineTo(8, 221)", "Excluded", 7, 222, 6, 214},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bonusText);
+        TrendView v;
+        v.choose(624);
+        v.press(c.bonusButton);
+        const RecordingSurface rec = v.record();
+        const std::vector<std::string>& calls = rec.calls();
+        const auto first = std::find_if(calls.begin(), calls.end(), [](const std::string& l) { return l.rfind("lineTo", 0) == 0; });
+        ASSERT_NE(first, calls.end());
+        EXPECT_EQ(*first, c.firstLineTo);
+        EXPECT_EQ(v.at(c.redX, c.redY), colours::red);
+        EXPECT_NE(v.at(c.clearX, c.clearY), colours::red);
+        EXPECT_TRUE(v.shows(10, 5, "529  Draws", colours::purple));
+        EXPECT_TRUE(v.shows(140, 5, "Sunday September 17, 1995", colours::purple));
+        EXPECT_TRUE(v.shows(140, 20, "Wednesday  February 26, 1997", colours::purple));
+        EXPECT_TRUE(v.shows(610, 5, "24", colours::blue));
+        EXPECT_TRUE(v.shows(140, 35, c.bonusText, colours::blue));
+    }
+}
+
+// From the last draw the graph is one step long: "1 Draw", and red only next to x 7..8.
+TEST(TrendGraphView, LastDrawAlone) {
+    TrendView v(DrawArchive::builtIn(), {1026});
+    EXPECT_TRUE(v.shows(10, 5, "1 Draw", colours::purple));
+    EXPECT_TRUE(v.shows(140, 5, "Wednesday February 26, 1997", colours::purple));
+    EXPECT_TRUE(v.shows(140, 20, "Wednesday  February 26, 1997", colours::purple));
+    bool sawRed = false;
+    for (int y = 3; y < 437; ++y)
+        for (int x = 3; x < 635; ++x)
+            if (v.at(x, y) == colours::red) {
+                ASSERT_LE(x, 10) << "red at " << x << "," << y;
+                ASSERT_GE(x, 5) << "red at " << x << "," << y;
+                sawRed = true;
+            }
+    EXPECT_TRUE(sawRed);
+}
+
+struct Segment {
+    int x1, y1, x2, y2;
+    friend bool operator==(const Segment&, const Segment&) = default;
+};
+
+// The segments a recorded path draws, from its moveTo and lineTo calls.
+std::vector<Segment> pathSegments(const RecordingSurface& s) {
+    std::vector<Segment> out;
+    int x = 0, y = 0;
+    for (const std::string& line : s.calls()) {
+        int a = 0, b = 0;
+        if (std::sscanf(line.c_str(), "moveTo(%d, %d)", &a, &b) == 2) {
+            x = a, y = b;
+        } else if (std::sscanf(line.c_str(), "lineTo(%d, %d)", &a, &b) == 2) {
+            out.push_back(Segment{x, y, a, b});
+            x = a, y = b;
+        }
+    }
+    return out;
+}
+
+bool inGraph(int x, int y) { return x >= 7 && x <= 610 && y >= 58 && y <= 382; }
+
+// A line that leaves the graph is cut at the outer grid lines, where it leaves and where
+// it comes back; every step inside the graph is drawn.
+TEST(TrendGraphView, LineIsCutAtTheEdgesOfTheGraph) {
+    // Number 1 drawn in each of the first 60 draws, then never: up and out, then back in
+    // from above, ending inside.
+    test::HistoryBuilder upThenDown(529, test::numbersExcept({1}));
+    for (int i = 0; i < 60; ++i) upThenDown.put(i, kBonusCell, 1);
+    const struct {
+        const char* name;
+        DrawArchive archive;
+        int bonusButton;
+        // What each step across an edge draws, in order; a step that only touches the
+        // edge draws nothing.
+        std::vector<std::optional<Segment>> crossings;
+        TrendPoint last;
+    } cases[] = {
+        // 220 - 5.5 i: 60 at x 36, 55 at x 37; the edge at 58 is crossed 0.4 of the way.
+        {"climbing", bonusOnlyArchive(), 1011, {Segment{36, 60, 36, 58}}, {36, 58}},
+        // 220 + i reaches 382 at x 169 and goes on below.
+        {"sinking", bonusOnlyArchive(), 1012, {std::nullopt}, {169, 382}},
+        // Out at the top; -110 + (i - 60) is back at 58 at x 235 and ends at (536, 359).
+        {"round trip", upThenDown.build(), 1011, {Segment{36, 60, 36, 58}, std::nullopt}, {536, 359}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TrendView v(c.archive);
+        v.press(c.bonusButton);
+        const std::vector<Segment> drawn = pathSegments(v.record());
+        const TrendSeries t = trendSeriesOf(v.archive, 0, 529, 1, c.bonusButton == 1011 ? 6 : 5);
+
+        std::vector<Segment> expected;
+        std::size_t crossing = 0;
+        for (std::size_t i = 1; i < t.points.size(); ++i) {
+            const TrendPoint a = t.points[i - 1], b = t.points[i];
+            if (inGraph(a.x, a.y) && inGraph(b.x, b.y)) {
+                expected.push_back(Segment{a.x, a.y, b.x, b.y});
+            } else if (inGraph(a.x, a.y) || inGraph(b.x, b.y)) {
+                ASSERT_LT(crossing, c.crossings.size()) << "at x " << b.x;
+                if (const auto& cut = c.crossings[crossing++]) expected.push_back(*cut);
+            }
+        }
+        EXPECT_EQ(crossing, c.crossings.size());
+        EXPECT_EQ(drawn, expected);
+        const TrendPoint end = expected.empty() ? TrendPoint{} : TrendPoint{static_cast<std::int16_t>(expected.back().x2),
+                                                                            static_cast<std::int16_t>(expected.back().y2)};
+        EXPECT_EQ(end, c.last);
+
+        // Nothing red between the frame and the graph, above it or below it.
+        for (int x = 3; x < 635; ++x) {
+            for (int y = 3; y < 56; ++y) ASSERT_NE(v.at(x, y), colours::red) << x << "," << y;
+            for (int y = 385; y < 437; ++y) ASSERT_NE(v.at(x, y), colours::red) << x << "," << y;
+        }
+    }
+}
+
+// A line cut at the graph's foot leaves nothing below the repaint area that a later
+// repaint would miss, so every change shows what a fresh paint shows.
+TEST(TrendGraphView, ChangesLeaveNoTrace) {
+    TrendView v(bonusOnlyArchive());
+    v.press(1012);
+    for (int id : {1011, 1012, 1015, 1016, 1016}) {
+        const std::size_t paints = v.host.paintLog().size();
+        v.press(id);
+        ASSERT_EQ(v.host.paintLog().size(), paints + 1) << id;
+        EXPECT_EQ(v.host.paintLog().back(), kRepaintRect) << id;
+        EXPECT_TRUE(v.host.topFramebuffer() == v.host.freshPaint(v.view())) << id;
+    }
+}
+
+// What the buttons and the number menu change, and what the repainted graph then shows.
+TEST(TrendGraphView, CommandsChangeTheShownNumberAndBonus) {
+    const struct {
+        std::vector<int> buttons;
+        int menuItem;
+        int number;
+        const char* bonusText;
+    } cases[] = {
+        {{1015}, 0, 39, "Included"},        // Number DN at 1 wraps to 39
+        {{1015, 1016}, 0, 1, "Included"},   // and Number UP at 39 back to 1
+        {{1012}, 0, 1, "Excluded"},
+        {{1012, 1011}, 0, 1, "Included"},
+        {{}, 631, 31, "Included"},
+    };
+    for (const auto& c : cases) {
+        TrendView v;
+        for (int id : c.buttons) v.press(id);
+        if (c.menuItem != 0) v.choose(c.menuItem);
+        EXPECT_EQ(v.session.state().testedNumber, c.number);
+        const std::string field = c.number < 10 ? std::string(1, kFigureSpace) + std::to_string(c.number) : std::to_string(c.number);
+        EXPECT_TRUE(v.shows(610, 5, field, colours::blue)) << c.number;
+        EXPECT_TRUE(v.shows(140, 35, c.bonusText, colours::blue)) << c.number;
+        // The line is that of the chosen number and bonus setting.
+        const TrendSeries t = trendSeriesOf(v.archive, 0, 529, c.number, c.bonusText[0] == 'I' ? 6 : 5);
+        const TrendPoint p = t.points[1];
+        if (inGraph(p.x, p.y)) {
+            EXPECT_EQ(v.at(p.x, p.y), colours::red) << c.number;
+        }
+    }
+}
+
+// "Exit" goes back to the date view with the same date selected.
+TEST(TrendGraphView, ExitReturnsToTheDateView) {
+    TrendView v(DrawArchive::builtIn(), {1024});
+    ASSERT_EQ(v.session.state().viewState, 12);
+    v.press(1017);
+    EXPECT_EQ(v.session.state().viewState, 8);
+    EXPECT_EQ(v.session.state().dateCursor, 8);
+    EXPECT_EQ(v.host.title(), "Archives - Trend Graph Select Date");
+}
+
+}  // namespace
+}  // namespace kesto5
