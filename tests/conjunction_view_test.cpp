@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/conjunction_counts.h"
+#include "platform/headless/headless_host.h"
+#include "stand_in_glyphs.h"
+#include "test_archives.h"
+#include "views/analysis_window.h"
+#include "views/conjunction_view.h"
+#include "views/recording_surface.h"
+
+namespace kesto5 {
+namespace {
+
+using test::StandInGlyphs;
+
+constexpr char kFs = kFigureSpace;
+
+std::string padded(std::string digits, std::size_t width) { return std::string(width - digits.size(), kFs) + digits; }
+
+// The conjunction view open on the given archive with `number` tested, as a user gets
+// there: the number is chosen in the regression view and carries over.
+struct ConjunctionView {
+    StandInGlyphs glyphs;
+    DrawArchive archive;
+    HeadlessHost host{glyphs};
+    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
+
+    explicit ConjunctionView(int number, DrawArchive a = DrawArchive::builtIn()) : archive(std::move(a)) {
+        session.start();
+        host.pumpRepaints();
+        host.pressButton(1001);
+        host.chooseMenuItem(600 + number);
+        host.pressButton(1013);
+        host.pressButton(1002);
+        host.pumpRepaints();
+    }
+    void choose(int window, int bonus) {
+        host.pressButton(bonus == kBonusIncluded ? 1011 : 1012);
+        host.chooseMenuItem(100 + window);
+        host.pumpRepaints();
+    }
+    Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
+    std::string paintCalls() {
+        RecordingSurface painted;
+        paintConjunctionAnalyzer(session, session.topWindow(), painted);
+        return painted.toString();
+    }
+
+    // Whether the stand-in glyphs of `text` stand at (x, y) in `ink`: every printable
+    // cell shows its byte's picture, every blank cell shows no ink.
+    bool shows(int x, int y, std::string_view text, Colour ink) const {
+        for (const char ch : text) {
+            const auto byte = static_cast<std::uint8_t>(ch);
+            for (int dy = 0; dy < StandInGlyphs::kCellHeight; ++dy)
+                for (int dx = 0; dx < StandInGlyphs::advanceOf(byte); ++dx)
+                    if ((at(x + dx, y + dy) == ink) != StandInGlyphs::ink(byte, dx, dy)) return false;
+            x += StandInGlyphs::advanceOf(byte);
+        }
+        return true;
+    }
+};
+
+// The paint, written out as its steps: number 7, bonus excluded, the last 312 draws.
+TEST(ConjunctionAnalyzerView, PaintFollowsItsSteps) {
+    ConjunctionView v(7);
+    v.choose(1, kBonusExcluded);
+    const ConjunctionCounts c = countConjunctions(v.archive, 7, kBonusExcluded, 1);
+    ASSERT_EQ(c.timesDrawn, 43);
+
+    RecordingSurface s;
+    s.setBackgroundColour(colours::lightGrey);
+    s.drawFilledBox(1, 1, 637, 439, 3, colours::red);
+    s.drawLine(38, 357, 630, 357, PenStyle::solid, 3, colours::darkGreen);
+    for (int m = 1; m <= 39; ++m) {
+        s.setTextColour(m == 7 ? colours::yellow : colours::maroon);
+        s.drawText(15 * m + 35, 363, m < 10 ? std::string(1, kFs) : std::to_string(m / 10), 1);
+        s.drawText(15 * m + 35, 376, std::to_string(m % 10), 1);
+    }
+    s.setTextColour(colours::blue);
+    s.drawText(125, 5, "Excluded");
+    s.drawLine(40, 5, 40, 356, PenStyle::solid, 3, colours::darkGreen);
+    s.setTextColour(colours::maroon);
+    s.drawText(250, 5, "Past  312  Draws");
+    s.setTextColour(colours::yellow);
+    s.drawText(480, 5, std::string(1, kFs) + "7", 2);
+    s.drawText(558, 5, std::string(1, kFs) + "43", 3);
+    s.setTextColour(colours::purple);
+    s.drawText(420, 5, "Number:");
+    s.drawText(510, 5, "Drawn:");
+    s.drawText(60, 5, "Bonus #:");
+    s.drawText(590, 5, "Times");
+    // min 1, max 10: 35 pixels a count, every value labelled; 11 would stand 350 up.
+    for (int k = 1; k <= 9; ++k) {
+        s.drawText(8, 347 - 35 * k, padded(std::to_string(1 + k), 3), 3);
+        s.drawLine(36, 355 - 35 * k, 40, 355 - 35 * k, PenStyle::solid, 1, colours::purple);
+    }
+    s.drawText(8, 348, padded("1", 3), 3);
+    for (int m = 39; m >= 1; --m) {
+        if (m == 7) continue;
+        const int count = c.count[static_cast<std::size_t>(m)];
+        const int x = 15 * m + 39, h = (count - 1) * 35;
+        const int top = h == 0 ? 356 : 355 - h;
+        s.drawLine(x, 355, x, top, PenStyle::solid, 3, colours::navy);
+        if (count != 1) s.drawLine(44, top, x, top, PenStyle::dot, 1, colours::magenta);
+    }
+    EXPECT_EQ(v.paintCalls(), s.toString());
+}
+
+// The texts at the top for each span and bonus setting; "Time" only for one draw.
+TEST(ConjunctionAnalyzerView, TopTexts) {
+    const struct {
+        int number, window, bonus;
+        const char* span;
+        int spanX;
+        const char *bonusText, *drawn, *times;
+    } cases[] = {
+        {7, 1, 5, "Past  312  Draws", 250, "Excluded", "\x07" "43", "Times"},
+        {7, 5, 6, "Past 2 Weeks - 14 Draws", 210, "Included", "\x07\x07" "1", "Time"},
+        {13, 5, 5, "Past 2 Weeks - 14 Draws", 210, "Excluded", "\x07\x07" "0", "Times"},
+        {7, 2, 6, "Past 6 Months - 182 Draws", 210, "Included", nullptr, "Times"},
+        {7, 3, 5, "Past 3 Months - 91 Draws", 210, "Excluded", nullptr, "Times"},
+        {7, 4, 5, "Past 4 Weeks - 28 Draws", 210, "Excluded", nullptr, "Times"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.number << " in window " << c.window << " bonus " << c.bonus);
+        ConjunctionView v(c.number);
+        v.choose(c.window, c.bonus);
+        EXPECT_TRUE(v.shows(c.spanX, 5, c.span, colours::maroon));
+        EXPECT_TRUE(v.shows(125, 5, c.bonusText, colours::blue));
+        EXPECT_TRUE(v.shows(480, 5, padded(std::to_string(c.number), 2), colours::yellow));
+        if (c.drawn != nullptr) {
+            EXPECT_TRUE(v.shows(558, 5, c.drawn, colours::yellow));
+        }
+        EXPECT_TRUE(v.shows(590, 5, c.times, colours::purple));
+        EXPECT_TRUE(v.shows(60, 5, "Bonus #:", colours::purple));
+    }
+}
+
+// Number 7 over the last 312 draws without the bonus: labels 2..10 with their ticks,
+// the bar of 22 up to 40 and the stub of 16 without a dotted line.
+TEST(ConjunctionAnalyzerView, ScaleAndBarsOfNumberSeven) {
+    ConjunctionView v(7);
+    v.choose(1, kBonusExcluded);
+    for (int value = 2; value <= 10; ++value) {
+        const int k = value - 1;
+        EXPECT_TRUE(v.shows(8, 347 - 35 * k, padded(std::to_string(value), 3), colours::purple)) << value;
+        for (int x = 36; x <= 38; ++x) EXPECT_EQ(v.at(x, 355 - 35 * k), colours::purple) << value;
+        EXPECT_NE(v.at(35, 355 - 35 * k), colours::purple) << value;
+    }
+    EXPECT_TRUE(v.shows(8, 348, padded("1", 3), colours::purple));
+
+    const int x22 = 15 * 22 + 39;
+    for (int y = 40; y <= 355; ++y) ASSERT_EQ(v.at(x22, y), colours::navy) << y;
+    EXPECT_NE(v.at(x22, 37), colours::navy);
+    // Its dotted line reaches across to the axis.
+    EXPECT_EQ(v.at(44, 40), colours::magenta);
+    EXPECT_EQ(v.at(45, 40), colours::lightGrey);
+    EXPECT_EQ(v.at(46, 40), colours::magenta);
+
+    const int x16 = 15 * 16 + 39;
+    EXPECT_EQ(v.at(x16, 355), colours::navy);
+    EXPECT_NE(v.at(x16, 352), colours::navy);
+    for (int x = 41; x < 637; ++x) ASSERT_NE(v.at(x, 356), colours::magenta) << x;
+    // The tested number has no bar at all.
+    EXPECT_NE(v.at(15 * 7 + 39, 352), colours::navy);
+}
+
+// The last 14 draws: a single draw with 7, so its companions get full bars of 317
+// pixels up to y 38, all other numbers stubs; with the bonus, its bonus 21 as well.
+TEST(ConjunctionAnalyzerView, TwoWeeksOfNumberSeven) {
+    const struct {
+        int bonus;
+        std::set<int> full;
+    } cases[] = {{kBonusExcluded, {3, 6, 12, 34}}, {kBonusIncluded, {3, 6, 12, 21, 34}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bonus " << c.bonus);
+        ConjunctionView v(7);
+        v.choose(5, c.bonus);
+        for (int m = 1; m <= 39; ++m) {
+            if (m == 7) continue;
+            const int x = 15 * m + 39;
+            if (c.full.count(m) != 0) {
+                EXPECT_EQ(v.at(x, 38), colours::navy) << m;
+                EXPECT_EQ(v.at(x, 200), colours::navy) << m;
+                EXPECT_NE(v.at(x, 36), colours::navy) << m;
+            } else {
+                EXPECT_EQ(v.at(x, 355), colours::navy) << m;
+                EXPECT_NE(v.at(x, 352), colours::navy) << m;
+            }
+        }
+        EXPECT_TRUE(v.shows(8, 30, padded("1", 3), colours::purple));
+        EXPECT_TRUE(v.shows(8, 348, padded("0", 3), colours::purple));
+    }
+}
+
+// A number not drawn in the window: one label, 1 at (8, 30) with its tick at 38, the
+// foot label 0, only stubs and no dotted line.
+TEST(ConjunctionAnalyzerView, NumberNotDrawnInTheWindow) {
+    ConjunctionView v(13);
+    v.choose(5, kBonusIncluded);
+    ASSERT_EQ(countConjunctions(v.archive, 13, kBonusIncluded, 5).timesDrawn, 0);
+    EXPECT_TRUE(v.shows(8, 30, padded("1", 3), colours::purple));
+    EXPECT_EQ(v.at(36, 38), colours::purple);
+    EXPECT_TRUE(v.shows(8, 348, padded("0", 3), colours::purple));
+    // Nothing else on the label column between the top texts and the foot label.
+    for (int y = 22; y < 348; ++y)
+        for (int x = 8; x < 32; ++x) {
+            if (y >= 30 && y < 46) continue;
+            ASSERT_NE(v.at(x, y), colours::purple) << x << "," << y;
+        }
+    for (int y = 5; y < 357; ++y)
+        for (int x = 42; x < 637; ++x) ASSERT_NE(v.at(x, y), colours::magenta) << x << "," << y;
+    for (int m = 1; m <= 39; ++m)
+        if (m != 13) {
+            EXPECT_NE(v.at(15 * m + 39, 352), colours::navy) << m;
+        }
+}
+
+// Small scales label only the multiples of the step: number 1 drawn with 2..6 in the
+// newest `rows` draws and never elsewhere, so the spread is `rows`.
+TEST(ConjunctionAnalyzerView, SmallScalesThinTheLabels) {
+    const struct {
+        int rows, scale;
+        std::vector<int> labels;
+    } cases[] = {
+        {20, 15, {2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22}},
+        {40, 7, {3, 6, 9, 12, 15, 18, 21, 24, 27, 30, 33, 36, 39, 42, 45, 48}},
+        {63, 5, {4, 8, 12, 16, 20, 24, 28, 32, 36, 40, 44, 48, 52, 56, 60, 64}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rows << " rows");
+        test::HistoryBuilder history(test::kFixtureDraws, test::numbersExcept({1}));
+        for (int row = kRingSlots - c.rows + 1; row <= kRingSlots; ++row) history.row(row, makeDraw(1, 2, 3, 4, 5, 6));
+        ConjunctionView v(1, history.build());
+        std::vector<std::string> expected;
+        for (int value : c.labels) {
+            const int offset = value * c.scale;
+            expected.push_back("drawText(8, " + std::to_string(347 - offset) + ", " + quotedText(padded(std::to_string(value), 3)) + ", 3)");
+        }
+        expected.push_back("drawText(8, 348, " + quotedText(padded("0", 3)) + ", 3)");
+        std::vector<std::string> labels;
+        RecordingSurface painted;
+        paintConjunctionAnalyzer(v.session, v.session.topWindow(), painted);
+        for (const std::string& call : painted.calls())
+            if (call.rfind("drawText(8, ", 0) == 0) labels.push_back(call);
+        EXPECT_EQ(labels, expected);
+    }
+}
+
+// Clicks on the chart: the columns and the band that select a number, and what else
+// they change and repaint.
+TEST(ConjunctionAnalyzerView, ClickSelectsTheNumberOfItsColumn) {
+    const struct {
+        int x, y;
+        bool right;
+        int selects;  // 0: nothing
+    } cases[] = {
+        {46, 200, false, 0},  {47, 200, false, 1},  {61, 200, false, 1},  {62, 200, false, 2},
+        {631, 200, false, 39}, {632, 200, false, 0}, {170, 30, false, 0},  {170, 31, false, 9},
+        {170, 392, false, 9}, {170, 393, false, 0}, {170, 200, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "click at " << c.x << "," << c.y << (c.right ? " right" : ""));
+        ConjunctionView v(7);
+        const std::size_t paints = v.host.paintLog().size();
+        v.host.click(c.x, c.y, c.right);
+        v.host.pumpRepaints();
+        const SelectionState& s = v.session.state();
+        if (c.selects == 0) {
+            EXPECT_EQ(v.host.paintLog().size(), paints);
+            EXPECT_EQ(s.conjunctionClickX, 1000);
+            EXPECT_EQ(s.testedNumber, 7);
+        } else {
+            ASSERT_EQ(v.host.paintLog().size(), paints + 1);
+            EXPECT_EQ(v.host.paintLog().back(), kRepaintRect);
+            EXPECT_EQ(s.conjunctionClickX, c.x);
+            EXPECT_EQ(s.testedNumber, c.selects);
+            EXPECT_TRUE(v.shows(480, 5, padded(std::to_string(c.selects), 2), colours::yellow));
+        }
+    }
+}
+
+// The click stays recorded: a later repaint (a bonus change) selects 9 again, and a
+// missed click afterwards clears the record without touching the number.
+TEST(ConjunctionAnalyzerView, ClickedNumberOutlivesLaterRepaints) {
+    ConjunctionView v(7);
+    v.host.click(170, 200);
+    v.host.pumpRepaints();
+    v.host.pressButton(1012);
+    v.host.pumpRepaints();
+    EXPECT_EQ(v.session.state().testedNumber, 9);
+    EXPECT_EQ(v.session.state().conjunctionClickX, 170);
+    EXPECT_TRUE(v.shows(125, 5, "Excluded", colours::blue));
+    EXPECT_TRUE(v.shows(480, 5, padded("9", 2), colours::yellow));
+    // The digits under the chart mark 9, no longer 7.
+    EXPECT_TRUE(v.shows(15 * 9 + 35, 376, "9", colours::yellow));
+    EXPECT_TRUE(v.shows(15 * 7 + 35, 376, "7", colours::maroon));
+
+    v.host.click(170, 393);
+    EXPECT_EQ(v.session.state().conjunctionClickX, 1000);
+    v.host.chooseMenuItem(105);
+    v.host.pumpRepaints();
+    EXPECT_EQ(v.session.state().testedNumber, 9);
+}
+
+// Opening the view keeps the number chosen elsewhere and forgets a click of an
+// earlier visit.
+TEST(ConjunctionAnalyzerView, OpensOnTheNumberChosenLast) {
+    ConjunctionView v(7);
+    v.host.click(170, 200);
+    v.host.pumpRepaints();
+    v.host.pressButton(1013);
+    v.host.pressButton(1001);
+    v.host.chooseMenuItem(625);
+    v.host.pressButton(1013);
+    v.host.pressButton(1002);
+    v.host.pumpRepaints();
+    EXPECT_EQ(v.session.state().conjunctionClickX, 1000);
+    EXPECT_EQ(v.session.state().testedNumber, 25);
+    EXPECT_EQ(v.session.state().testWindow, 1);
+    EXPECT_TRUE(v.shows(480, 5, "25", colours::yellow));
+    EXPECT_TRUE(v.shows(15 * 25 + 35, 376, "5", colours::yellow));
+}
+
+}  // namespace
+}  // namespace kesto5
