@@ -1,0 +1,273 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/cumulative_frequency.h"
+#include "archive/draw_dates.h"
+#include "platform/headless/headless_host.h"
+#include "stand_in_glyphs.h"
+#include "views/analysis_window.h"
+#include "views/frequency_chart_view.h"
+#include "views/recording_surface.h"
+
+namespace kesto5 {
+namespace {
+
+using test::StandInGlyphs;
+
+constexpr char kFs = kFigureSpace;
+constexpr int kFirstDraw = 0;
+constexpr int kLastDraw = 528;
+
+std::string padded(std::string digits, std::size_t width) { return std::string(width - digits.size(), kFs) + digits; }
+
+// The frequency chart over its date view, opened the way a user does: the date view
+// opens on the last draw; "First Entered Draw" goes to the first.
+struct FrequencyChart {
+    StandInGlyphs glyphs;
+    DrawArchive archive = DrawArchive::builtIn();
+    HeadlessHost host{glyphs};
+    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
+
+    FrequencyChart(int dateCursor, int bonus) {
+        session.start();
+        host.pumpRepaints();
+        host.pressButton(1004);
+        host.pumpRepaints();
+        if (dateCursor == kFirstDraw) host.pressButton(1025);
+        host.pressButton(1020);
+        host.pumpRepaints();
+        host.pressButton(bonus == kBonusIncluded ? 1011 : 1012);
+        host.pumpRepaints();
+    }
+    Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
+    std::string paintCalls() {
+        RecordingSurface painted;
+        paintFrequencyChart(session, session.topWindow(), painted);
+        return painted.toString();
+    }
+    // Whether the stand-in glyphs of `text` stand at (x, y) in `ink`: every printable
+    // cell shows its byte's picture, every blank cell shows no ink.
+    bool shows(int x, int y, std::string_view text, Colour ink) const {
+        for (const char ch : text) {
+            const auto byte = static_cast<std::uint8_t>(ch);
+            for (int dy = 0; dy < StandInGlyphs::kCellHeight; ++dy)
+                for (int dx = 0; dx < StandInGlyphs::advanceOf(byte); ++dx)
+                    if ((at(x + dx, y + dy) == ink) != StandInGlyphs::ink(byte, dx, dy)) return false;
+            x += StandInGlyphs::advanceOf(byte);
+        }
+        return true;
+    }
+};
+
+std::vector<int> labelledValues(const ChartScale& scale) {
+    std::vector<int> v;
+    for (const AxisMark& t : scale.ticks)
+        if (t.labelled) v.push_back(t.value);
+    return v;
+}
+
+std::vector<int> valuesFrom(int first, int last, int step) {
+    std::vector<int> v;
+    for (int x = first; x <= last; x += step) v.push_back(x);
+    return v;
+}
+
+// The paint, written out as its steps: the last draw, the bonus counted.
+TEST(FrequencyChartView, PaintFollowsItsSteps) {
+    FrequencyChart v(kLastDraw, kBonusIncluded);
+    ASSERT_EQ(v.session.state().dateCursor, kLastDraw);
+    const NumberCounts counts = cumulativeCounts(v.archive, kLastDraw, kBonusIncluded);
+    const ChartScale scale = chartScaleOf(counts);
+    ASSERT_EQ(scale.minCount, 58);
+    ASSERT_EQ(scale.ticks.size(), 42u);
+    ASSERT_EQ(labelledValues(scale), valuesFrom(60, 99, 3));
+    // The date view leaves the text behind when it draws its calendar; without it
+    // yet, the chart names the date from the cursor.
+    const std::string dateCount =
+        v.session.cursorDateCountText.empty() ? cursorDateCountText(kLastDraw) : v.session.cursorDateCountText;
+    ASSERT_EQ(dateCount, "Wednesday February 26, 1997   (529 Draws)");
+
+    RecordingSurface s;
+    s.setBackgroundColour(colours::lightGrey);
+    s.drawFilledBox(1, 1, 637, 439, 3, colours::red);
+    s.drawLine(38, 357, 630, 357, PenStyle::solid, 3, colours::darkGreen);
+    s.setTextColour(colours::yellow);
+    for (int n = 1; n <= 39; ++n) {
+        s.drawText(15 * n + 35, 363, n < 10 ? std::string(1, kFs) : std::to_string(n / 10), 1);
+        s.drawText(15 * n + 35, 376, std::to_string(n % 10), 1);
+    }
+    s.setTextColour(colours::navy);
+    s.drawText(50, 5, "Number of Times Numbers Drawn");
+    s.drawText(400, 5, "Bonus Numbers:");
+    s.drawText(5, 395, "From:");
+    s.drawText(22, 415, "To:");
+    s.setTextColour(colours::blue);
+    s.drawText(520, 5, "Included");
+    s.drawText(51, 395, "Sunday September 17, 1995");
+    s.drawText(51, 415, dateCount);
+    s.drawLine(40, 5, 40, 356, PenStyle::solid, 3, colours::darkGreen);
+    s.setTextColour(colours::purple);
+    for (const AxisMark& t : scale.ticks) {
+        if (t.labelled) {
+            s.drawText(3, 347 - t.offset, padded(std::to_string(t.value), 4), 4);
+            s.drawLine(35, 355 - t.offset, 39, 355 - t.offset, PenStyle::solid, 1, colours::purple);
+        } else {
+            s.drawLine(37, 355 - t.offset, 39, 355 - t.offset, PenStyle::solid, 1, colours::purple);
+        }
+    }
+    s.drawText(3, 355, padded("58", 4), 4);
+    for (int n = 39; n >= 1; --n) {
+        const auto i = static_cast<std::size_t>(n);
+        const int x = 15 * n + 39;
+        const int top = scale.barHeight[i] == 0 ? 356 : 355 - scale.barHeight[i];
+        s.drawLine(x, 355, x, top, PenStyle::solid, 3, colours::purple);
+        if (counts[i] != 58) s.drawLine(41, top, x, top, PenStyle::dot, 1, colours::magenta);
+    }
+    EXPECT_EQ(v.paintCalls(), s.toString());
+}
+
+// The date's line is the text its date view left behind, not one made afresh; a chart
+// painted before any calendar drawing names its date from the cursor.
+TEST(FrequencyChartView, PrintsTheDateViewsText) {
+    const struct {
+        const char *shared, *printed;
+    } cases[] = {
+        {"Tuesday February 25, 1997     (528 Draws)", "Tuesday February 25, 1997     (528 Draws)"},
+        {"", "Sunday September 17, 1995     (1 Draw)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shared);
+        FrequencyChart v(kFirstDraw, kBonusIncluded);
+        v.session.cursorDateCountText = c.shared;
+        const std::string expected = "drawText(51, 415, " + quotedText(c.printed) + ", " + std::to_string(std::string_view(c.printed).size()) + ")";
+        EXPECT_NE(v.paintCalls().find(expected), std::string::npos) << expected;
+    }
+}
+
+// The first draw: full bars for its numbers with dotted lines at y 24, the one axis
+// label 1 at (3, 16), the foot label 0, the minimal bars without dotted lines.
+TEST(FrequencyChartView, FirstDraw) {
+    const struct {
+        int bonus;
+        std::set<int> full;
+        const char* bonusText;
+    } cases[] = {
+        {kBonusExcluded, {2, 15, 17, 19, 36}, "Excluded"},
+        {kBonusIncluded, {2, 15, 17, 19, 24, 36}, "Included"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bonus " << c.bonus);
+        FrequencyChart v(kFirstDraw, c.bonus);
+        for (int n = 1; n <= 39; ++n) {
+            const int x = 15 * n + 39;
+            if (c.full.count(n) != 0) {
+                for (int y = 24; y <= 355; ++y) ASSERT_EQ(v.at(x, y), colours::purple) << n << " at " << y;
+                EXPECT_NE(v.at(x, 22), colours::purple) << n;
+            } else {
+                EXPECT_EQ(v.at(x, 355), colours::purple) << n;
+                EXPECT_NE(v.at(x, 352), colours::purple) << n;
+            }
+        }
+        // The dotted line of number 2, the last full bar drawn, from the axis on.
+        EXPECT_EQ(v.at(41, 24), colours::magenta);
+        EXPECT_EQ(v.at(42, 24), colours::lightGrey);
+        EXPECT_EQ(v.at(43, 24), colours::magenta);
+        for (int y = 25; y < 357; ++y)
+            for (int x = 41; x < 637; ++x) ASSERT_NE(v.at(x, y), colours::magenta) << x << "," << y;
+
+        EXPECT_TRUE(v.shows(3, 16, padded("1", 4), colours::purple));
+        for (int x = 35; x <= 38; ++x) EXPECT_EQ(v.at(x, 24), colours::purple) << x;
+        EXPECT_TRUE(v.shows(3, 355, padded("0", 4), colours::purple));
+        // No other label on the axis.
+        for (int y = 33; y < 355; ++y)
+            for (int x = 3; x < 35; ++x) ASSERT_NE(v.at(x, y), colours::purple) << x << "," << y;
+
+        EXPECT_TRUE(v.shows(520, 5, c.bonusText, colours::blue));
+        EXPECT_TRUE(v.shows(51, 395, "Sunday September 17, 1995", colours::blue));
+        EXPECT_TRUE(v.shows(51, 415, "Sunday September 17, 1995     (1 Draw)", colours::blue));
+    }
+}
+
+// The last draw: the axis from its foot value up, labelled every third or second
+// value, each tick where the scale puts it.
+TEST(FrequencyChartView, LastDrawAxis) {
+    const struct {
+        int bonus, minCount;
+        std::vector<int> labels;
+        const char* bonusText;
+    } cases[] = {
+        {kBonusIncluded, 58, valuesFrom(60, 99, 3), "Included"},
+        {kBonusExcluded, 51, valuesFrom(52, 90, 2), "Excluded"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "bonus " << c.bonus);
+        FrequencyChart v(kLastDraw, c.bonus);
+        const ChartScale scale = chartScaleOf(cumulativeCounts(v.archive, kLastDraw, c.bonus));
+        ASSERT_EQ(labelledValues(scale), c.labels);
+        EXPECT_TRUE(v.shows(3, 355, padded(std::to_string(c.minCount), 4), colours::purple));
+        for (const AxisMark& t : scale.ticks) {
+            const int y = 355 - t.offset;
+            EXPECT_EQ(v.at(37, y), colours::purple) << t.value;
+            EXPECT_EQ(v.at(35, y) == colours::purple, t.labelled) << t.value;
+            if (t.labelled) {
+                EXPECT_TRUE(v.shows(3, 347 - t.offset, padded(std::to_string(t.value), 4), colours::purple)) << t.value;
+            }
+        }
+        // The tallest bar reaches y 24.
+        int top = 400;
+        for (int n = 1; n <= 39; ++n)
+            for (int y = 20; y < 356; ++y)
+                if (v.at(15 * n + 39, y) == colours::purple) {
+                    top = std::min(top, y);
+                    break;
+                }
+        EXPECT_GE(top, 23);  // a round end may reach one pixel further
+        EXPECT_LE(top, 24);
+        EXPECT_TRUE(v.shows(520, 5, c.bonusText, colours::blue));
+        EXPECT_TRUE(v.shows(51, 415, "Wednesday February 26, 1997   (529 Draws)", colours::blue));
+    }
+}
+
+// The bonus buttons repaint the area above the buttons only; the date lines below it
+// stay as the first paint drew them, and the same setting repaints the same chart.
+TEST(FrequencyChartView, BonusButtonsRepaintTheChart) {
+    FrequencyChart v(kLastDraw, kBonusIncluded);
+    const Framebuffer before = v.host.topFramebuffer();
+    const std::size_t paints = v.host.paintLog().size();
+    v.host.pressButton(1011);
+    v.host.pumpRepaints();
+    ASSERT_EQ(v.host.paintLog().size(), paints + 1);
+    EXPECT_EQ(v.host.paintLog().back(), kRepaintRect);
+    EXPECT_TRUE(v.host.topFramebuffer() == before);
+
+    v.host.pressButton(1012);
+    v.host.pumpRepaints();
+    EXPECT_EQ(v.session.state().bonusCount, kBonusExcluded);
+    EXPECT_EQ(v.host.paintLog().back(), kRepaintRect);
+    EXPECT_TRUE(v.shows(520, 5, "Excluded", colours::blue));
+    EXPECT_TRUE(v.shows(3, 355, padded("51", 4), colours::purple));
+    EXPECT_TRUE(v.shows(51, 395, "Sunday September 17, 1995", colours::blue));
+    EXPECT_TRUE(v.shows(51, 415, "Wednesday February 26, 1997   (529 Draws)", colours::blue));
+}
+
+// "Exit" goes back to the date view with the same date, and the chart opens again on it.
+TEST(FrequencyChartView, ExitKeepsTheDate) {
+    FrequencyChart v(kFirstDraw, kBonusExcluded);
+    v.host.pressButton(1017);
+    v.host.pumpRepaints();
+    EXPECT_EQ(v.session.state().viewState, 5);
+    EXPECT_EQ(v.session.state().dateCursor, kFirstDraw);
+    v.host.pressButton(1020);
+    v.host.pumpRepaints();
+    EXPECT_EQ(v.session.state().viewState, 11);
+    EXPECT_TRUE(v.shows(51, 415, "Sunday September 17, 1995     (1 Draw)", colours::blue));
+    EXPECT_TRUE(v.shows(3, 16, padded("1", 4), colours::purple));
+}
+
+}  // namespace
+}  // namespace kesto5
