@@ -227,66 +227,39 @@ std::vector<Segment> pathSegments(const RecordingSurface& s) {
     return out;
 }
 
-bool inGraph(int x, int y) { return x >= 7 && x <= 610 && y >= 58 && y <= 382; }
-
-// A line that leaves the graph is cut at the outer grid lines, where it leaves and where
-// it comes back; every step inside the graph is drawn.
-TEST(TrendGraphView, LineIsCutAtTheEdgesOfTheGraph) {
-    // Number 1 drawn in each of the first 60 draws, then never: up and out, then back in
-    // from above, ending inside.
-    test::HistoryBuilder upThenDown(529, test::numbersExcept({1}));
-    for (int i = 0; i < 60; ++i) upThenDown.put(i, kBonusCell, 1);
+// Nothing stops or clamps the line: it goes through every point of the series in order,
+// out of the graph and over the texts or the strip above the buttons, and only the
+// window's edge clips it.
+TEST(TrendGraphView, LineIsNotClamped) {
     const struct {
         const char* name;
-        DrawArchive archive;
         int bonusButton;
-        // What each step across an edge draws, in order; a step that only touches the
-        // edge draws nothing.
-        std::vector<std::optional<Segment>> crossings;
-        TrendPoint last;
-    } cases[] = {
-        // 220 - 5.5 i: 60 at x 36, 55 at x 37; the edge at 58 is crossed 0.4 of the way.
-        {"climbing", bonusOnlyArchive(), 1011, {Segment{36, 60, 36, 58}}, {36, 58}},
-        // 220 + i reaches 382 at x 169 and goes on below.
-        {"sinking", bonusOnlyArchive(), 1012, {std::nullopt}, {169, 382}},
-        // Out at the top; -110 + (i - 60) is back at 58 at x 235 and ends at (536, 359).
-        {"round trip", upThenDown.build(), 1011, {Segment{36, 60, 36, 58}, std::nullopt}, {536, 359}},
-    };
+        bool climbs;
+    } cases[] = {{"climbing", 1011, true}, {"sinking", 1012, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        TrendView v(c.archive);
+        TrendView v(bonusOnlyArchive());
         v.press(c.bonusButton);
         const std::vector<Segment> drawn = pathSegments(v.record());
         const TrendSeries t = trendSeriesOf(v.archive, 0, 529, 1, c.bonusButton == 1011 ? 6 : 5);
-
         std::vector<Segment> expected;
-        std::size_t crossing = 0;
-        for (std::size_t i = 1; i < t.points.size(); ++i) {
-            const TrendPoint a = t.points[i - 1], b = t.points[i];
-            if (inGraph(a.x, a.y) && inGraph(b.x, b.y)) {
-                expected.push_back(Segment{a.x, a.y, b.x, b.y});
-            } else if (inGraph(a.x, a.y) || inGraph(b.x, b.y)) {
-                ASSERT_LT(crossing, c.crossings.size()) << "at x " << b.x;
-                if (const auto& cut = c.crossings[crossing++]) expected.push_back(*cut);
-            }
-        }
-        EXPECT_EQ(crossing, c.crossings.size());
+        for (std::size_t i = 1; i < t.points.size(); ++i)
+            expected.push_back(Segment{t.points[i - 1].x, t.points[i - 1].y, t.points[i].x, t.points[i].y});
         EXPECT_EQ(drawn, expected);
-        const TrendPoint end = expected.empty() ? TrendPoint{} : TrendPoint{static_cast<std::int16_t>(expected.back().x2),
-                                                                            static_cast<std::int16_t>(expected.back().y2)};
-        EXPECT_EQ(end, c.last);
 
-        // Nothing red between the frame and the graph, above it or below it.
-        for (int x = 3; x < 635; ++x) {
-            for (int y = 3; y < 56; ++y) ASSERT_NE(v.at(x, y), colours::red) << x << "," << y;
-            for (int y = 385; y < 437; ++y) ASSERT_NE(v.at(x, y), colours::red) << x << "," << y;
+        // The repainted chart shows the line beyond the outer grid lines.
+        bool beyond = false;
+        for (int x = 8; x < 600; ++x) {
+            const int y = c.climbs ? 40 : 390;
+            beyond = beyond || v.at(x, y) == colours::red;
         }
+        EXPECT_TRUE(beyond);
     }
 }
 
-// A line cut at the graph's foot leaves nothing below the repaint area that a later
-// repaint would miss, so every change shows what a fresh paint shows.
-TEST(TrendGraphView, ChangesLeaveNoTrace) {
+// A change repaints the area above the buttons, and there the window shows what a fresh
+// paint shows. (Below it, a full paint's line stays until the next full paint.)
+TEST(TrendGraphView, ChangesRepaintTheGraphArea) {
     TrendView v(bonusOnlyArchive());
     v.press(1012);
     for (int id : {1011, 1012, 1015, 1016, 1016}) {
@@ -294,7 +267,10 @@ TEST(TrendGraphView, ChangesLeaveNoTrace) {
         v.press(id);
         ASSERT_EQ(v.host.paintLog().size(), paints + 1) << id;
         EXPECT_EQ(v.host.paintLog().back(), kRepaintRect) << id;
-        EXPECT_TRUE(v.host.topFramebuffer() == v.host.freshPaint(v.view())) << id;
+        const Framebuffer fresh = v.host.freshPaint(v.view());
+        for (int y = kRepaintRect.top; y < kRepaintRect.bottom; ++y)
+            for (int x = kRepaintRect.left; x < kRepaintRect.right; ++x)
+                ASSERT_EQ(v.at(x, y), fresh.pixel(x, y)) << id << " at " << x << "," << y;
     }
 }
 
@@ -323,9 +299,7 @@ TEST(TrendGraphView, CommandsChangeTheShownNumberAndBonus) {
         // The line is that of the chosen number and bonus setting.
         const TrendSeries t = trendSeriesOf(v.archive, 0, 529, c.number, c.bonusText[0] == 'I' ? 6 : 5);
         const TrendPoint p = t.points[1];
-        if (inGraph(p.x, p.y)) {
-            EXPECT_EQ(v.at(p.x, p.y), colours::red) << c.number;
-        }
+        EXPECT_EQ(v.at(p.x, p.y), colours::red) << c.number;
     }
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -16,60 +15,6 @@ namespace {
 
 constexpr int kBaseY = 220;
 constexpr int kGridStep = 18;
-
-// The graph between the outer grid lines. The trend line is cut at its edges: above it
-// stand the texts, and below it a first paint (over the whole client area) would leave
-// a line that the later repaints, which stop above the buttons, never wipe.
-struct GraphArea {
-    int left, top, right, bottom;  // all inclusive
-};
-constexpr GraphArea kGraphArea{7, kBaseY - 9 * kGridStep, 610, kBaseY + 9 * kGridStep};
-
-struct Point {
-    int x, y;
-    friend bool operator==(const Point&, const Point&) = default;
-};
-
-// The part of the segment a-b inside the graph area, ends rounded to whole pixels, or
-// nothing (Liang-Barsky).
-std::optional<std::pair<Point, Point>> clippedSegment(Point a, Point b) {
-    const double dx = b.x - a.x, dy = b.y - a.y;
-    double t0 = 0.0, t1 = 1.0;
-    const double p[4] = {-dx, dx, -dy, dy};
-    const double q[4] = {static_cast<double>(a.x - kGraphArea.left), static_cast<double>(kGraphArea.right - a.x),
-                         static_cast<double>(a.y - kGraphArea.top), static_cast<double>(kGraphArea.bottom - a.y)};
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) return std::nullopt;
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0) t0 = std::max(t0, t);
-        else t1 = std::min(t1, t);
-    }
-    if (t0 > t1) return std::nullopt;
-    auto at = [&](double t) {
-        return Point{static_cast<int>(std::lround(a.x + t * dx)), static_cast<int>(std::lround(a.y + t * dy))};
-    };
-    return std::pair{t0 == 0.0 ? a : at(t0), t1 == 1.0 ? b : at(t1)};
-}
-
-// The series as one path with the current pen, lifted wherever it leaves the graph.
-void drawTrendLine(DrawingSurface& s, const TrendSeries& series) {
-    Point previous{series.points.front().x, series.points.front().y};
-    Point penAt = previous;
-    for (std::size_t i = 1; i < series.points.size(); ++i) {
-        const Point next{series.points[i].x, series.points[i].y};
-        const auto part = clippedSegment(previous, next);
-        // A step that only touches the edge leaves a single point: the next step draws it.
-        if (part && part->first != part->second) {
-            if (penAt != part->first) s.moveTo(part->first.x, part->first.y);
-            s.lineTo(part->second.x, part->second.y);
-            penAt = part->second;
-        }
-        previous = next;
-    }
-}
 
 }  // namespace
 
@@ -116,7 +61,7 @@ void paintTrendGraph(Session& session, AnalysisWindow&, DrawingSurface& s) {
 
     s.moveTo(7, kBaseY);
     s.selectPen(PenStyle::solid, 4, colours::red);
-    drawTrendLine(s, series);
+    for (std::size_t i = 1; i < series.points.size(); ++i) s.lineTo(series.points[i].x, series.points[i].y);
 }
 
 }  // namespace kesto5
