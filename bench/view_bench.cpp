@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/render_scenario.h"
 #include "bench_archives.h"
 #include "platform/headless/headless_host.h"
 #include "platform/qt/qt_glyph_source.h"
@@ -17,31 +18,62 @@ const GlyphSource& realFont() {
     return *glyphs;
 }
 
-// A full paint of the open view into its framebuffer: the analysis and the raster.
-void paintView(benchmark::State& state, const DrawArchive& source, int mainButton) {
-    DrawArchive archive = source;
-    HeadlessHost host(realFont());
-    Session session(host, archive, TimeOfDay{12, 0, 0, 0});
-    session.start();
-    host.pumpRepaints();
-    host.pressButton(mainButton);
-    host.pumpRepaints();
-    AnalysisWindow& view = session.topWindow();
-    Framebuffer framebuffer;
-    for (auto _ : state) {
-        RasterSurface surface(framebuffer, kClientRect, realFont());
-        view.paint(surface, kClientRect);
-        benchmark::DoNotOptimize(framebuffer.rgb().data());
+// The program with one view open, reached as a user would.
+struct OpenView {
+    DrawArchive archive;
+    HeadlessHost host{realFont()};
+    Session session{host, archive, TimeOfDay{12, 0, 0, 0}};
+
+    OpenView(const DrawArchive& source, const char* view) : archive(source) {
+        reachView(session, host, RenderRequest{view});
     }
-    state.counters["draws"] = archive.drawCount();
+};
+
+// A full paint of the open view into its framebuffer: the analysis and the raster.
+void paintView(benchmark::State& state, const DrawArchive& source, const char* name) {
+    OpenView v(source, name);
+    AnalysisWindow& view = v.session.topWindow();
+    for (auto _ : state) {
+        v.host.invalidate(view, kClientRect);
+        v.host.pumpRepaints();
+    }
+    state.counters["draws"] = v.archive.drawCount();
 }
 
-void BM_PaintFrequencyAnalyzer(benchmark::State& state) { paintView(state, bench::builtInArchive(), 1000); }
-void BM_PaintFrequencyAnalyzerLarge(benchmark::State& state) { paintView(state, bench::fullArchive(), 1000); }
-void BM_PaintMainWindow(benchmark::State& state) { paintView(state, bench::builtInArchive(), 0); }
+// An internal drawing command, sent through the main window as the commands do.
+void internalCommand(benchmark::State& state, const DrawArchive& source, const char* name, int command) {
+    OpenView v(source, name);
+    for (auto _ : state) v.session.sendInternalCommand(command);
+    state.counters["draws"] = v.archive.drawCount();
+}
+
+const char* const kViews[] = {"main", "frequency", "regression", "conjunction", "overdue", "frequency-chart-date",
+                              "patterns", "entry-date", "trend-date", "skipping", "random", "frequency-chart",
+                              "trend", "entry"};
+
+struct Internal {
+    const char* view;
+    int command;
+};
+const Internal kInternal[] = {{"frequency-chart-date", 11115}, {"patterns", 11116}, {"skipping", 11117}, {"entry", 11118}};
+
+const bool registered = [] {
+    for (const char* view : kViews) {
+        benchmark::RegisterBenchmark((std::string("Paint/") + view + "/builtIn").c_str(),
+                                     [view](benchmark::State& s) { paintView(s, bench::builtInArchive(), view); });
+        benchmark::RegisterBenchmark((std::string("Paint/") + view + "/draws32767").c_str(),
+                                     [view](benchmark::State& s) { paintView(s, bench::fullArchive(), view); });
+    }
+    for (const Internal& i : kInternal) {
+        const std::string name = std::string("Internal/") + std::to_string(i.command) + "/" + i.view;
+        benchmark::RegisterBenchmark((name + "/builtIn").c_str(), [i](benchmark::State& s) {
+            internalCommand(s, bench::builtInArchive(), i.view, i.command);
+        });
+        benchmark::RegisterBenchmark((name + "/draws32767").c_str(), [i](benchmark::State& s) {
+            internalCommand(s, bench::fullArchive(), i.view, i.command);
+        });
+    }
+    return true;
+}();
 
 }  // namespace
-
-BENCHMARK(BM_PaintFrequencyAnalyzer);
-BENCHMARK(BM_PaintFrequencyAnalyzerLarge);
-BENCHMARK(BM_PaintMainWindow);
