@@ -30,7 +30,6 @@ constexpr std::array<SpanLabel, 6> kSpanLabels{{
     {210, "Past 2 Weeks - 14 Draws"},
 }};
 
-void drawText(DrawingSurface& s, int x, int y, std::string_view text) { s.drawText(x, y, text, static_cast<int>(text.size())); }
 
 }  // namespace
 
@@ -49,18 +48,16 @@ void paintConjunctionAnalyzer(Session& session, AnalysisWindow&, DrawingSurface&
     // Each number's label stands in two rows, tens digit above units digit.
     for (int m = 1; m <= kNumbers; ++m) {
         s.setTextColour(m == n ? colours::yellow : colours::maroon);
-        const std::string label = numberField(m, 2);
-        s.drawText(15 * m + 35, 363, std::string_view(label).substr(0, 1), 1);
-        s.drawText(15 * m + 35, 376, std::string_view(label).substr(1, 1), 1);
+        drawStackedNumber(s, m);
     }
 
     s.setTextColour(colours::blue);
-    drawText(s, 125, 5, state.bonusCount == kBonusIncluded ? "Included" : "Excluded");
+    s.drawText(125, 5, state.bonusCount == kBonusIncluded ? "Included" : "Excluded");
     s.drawLine(40, 5, 40, 356, PenStyle::solid, 3, colours::darkGreen);
 
     s.setTextColour(colours::maroon);
     const SpanLabel& span = kSpanLabels[static_cast<std::size_t>(window)];
-    drawText(s, span.x, 5, span.text);
+    s.drawText(span.x, 5, span.text);
 
     const ConjunctionCounts c = countConjunctions(session.archive(), n, state.bonusCount, window);
 
@@ -69,10 +66,10 @@ void paintConjunctionAnalyzer(Session& session, AnalysisWindow&, DrawingSurface&
     s.drawText(558, 5, numberField(c.timesDrawn, 3), 3);
 
     s.setTextColour(colours::purple);
-    drawText(s, 420, 5, "Number:");
-    drawText(s, 510, 5, "Drawn:");
-    drawText(s, 60, 5, "Bonus #:");
-    drawText(s, 590, 5, c.timesDrawn == 1 ? "Time" : "Times");
+    s.drawText(420, 5, "Number:");
+    s.drawText(510, 5, "Drawn:");
+    s.drawText(60, 5, "Bonus #:");
+    s.drawText(590, 5, c.timesDrawn == 1 ? "Time" : "Times");
 
     const ConjunctionScale scale = conjunctionScaleOf(c, n);
     const int minCount = scale.minCount;

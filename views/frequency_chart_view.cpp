@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kBaseLine = 355;
 
-void drawText(DrawingSurface& s, int x, int y, std::string_view text) { s.drawText(x, y, text, static_cast<int>(text.size())); }
 
 }  // namespace
 
@@ -26,26 +25,22 @@ void paintFrequencyChart(Session& session, AnalysisWindow&, DrawingSurface& s) {
 
     // Each number's label stands in two rows, tens digit above units digit.
     s.setTextColour(colours::yellow);
-    for (int n = 1; n <= kNumbers; ++n) {
-        const std::string label = numberField(n, 2);
-        s.drawText(15 * n + 35, 363, std::string_view(label).substr(0, 1), 1);
-        s.drawText(15 * n + 35, 376, std::string_view(label).substr(1, 1), 1);
-    }
+    for (int n = 1; n <= kNumbers; ++n) drawStackedNumber(s, n);
 
     s.setTextColour(colours::navy);
-    drawText(s, 50, 5, "Number of Times Numbers Drawn");
-    drawText(s, 400, 5, "Bonus Numbers:");
-    drawText(s, 5, 395, "From:");
-    drawText(s, 22, 415, "To:");
+    s.drawText(50, 5, "Number of Times Numbers Drawn");
+    s.drawText(400, 5, "Bonus Numbers:");
+    s.drawText(5, 395, "From:");
+    s.drawText(22, 415, "To:");
 
     s.setTextColour(colours::blue);
-    drawText(s, 520, 5, state.bonusCount == kBonusExcluded ? "Excluded" : "Included");
-    drawText(s, 51, 395, formatDrawDate(firstDrawDate));
+    s.drawText(520, 5, state.bonusCount == kBonusExcluded ? "Excluded" : "Included");
+    s.drawText(51, 395, formatDrawDate(firstDrawDate));
     // The chart always opens from its date view, whose calendar drawing leaves this
     // text behind; a chart painted without one names its date from the cursor itself.
     const std::string dateCount =
         session.cursorDateCountText.empty() ? cursorDateCountText(state.dateCursor) : session.cursorDateCountText;
-    drawText(s, 51, 415, dateCount);
+    s.drawText(51, 415, dateCount);
 
     s.drawLine(40, 5, 40, 356, PenStyle::solid, 3, colours::darkGreen);
     s.setTextColour(colours::purple);

@@ -10,6 +10,12 @@ std::string numberField(int n, int width) {
     return digits;
 }
 
+void drawStackedNumber(DrawingSurface& surface, int n) {
+    const std::string label = numberField(n, 2);
+    surface.drawText(15 * n + 35, 363, std::string_view(label).substr(0, 1), 1);
+    surface.drawText(15 * n + 35, 376, std::string_view(label).substr(1, 1), 1);
+}
+
 std::string withFigureSpaces(std::string text) {
     for (char& c : text) {
         if (c != ' ') break;

@@ -24,11 +24,7 @@ void paintOverdueChart(Session& session, AnalysisWindow&, DrawingSurface& s) {
 
     // Each number's label stands in two rows, tens digit above units digit.
     s.setTextColour(colours::yellow);
-    for (int n = 1; n <= kNumbers; ++n) {
-        const std::string label = numberField(n, 2);
-        s.drawText(15 * n + 35, 363, std::string_view(label).substr(0, 1), 1);
-        s.drawText(15 * n + 35, 376, std::string_view(label).substr(1, 1), 1);
-    }
+    for (int n = 1; n <= kNumbers; ++n) drawStackedNumber(s, n);
 
     s.setTextColour(colours::blue);
     s.drawText(330, 5, state.bonusCount == kBonusIncluded ? "Included" : "Excluded", 8);
