@@ -8,6 +8,7 @@
 #include "analysis/conjunction_counts.h"
 #include "platform/headless/headless_host.h"
 #include "stand_in_glyphs.h"
+#include "view_test_support.h"
 #include "test_archives.h"
 #include "views/analysis_window.h"
 #include "views/conjunction_view.h"
@@ -51,17 +52,8 @@ struct ConjunctionView {
         return painted.toString();
     }
 
-    // Whether the stand-in glyphs of `text` stand at (x, y) in `ink`: every printable
-    // cell shows its byte's picture, every blank cell shows no ink.
     bool shows(int x, int y, std::string_view text, Colour ink) const {
-        for (const char ch : text) {
-            const auto byte = static_cast<std::uint8_t>(ch);
-            for (int dy = 0; dy < StandInGlyphs::kCellHeight; ++dy)
-                for (int dx = 0; dx < StandInGlyphs::advanceOf(byte); ++dx)
-                    if ((at(x + dx, y + dy) == ink) != StandInGlyphs::ink(byte, dx, dy)) return false;
-            x += StandInGlyphs::advanceOf(byte);
-        }
-        return true;
+        return test::showsText(host.topFramebuffer(), x, y, text, ink);
     }
 };
 

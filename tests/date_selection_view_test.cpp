@@ -7,6 +7,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "stand_in_glyphs.h"
+#include "view_test_support.h"
 #include "views/analysis_window.h"
 #include "views/date_selection_view.h"
 #include "views/recording_surface.h"
@@ -17,19 +18,7 @@ namespace {
 constexpr int kCalendarContents = 11115;
 const std::string kFigure(1, kFigureSpace);
 
-// Records what is drawn on an immediate surface while `immediate` is set; draws it on
-// the window otherwise. Counts the immediate drawings either way.
-class RecordingHost : public HeadlessHost {
-public:
-    using HeadlessHost::HeadlessHost;
-    void drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) override {
-        ++immediateDrawings;
-        if (immediate != nullptr) draw(*immediate);
-        else HeadlessHost::drawNow(window, draw);
-    }
-    RecordingSurface* immediate = nullptr;
-    int immediateDrawings = 0;
-};
+using test::RecordingHost;
 
 struct DateView {
     test::StandInGlyphs glyphs;

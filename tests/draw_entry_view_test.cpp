@@ -6,6 +6,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "stand_in_glyphs.h"
+#include "view_test_support.h"
 #include "views/analysis_window.h"
 #include "views/draw_entry_view.h"
 #include "views/recording_surface.h"
@@ -19,19 +20,7 @@ const std::string kInvalid = "Data is INVALID and CAN'T be Saved";
 // Its trailing blanks are as wide as digits, so that it covers the longer INVALID text.
 const std::string kValid = "    Data is VALID and CAN be Saved" + kFigure + kFigure + kFigure;
 
-// Records what is drawn on an immediate surface while `immediate` is set; draws it on
-// the window otherwise. Counts the immediate drawings either way.
-class RecordingHost : public HeadlessHost {
-public:
-    using HeadlessHost::HeadlessHost;
-    void drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) override {
-        ++immediateDrawings;
-        if (immediate != nullptr) draw(*immediate);
-        else HeadlessHost::drawNow(window, draw);
-    }
-    RecordingSurface* immediate = nullptr;
-    int immediateDrawings = 0;
-};
+using test::RecordingHost;
 
 // The centre of the grid cell of `number`.
 struct Point {

@@ -10,6 +10,7 @@
 #include "archive/draw_dates.h"
 #include "platform/headless/headless_host.h"
 #include "stand_in_glyphs.h"
+#include "view_test_support.h"
 #include "views/analysis_window.h"
 #include "views/frequency_chart_view.h"
 #include "views/recording_surface.h"
@@ -50,17 +51,8 @@ struct FrequencyChart {
         paintFrequencyChart(session, session.topWindow(), painted);
         return painted.toString();
     }
-    // Whether the stand-in glyphs of `text` stand at (x, y) in `ink`: every printable
-    // cell shows its byte's picture, every blank cell shows no ink.
     bool shows(int x, int y, std::string_view text, Colour ink) const {
-        for (const char ch : text) {
-            const auto byte = static_cast<std::uint8_t>(ch);
-            for (int dy = 0; dy < StandInGlyphs::kCellHeight; ++dy)
-                for (int dx = 0; dx < StandInGlyphs::advanceOf(byte); ++dx)
-                    if ((at(x + dx, y + dy) == ink) != StandInGlyphs::ink(byte, dx, dy)) return false;
-            x += StandInGlyphs::advanceOf(byte);
-        }
-        return true;
+        return test::showsText(host.topFramebuffer(), x, y, text, ink);
     }
 };
 

@@ -1,0 +1,42 @@
+#pragma once
+
+// Helpers the view tests share.
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "platform/headless/headless_host.h"
+#include "stand_in_glyphs.h"
+#include "views/recording_surface.h"
+
+namespace kesto5::test {
+
+// Whether `text` stands at (x, y) in `ink` on `frame`, drawn with the stand-in glyphs:
+// every printable cell shows its byte's picture, every blank cell shows no ink.
+inline bool showsText(const Framebuffer& frame, int x, int y, std::string_view text, Colour ink) {
+    for (const char ch : text) {
+        const auto byte = static_cast<std::uint8_t>(ch);
+        for (int dy = 0; dy < StandInGlyphs::kCellHeight; ++dy)
+            for (int dx = 0; dx < StandInGlyphs::advanceOf(byte); ++dx)
+                if ((frame.pixel(x + dx, y + dy) == ink) != StandInGlyphs::ink(byte, dx, dy)) return false;
+        x += StandInGlyphs::advanceOf(byte);
+    }
+    return true;
+}
+
+// A headless host that records what is drawn on an immediate surface while `immediate`
+// is set, and draws it on the window otherwise; it counts the immediate drawings.
+class RecordingHost : public HeadlessHost {
+public:
+    using HeadlessHost::HeadlessHost;
+    void drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) override {
+        ++immediateDrawings;
+        if (immediate != nullptr) draw(*immediate);
+        else HeadlessHost::drawNow(window, draw);
+    }
+    RecordingSurface* immediate = nullptr;
+    int immediateDrawings = 0;
+};
+
+}  // namespace kesto5::test
