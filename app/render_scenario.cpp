@@ -8,15 +8,9 @@ namespace kesto5 {
 
 namespace {
 
-bool menuHas(const std::vector<MenuItem>& items, int id) {
-    for (const MenuItem& item : items)
-        if ((item.items.empty() && item.id == id) || menuHas(item.items, id)) return true;
-    return false;
-}
-
 bool windowMenuHas(const AnalysisWindow& window, int id) {
     const MenuResource* menu = findMenu(window.spec().menu);
-    return menu != nullptr && menuHas(menu->popups, id);
+    return menu != nullptr && menuHasCommand(*menu, id);
 }
 
 }  // namespace

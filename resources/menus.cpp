@@ -1,5 +1,7 @@
 #include "resources/menus.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cstddef>
 #include <utility>
@@ -99,6 +101,28 @@ const MenuResource* findMenu(std::string_view name) {
     for (const MenuResource& m : allMenus())
         if (sameResourceName(m.name, name)) return &m;
     return nullptr;
+}
+
+namespace {
+
+void collectCommands(const std::vector<MenuItem>& items, std::vector<int>& ids) {
+    for (const MenuItem& item : items) {
+        if (item.items.empty()) ids.push_back(item.id);
+        else collectCommands(item.items, ids);
+    }
+}
+
+}  // namespace
+
+std::vector<int> menuCommands(const MenuResource& menu) {
+    std::vector<int> ids;
+    collectCommands(menu.popups, ids);
+    return ids;
+}
+
+bool menuHasCommand(const MenuResource& menu, int commandId) {
+    const std::vector<int> ids = menuCommands(menu);
+    return std::find(ids.begin(), ids.end(), commandId) != ids.end();
 }
 
 }  // namespace kesto5

@@ -22,4 +22,9 @@ struct MenuResource {
 const MenuResource* findMenu(std::string_view name);
 const std::vector<MenuResource>& allMenus();
 
+// Whether `menu` holds a command item with this id, in any popup.
+bool menuHasCommand(const MenuResource& menu, int commandId);
+// The ids of every command item of `menu`, in menu order.
+std::vector<int> menuCommands(const MenuResource& menu);
+
 }  // namespace kesto5

@@ -221,3 +221,21 @@ TEST(Menus, OnlyTheLastPopupIsHelpAndItStandsAtTheRight) {
 
 }  // namespace
 }  // namespace kesto5
+
+namespace kesto5 {
+namespace {
+
+TEST(MenuCommands, ListsEveryCommandItemInMenuOrder) {
+    const MenuResource* menu1 = findMenu("menu1");
+    ASSERT_NE(menu1, nullptr);
+    EXPECT_EQ(menuCommands(*menu1), (std::vector<int>{101, 102, 103, 104, 105, 109}));
+    const MenuResource* menu2 = findMenu("menu2");
+    ASSERT_NE(menu2, nullptr);
+    EXPECT_EQ(menuCommands(*menu2).size(), 40u);  // 39 numbers in nested popups, then help
+    EXPECT_TRUE(menuHasCommand(*menu2, 639));
+    EXPECT_FALSE(menuHasCommand(*menu1, 601));
+    EXPECT_FALSE(menuHasCommand(*menu1, 0)) << "popups are not commands";
+}
+
+}  // namespace
+}  // namespace kesto5

@@ -31,13 +31,6 @@ bool isHelpOrAbout(int id) {
            id == 1161 || id == 1162;
 }
 
-void collectItems(const std::vector<MenuItem>& items, std::vector<int>& ids) {
-    for (const MenuItem& item : items) {
-        if (!item.items.empty()) collectItems(item.items, ids);
-        else if (!isHelpOrAbout(item.id)) ids.push_back(item.id);
-    }
-}
-
 // Everything a user can do in the open view that keeps it open.
 struct Actions {
     std::vector<int> buttons;
@@ -51,7 +44,9 @@ Actions actionsOf(const AnalysisWindow& window) {
         const bool leaves = b.id == 1013 || b.id == 1017 || b.id == 1020 || (window.viewState() == 13 && b.id == 1000);
         if (!leaves) a.buttons.push_back(b.id);
     }
-    if (const MenuResource* menu = findMenu(window.spec().menu)) collectItems(menu->popups, a.menuItems);
+    if (const MenuResource* menu = findMenu(window.spec().menu))
+        for (int id : menuCommands(*menu))
+            if (!isHelpOrAbout(id)) a.menuItems.push_back(id);
     a.mouse = window.spec().mouse;
     return a;
 }

@@ -10,16 +10,6 @@
 
 namespace kesto5 {
 
-namespace {
-
-bool menuHasItem(const std::vector<MenuItem>& items, int id) {
-    for (const MenuItem& item : items)
-        if ((item.items.empty() && item.id == id) || menuHasItem(item.items, id)) return true;
-    return false;
-}
-
-}  // namespace
-
 HeadlessHost::HeadlessHost(const GlyphSource& glyphs) : glyphs_(glyphs) {}
 
 HeadlessHost::WindowData& HeadlessHost::data(const AnalysisWindow& window) {
@@ -85,7 +75,7 @@ bool HeadlessHost::chooseMenuItem(int id) {
     AnalysisWindow* w = topWindow();
     if (w == nullptr) return false;
     const MenuResource* menu = findMenu(w->spec().menu);
-    if (menu == nullptr || !menuHasItem(menu->popups, id) || !menuItemEnabled(*w, id)) return false;
+    if (menu == nullptr || !menuHasCommand(*menu, id) || !menuItemEnabled(*w, id)) return false;
     w->command(id);
     return true;
 }
