@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/archive_export.h"
+#include "app/argument_values.h"
 #include "app/render_command.h"
 #include "app/report.h"
 #include "archive/draw_dates.h"
@@ -114,17 +115,6 @@ ParsedArguments parseArguments(std::string_view subcommand, const std::vector<st
     return parsed;
 }
 
-// A plain decimal number, digits only.
-std::optional<int> parseWholeNumber(std::string_view text) {
-    if (text.empty() || text.size() > 9) return std::nullopt;
-    int value = 0;
-    for (const char ch : text) {
-        if (ch < '0' || ch > '9') return std::nullopt;
-        value = value * 10 + (ch - '0');
-    }
-    return value;
-}
-
 int numberInRange(const GivenOption& option, int low, int high, std::string_view forWhat) {
     const std::optional<int> value = parseWholeNumber(option.value);
     if (!value || *value < low || *value > high)
@@ -133,30 +123,11 @@ int numberInRange(const GivenOption& option, int low, int high, std::string_view
     return *value;
 }
 
-std::optional<std::chrono::year_month_day> parseIsoDate(std::string_view text) {
-    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-    const std::optional<int> year = parseWholeNumber(text.substr(0, 4));
-    const std::optional<int> month = parseWholeNumber(text.substr(5, 2));
-    const std::optional<int> day = parseWholeNumber(text.substr(8, 2));
-    if (!year || !month || !day) return std::nullopt;
-    const std::chrono::year_month_day date{std::chrono::year{*year}, std::chrono::month{static_cast<unsigned>(*month)},
-                                           std::chrono::day{static_cast<unsigned>(*day)}};
-    if (!date.ok()) return std::nullopt;
-    return date;
-}
-
 // The history index of a YYYY-MM-DD date among the archive's draws.
 int historyIndexOfDate(const DrawArchive& archive, const GivenOption& option) {
-    const std::optional<std::chrono::year_month_day> date = parseIsoDate(option.value);
-    if (!date) throw UsageError("--date: '" + option.value + "' is not a calendar date in the form YYYY-MM-DD");
-
-    const std::chrono::year_month_day first{std::chrono::year{firstDrawDate.year},
-                                            std::chrono::month{static_cast<unsigned>(firstDrawDate.month)},
-                                            std::chrono::day{static_cast<unsigned>(firstDrawDate.day)}};
-    const long index = (std::chrono::sys_days{*date} - std::chrono::sys_days{first}).count();
-    // The day count must land on the draw of that very date.
-    if (index >= 0 && index < archive.drawCount() && isoDate(drawDateOf(static_cast<int>(index))) == option.value)
-        return static_cast<int>(index);
+    if (!parseIsoDate(option.value))
+        throw UsageError("--date: '" + option.value + "' is not a calendar date in the form YYYY-MM-DD");
+    if (const std::optional<int> index = historyIndexOfIsoDate(option.value, 0, archive.drawCount() - 1)) return *index;
     throw UsageError("--date: " + option.value + " is not a draw of the archive; allowed: " + isoDate(drawDateOf(0)) +
                      " to " + isoDate(drawDateOf(archive.drawCount() - 1)));
 }

@@ -11,6 +11,7 @@
 #include <ostream>
 
 #include "app/archive_export.h"
+#include "app/argument_values.h"
 #include "app/cli.h"
 #include "app/render_scenario.h"
 #include "archive/draw_dates.h"
@@ -34,20 +35,10 @@ std::string viewList() {
 }
 
 bool parseNumber(const std::string& text, int low, int high, int& value) {
-    if (text.empty() || text.size() > 6) return false;
-    value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9') return false;
-        value = value * 10 + (c - '0');
-    }
-    return value >= low && value <= high;
-}
-
-// The history index of a YYYY-MM-DD date within [first, last], or -1.
-int indexOfDate(const std::string& text, int first, int last) {
-    for (int i = first; i <= last; ++i)
-        if (isoDate(drawDateOf(i)) == text) return i;
-    return -1;
+    const std::optional<int> n = parseWholeNumber(text);
+    if (!n || *n < low || *n > high) return false;
+    value = *n;
+    return true;
 }
 
 // Returns an error message, or an empty string when the arguments are good.
@@ -85,11 +76,11 @@ std::string parse(const std::vector<std::string>& args, const DrawArchive& archi
             const bool entry = view->openButton == 1006;
             const int first = entry ? archive.drawCount() - kRingSlots : 0;
             const int last = entry ? archive.drawCount() : archive.drawCount() - 1;
-            const int index = indexOfDate(value, first, last);
-            if (index < 0)
+            const std::optional<int> index = historyIndexOfIsoDate(value, first, last);
+            if (!index)
                 return "--date: '" + value + "' is not a selectable date of the " + viewName + " view; allowed: " +
                        isoDate(drawDateOf(first)) + " to " + isoDate(drawDateOf(last)) + " as YYYY-MM-DD";
-            parsed.request.dateCursor = index;
+            parsed.request.dateCursor = *index;
         } else if (name == "--click") {
             if (!view->takesClicks) return "--click: the " + viewName + " view takes no clicks";
             RenderClick click;
