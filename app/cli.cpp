@@ -42,7 +42,7 @@ struct GivenOption {
     std::string value;
 };
 
-// The arguments after the subcommand, split into options (checked against `specs`)
+// The arguments after the subcommand, split into options (checked against `knownOptions`)
 // and positional arguments.
 struct ParsedArguments {
     std::vector<GivenOption> options;
@@ -57,11 +57,11 @@ struct ParsedArguments {
 };
 
 template <std::size_t N>
-std::string optionList(const OptionSpec (&specs)[N]) {
+std::string optionList(const OptionSpec (&knownOptions)[N]) {
     std::string list;
-    for (const OptionSpec& spec : specs) {
+    for (const OptionSpec& known : knownOptions) {
         if (!list.empty()) list += ", ";
-        list += spec.name;
+        list += known.name;
     }
     return list;
 }
@@ -77,7 +77,7 @@ std::string analysisList() {
 
 template <std::size_t N>
 ParsedArguments parseArguments(std::string_view subcommand, const std::vector<std::string>& args,
-                               const OptionSpec (&specs)[N]) {
+                               const OptionSpec (&knownOptions)[N]) {
     ParsedArguments parsed;
     for (std::size_t i = 1; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -91,25 +91,25 @@ ParsedArguments parseArguments(std::string_view subcommand, const std::vector<st
         }
         const std::size_t equals = arg.find('=');
         const std::string_view name = std::string_view(arg).substr(0, equals);
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& s : specs)
-            if (s.name == name) spec = &s;
-        if (spec == nullptr)
+        const OptionSpec* known = nullptr;
+        for (const OptionSpec& s : knownOptions)
+            if (s.name == name) known = &s;
+        if (known == nullptr)
             throw UsageError("unknown option '" + std::string(name) + "' for " + std::string(subcommand) +
-                             "; allowed: " + optionList(specs));
-        if (parsed.find(spec->name) != nullptr) throw UsageError(std::string(spec->name) + " is given more than once");
+                             "; allowed: " + optionList(knownOptions));
+        if (parsed.find(known->name) != nullptr) throw UsageError(std::string(known->name) + " is given more than once");
 
-        GivenOption given{spec->name, {}};
-        if (!spec->takesValue) {
-            if (equals != std::string::npos) throw UsageError(std::string(spec->name) + " takes no value");
+        GivenOption given{known->name, {}};
+        if (!known->takesValue) {
+            if (equals != std::string::npos) throw UsageError(std::string(known->name) + " takes no value");
         } else if (equals != std::string::npos) {
             given.value = arg.substr(equals + 1);
         } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
             given.value = args[++i];
         } else {
-            throw UsageError(std::string(spec->name) + " needs a value");
+            throw UsageError(std::string(known->name) + " needs a value");
         }
-        if (spec->takesValue && given.value.empty()) throw UsageError(std::string(spec->name) + " needs a value");
+        if (known->takesValue && given.value.empty()) throw UsageError(std::string(known->name) + " needs a value");
         parsed.options.push_back(std::move(given));
     }
     return parsed;

@@ -9,7 +9,7 @@ namespace kesto5 {
 namespace {
 
 bool windowMenuHas(const AnalysisWindow& window, int id) {
-    const MenuResource* menu = findMenu(window.spec().menu);
+    const MenuResource* menu = findMenu(window.layout().menu);
     return menu != nullptr && menuHasCommand(*menu, id);
 }
 

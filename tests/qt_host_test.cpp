@@ -85,21 +85,21 @@ protected:
     AnalysisWindow& main() { return session_.mainWindow(); }
     AnalysisWindow& top() { return session_.topWindow(); }
     QPushButton* button(AnalysisWindow& window, int id) {
-        const auto& specs = window.spec().buttons;
+        const auto& layouts = window.layout().buttons;
         const std::vector<QPushButton*> widgets = host_.buttons(window);
-        for (std::size_t i = 0; i < specs.size() && i < widgets.size(); ++i)
-            if (specs[i].id == id) return widgets[i];
+        for (std::size_t i = 0; i < layouts.size() && i < widgets.size(); ++i)
+            if (layouts[i].id == id) return widgets[i];
         return nullptr;
     }
     void click(int id) {
         QPushButton* b = button(top(), id);
-        ASSERT_NE(b, nullptr) << "no button " << id << " in " << top().spec().title;
+        ASSERT_NE(b, nullptr) << "no button " << id << " in " << top().layout().title;
         b->click();
         settle();
     }
     void choose(int id) {
         QAction* a = host_.menuAction(top(), id);
-        ASSERT_NE(a, nullptr) << "no menu item " << id << " in " << top().spec().title;
+        ASSERT_NE(a, nullptr) << "no menu item " << id << " in " << top().layout().title;
         a->trigger();
         settle();
     }
@@ -116,11 +116,11 @@ protected:
 // The window's buttons are where its table puts them, not default buttons, and shown;
 // its title is the frame's caption.
 void expectWindowShown(QtHost& host, AnalysisWindow& window) {
-    EXPECT_EQ(text(host.frame().windowTitle()), std::string(window.spec().title));
+    EXPECT_EQ(text(host.frame().windowTitle()), std::string(window.layout().title));
     const std::vector<QPushButton*> buttons = host.buttons(window);
-    ASSERT_EQ(buttons.size(), window.spec().buttons.size());
+    ASSERT_EQ(buttons.size(), window.layout().buttons.size());
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const ButtonSpec& b = window.spec().buttons[i];
+        const ButtonSpec& b = window.layout().buttons[i];
         SCOPED_TRACE(std::string(b.text));
         EXPECT_EQ(text(buttons[i]->text()), std::string(b.text));
         EXPECT_EQ(buttons[i]->geometry(), QRect(b.x, b.y, b.width, b.height));
@@ -176,10 +176,10 @@ TEST_F(QtHostTest, CanvasShowsTheFramebufferPixelForPixel) {
 // and the view's "Exit" brings the main window back.
 TEST_F(QtHostTest, EachMainButtonOpensItsViewAndExitReturns) {
     for (int id = 1000; id <= 1009; ++id) {
-        const WindowSpec& spec = windowSpecOf(id - 1000 + 1);
-        SCOPED_TRACE(std::string(spec.title));
+        const WindowSpec& layout = windowSpecOf(id - 1000 + 1);
+        SCOPED_TRACE(std::string(layout.title));
         click(id);
-        ASSERT_EQ(top().viewState(), spec.viewState);
+        ASSERT_EQ(top().viewState(), layout.viewState);
         expectWindowShown(host_, top());
         expectWindowHidden(host_, main());
 
@@ -242,7 +242,7 @@ TEST_F(QtHostTest, MenuBarHoldsTheWindowsPopupsWithHelpAtTheRightEnd) {
     click(1008);  // the skipping habit table: numbers, spans and help
     ASSERT_EQ(top().viewState(), 9);
     QMenuBar* bar = host_.menuBar(top());
-    const MenuResource* menu = findMenu(top().spec().menu);
+    const MenuResource* menu = findMenu(top().layout().menu);
     ASSERT_NE(menu, nullptr);
     expectMenuMatches(host_, top(), bar->actions(), menu->popups);
 

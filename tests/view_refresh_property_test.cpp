@@ -40,14 +40,14 @@ struct Actions {
 
 Actions actionsOf(const AnalysisWindow& window) {
     Actions a;
-    for (const ButtonSpec& b : window.spec().buttons) {
+    for (const ButtonSpec& b : window.layout().buttons) {
         const bool leaves = b.id == 1013 || b.id == 1017 || b.id == 1020 || (window.viewState() == 13 && b.id == 1000);
         if (!leaves) a.buttons.push_back(b.id);
     }
-    if (const MenuResource* menu = findMenu(window.spec().menu))
+    if (const MenuResource* menu = findMenu(window.layout().menu))
         for (int id : menuCommands(*menu))
             if (!isHelpOrAbout(id)) a.menuItems.push_back(id);
-    a.mouse = window.spec().mouse;
+    a.mouse = window.layout().mouse;
     return a;
 }
 

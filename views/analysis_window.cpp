@@ -307,8 +307,8 @@ constexpr std::array<CommandEntry, 20> kCommandTable{{
 
 // ---- AnalysisWindow ----------------------------------------------------------------
 
-AnalysisWindow::AnalysisWindow(Session& session, const WindowSpec& spec, AnalysisWindow* parent)
-    : session_(session), spec_(spec), parent_(parent) {}
+AnalysisWindow::AnalysisWindow(Session& session, const WindowSpec& layout, AnalysisWindow* parent)
+    : session_(session), layout_(layout), parent_(parent) {}
 
 void AnalysisWindow::command(int id) {
     for (const CommandEntry& e : kCommandTable)
@@ -319,7 +319,7 @@ void AnalysisWindow::command(int id) {
 }
 
 void AnalysisWindow::mouseDown(int x, int y, bool rightButton) {
-    const bool wanted = spec_.mouse == MouseHandling::leftAndRight || (spec_.mouse == MouseHandling::left && !rightButton);
+    const bool wanted = layout_.mouse == MouseHandling::leftAndRight || (layout_.mouse == MouseHandling::left && !rightButton);
     if (!wanted) return;
     // A covered date view's follow-on view takes the input; this window only answers
     // while it is the open one.

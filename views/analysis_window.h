@@ -19,10 +19,10 @@ class Session;
 // command table; they differ by their WindowSpec and paint routine.
 class AnalysisWindow {
 public:
-    AnalysisWindow(Session& session, const WindowSpec& spec, AnalysisWindow* parent);
+    AnalysisWindow(Session& session, const WindowSpec& layout, AnalysisWindow* parent);
 
-    const WindowSpec& spec() const { return spec_; }
-    int viewState() const { return spec_.viewState; }
+    const WindowSpec& layout() const { return layout_; }
+    int viewState() const { return layout_.viewState; }
     AnalysisWindow* parent() const { return parent_; }
     Session& session() const { return session_; }
 
@@ -35,7 +35,7 @@ public:
 
 private:
     Session& session_;
-    const WindowSpec& spec_;
+    const WindowSpec& layout_;
     AnalysisWindow* parent_;
 };
 

@@ -65,7 +65,7 @@ void HeadlessHost::showDialog(AnalysisWindow&, const DialogResource& dialog) { d
 bool HeadlessHost::pressButton(int id) { return topWindow() != nullptr && pressButton(*topWindow(), id); }
 
 bool HeadlessHost::pressButton(AnalysisWindow& window, int id) {
-    const auto& buttons = window.spec().buttons;
+    const auto& buttons = window.layout().buttons;
     if (std::none_of(buttons.begin(), buttons.end(), [id](const ButtonSpec& b) { return b.id == id; })) return false;
     window.command(id);
     return true;
@@ -74,7 +74,7 @@ bool HeadlessHost::pressButton(AnalysisWindow& window, int id) {
 bool HeadlessHost::chooseMenuItem(int id) {
     AnalysisWindow* w = topWindow();
     if (w == nullptr) return false;
-    const MenuResource* menu = findMenu(w->spec().menu);
+    const MenuResource* menu = findMenu(w->layout().menu);
     if (menu == nullptr || !menuHasCommand(*menu, id) || !menuItemEnabled(*w, id)) return false;
     w->command(id);
     return true;
@@ -110,7 +110,7 @@ Framebuffer HeadlessHost::freshPaint(AnalysisWindow& window) {
 
 const Framebuffer& HeadlessHost::framebuffer(const AnalysisWindow& window) const { return data(window).framebuffer; }
 
-std::string HeadlessHost::title() const { return topWindow() ? std::string(topWindow()->spec().title) : std::string(); }
+std::string HeadlessHost::title() const { return topWindow() ? std::string(topWindow()->layout().title) : std::string(); }
 
 bool HeadlessHost::menuItemEnabled(const AnalysisWindow& window, int commandId) const {
     const auto& disabled = data(window).disabled;

@@ -275,11 +275,11 @@ void QtHost::buildMenu(Entry& entry) {
             }
         }
     };
-    if (const MenuResource* menu = findMenu(window->spec().menu)) addItems(addItems, entry.menuBar, menu->popups);
+    if (const MenuResource* menu = findMenu(window->layout().menu)) addItems(addItems, entry.menuBar, menu->popups);
 }
 
 void QtHost::buildPage(Entry& entry) {
-    const WindowSpec& spec = entry.window->spec();
+    const WindowSpec& windowLayout = entry.window->layout();
     entry.page = new QWidget;
     auto* layout = new QVBoxLayout(entry.page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -297,7 +297,7 @@ void QtHost::buildPage(Entry& entry) {
     layout->addWidget(entry.canvas);
 
     AnalysisWindow* window = entry.window;
-    for (const ButtonSpec& b : spec.buttons) {
+    for (const ButtonSpec& b : windowLayout.buttons) {
         auto* button = new QPushButton(labelText(b.text), entry.canvas);
         button->setFont(*uiFont_);
         button->setAutoDefault(false);
@@ -313,7 +313,7 @@ void QtHost::buildPage(Entry& entry) {
 }
 
 void QtHost::show(Entry& entry) {
-    frame_->setWindowTitle(plainText(entry.window->spec().title));
+    frame_->setWindowTitle(plainText(entry.window->layout().title));
     stack_->setCurrentWidget(entry.page);
     if (entry.lastFocus) entry.lastFocus->setFocus();
     else if (!entry.buttons.empty()) entry.buttons.front()->setFocus();
