@@ -25,15 +25,8 @@ std::string padded(std::string digits, std::size_t width) { return std::string(w
 
 // The conjunction view open on the given archive with `number` tested, as a user gets
 // there: the number is chosen in the regression view and carries over.
-struct ConjunctionView {
-    StandInGlyphs glyphs;
-    DrawArchive archive;
-    HeadlessHost host{glyphs};
-    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
-
-    explicit ConjunctionView(int number, DrawArchive a = DrawArchive::builtIn()) : archive(std::move(a)) {
-        session.start();
-        host.pumpRepaints();
+struct ConjunctionView : test::RunningProgram<> {
+    explicit ConjunctionView(int number, DrawArchive a = DrawArchive::builtIn()) : RunningProgram(std::move(a)) {
         host.pressButton(1001);
         host.chooseMenuItem(600 + number);
         host.pressButton(1013);
@@ -45,7 +38,6 @@ struct ConjunctionView {
         host.chooseMenuItem(100 + window);
         host.pumpRepaints();
     }
-    Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
     std::string paintCalls() {
         RecordingSurface painted;
         paintConjunctionAnalyzer(session, session.topWindow(), painted);

@@ -20,24 +20,16 @@ const std::string kFigure(1, kFigureSpace);
 
 using test::RecordingHost;
 
-struct DateView {
-    test::StandInGlyphs glyphs;
-    DrawArchive archive = DrawArchive::builtIn();
-    RecordingHost host{glyphs};
-    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
-
+struct DateView : test::RunningProgram<RecordingHost> {
     // Opens the date view of main-window button `button`, then presses `presses` and
     // chooses `menuItems` (ids 301..404) in it.
     explicit DateView(int button, const std::vector<int>& presses = {}, const std::vector<int>& menuItems = {}) {
-        session.start();
-        host.pumpRepaints();
         host.pressButton(button);
         host.pumpRepaints();
         for (int id : menuItems) EXPECT_TRUE(host.chooseMenuItem(id)) << id;
         for (int id : presses) EXPECT_TRUE(host.pressButton(id)) << id;
         host.pumpRepaints();
     }
-    SelectionState& state() { return session.state(); }
     AnalysisWindow& dateWindow() { return *session.windows().at(1); }
     const Framebuffer& shown() const { return host.framebuffer(*session.windows().at(1)); }
     Colour at(int x, int y) const { return shown().pixel(x, y); }

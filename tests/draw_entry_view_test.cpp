@@ -28,16 +28,9 @@ struct Point {
 };
 Point cellOf(int number) { return {41 * ((number - 1) / 7) + 79, 39 * ((number - 1) % 7) + 158}; }
 
-struct EntryView {
-    test::StandInGlyphs glyphs;
-    DrawArchive archive = DrawArchive::builtIn();
-    RecordingHost host{glyphs};
-    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
-
+struct EntryView : test::RunningProgram<RecordingHost> {
     // Opens the entry date view, presses `presses` there, then opens the entry.
     explicit EntryView(const std::vector<int>& presses) {
-        session.start();
-        host.pumpRepaints();
         host.pressButton(1006);
         host.pumpRepaints();
         for (int id : presses) EXPECT_TRUE(host.pressButton(id)) << id;
@@ -48,9 +41,7 @@ struct EntryView {
         host.pumpRepaints();
         EXPECT_EQ(state().viewState, 13);
     }
-    SelectionState& state() { return session.state(); }
     AnalysisWindow& view() { return session.topWindow(); }
-    Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
     void click(int number, bool right = false) {
         host.click(cellOf(number).x, cellOf(number).y, right);
         host.pumpRepaints();

@@ -5,6 +5,7 @@
 #include "analysis/frequency_counts.h"
 #include "platform/headless/headless_host.h"
 #include "stand_in_glyphs.h"
+#include "view_test_support.h"
 #include "views/analysis_window.h"
 #include "views/frequency_analyzer_view.h"
 #include "views/recording_surface.h"
@@ -12,15 +13,8 @@
 namespace kesto5 {
 namespace {
 
-struct FrequencyView {
-    test::StandInGlyphs glyphs;
-    DrawArchive archive = DrawArchive::builtIn();
-    HeadlessHost host{glyphs};
-    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
-
+struct FrequencyView : test::RunningProgram<> {
     FrequencyView() {
-        session.start();
-        host.pumpRepaints();
         host.pressButton(1000);
         host.pumpRepaints();
     }

@@ -28,15 +28,8 @@ std::string padded(std::string digits, std::size_t width) { return std::string(w
 
 // The frequency chart over its date view, opened the way a user does: the date view
 // opens on the last draw; "First Entered Draw" goes to the first.
-struct FrequencyChart {
-    StandInGlyphs glyphs;
-    DrawArchive archive = DrawArchive::builtIn();
-    HeadlessHost host{glyphs};
-    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
-
+struct FrequencyChart : test::RunningProgram<> {
     FrequencyChart(int dateCursor, int bonus) {
-        session.start();
-        host.pumpRepaints();
         host.pressButton(1004);
         host.pumpRepaints();
         if (dateCursor == kFirstDraw) host.pressButton(1025);
@@ -45,7 +38,6 @@ struct FrequencyChart {
         host.pressButton(bonus == kBonusIncluded ? 1011 : 1012);
         host.pumpRepaints();
     }
-    Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
     std::string paintCalls() {
         RecordingSurface painted;
         paintFrequencyChart(session, session.topWindow(), painted);

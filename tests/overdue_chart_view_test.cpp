@@ -7,6 +7,7 @@
 #include "analysis/overdue_ratings.h"
 #include "platform/headless/headless_host.h"
 #include "stand_in_glyphs.h"
+#include "view_test_support.h"
 #include "views/analysis_window.h"
 #include "views/overdue_chart_view.h"
 #include "views/recording_surface.h"
@@ -14,15 +15,8 @@
 namespace kesto5 {
 namespace {
 
-struct OverdueView {
-    test::StandInGlyphs glyphs;
-    DrawArchive archive = DrawArchive::builtIn();
-    HeadlessHost host{glyphs};
-    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
-
+struct OverdueView : test::RunningProgram<> {
     OverdueView() {
-        session.start();
-        host.pumpRepaints();
         host.pressButton(1003);
         host.pumpRepaints();
     }

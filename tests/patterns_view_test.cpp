@@ -4,6 +4,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "stand_in_glyphs.h"
+#include "view_test_support.h"
 #include "views/analysis_window.h"
 #include "views/patterns_view.h"
 #include "views/recording_surface.h"
@@ -13,21 +14,12 @@ namespace {
 
 constexpr int kRedrawPatterns = 11116;
 
-struct PatternsView {
-    test::StandInGlyphs glyphs;
-    DrawArchive archive = DrawArchive::builtIn();
-    HeadlessHost host{glyphs};
-    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
-
+struct PatternsView : test::RunningProgram<> {
     PatternsView() {
-        session.start();
-        host.pumpRepaints();
         host.pressButton(1005);
         host.pumpRepaints();
     }
     AnalysisWindow& view() { return session.topWindow(); }
-    SelectionState& state() { return session.state(); }
-    Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
 
     // The pixels of a mark: one column, six rows.
     bool markIs(int row, int number, Colour c) const {

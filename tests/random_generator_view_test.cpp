@@ -8,6 +8,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "stand_in_glyphs.h"
+#include "view_test_support.h"
 #include "views/analysis_window.h"
 #include "views/random_generator_view.h"
 #include "views/recording_surface.h"
@@ -51,20 +52,12 @@ constexpr std::array<Box, 5> kBoxes{{
 int dotLeft(int j, bool tens, int column) { return 120 * j + (tens ? 44 : 87) + 10 * column; }
 int dotTop(int j, int row) { return kBoxes[static_cast<std::size_t>(j)].top + 18 + 19 * row; }
 
-struct RandomView {
-    test::StandInGlyphs glyphs;
-    DrawArchive archive = DrawArchive::builtIn();
-    HeadlessHost host{glyphs};
-    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
-
+struct RandomView : test::RunningProgram<> {
     explicit RandomView(const Pick& pick) {
-        session.start();
-        host.pumpRepaints();
         session.state().randomPick = pick;
         host.pressButton(1009);
         host.pumpRepaints();
     }
-    Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
 
     // Checks that box j shows `number` in its colours, dot by dot, with nothing in the
     // tens place of a one-digit number.

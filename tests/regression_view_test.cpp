@@ -8,6 +8,7 @@
 #include "analysis/regression.h"
 #include "platform/headless/headless_host.h"
 #include "stand_in_glyphs.h"
+#include "view_test_support.h"
 #include "test_archives.h"
 #include "views/analysis_window.h"
 #include "views/recording_surface.h"
@@ -16,23 +17,15 @@
 namespace kesto5 {
 namespace {
 
-struct RegressionView {
-    test::StandInGlyphs glyphs;
-    DrawArchive archive;
-    HeadlessHost host{glyphs};
-    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
-
+struct RegressionView : test::RunningProgram<> {
     // Opens the view on `number` and `bonus` (chosen before it opens, so its first paint
     // covers the whole client area).
-    explicit RegressionView(int number = 1, int bonus = 6, DrawArchive a = DrawArchive::builtIn()) : archive(std::move(a)) {
-        session.start();
-        host.pumpRepaints();
+    explicit RegressionView(int number = 1, int bonus = 6, DrawArchive a = DrawArchive::builtIn()) : RunningProgram(std::move(a)) {
         session.state().testedNumber = static_cast<std::int16_t>(number);
         session.state().bonusCount = static_cast<std::int16_t>(bonus);
         host.pressButton(1001);
         host.pumpRepaints();
     }
-    Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
     RecordingSurface record() {
         RecordingSurface s;
         paintRegressionAnalyzer(session, session.topWindow(), s);

@@ -11,6 +11,7 @@
 #include "archive/draw_dates.h"
 #include "platform/headless/headless_host.h"
 #include "stand_in_glyphs.h"
+#include "view_test_support.h"
 #include "test_archives.h"
 #include "views/analysis_window.h"
 #include "views/raster_surface.h"
@@ -22,15 +23,8 @@ namespace {
 
 // The trend graph opened as a user opens it: "Archives and Trend Analyses", the date
 // buttons, then "View Graph".
-struct TrendView {
-    test::StandInGlyphs glyphs;
-    DrawArchive archive;
-    HeadlessHost host{glyphs};
-    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
-
-    explicit TrendView(DrawArchive a = DrawArchive::builtIn(), std::vector<int> dateButtons = {}) : archive(std::move(a)) {
-        session.start();
-        host.pumpRepaints();
+struct TrendView : test::RunningProgram<> {
+    explicit TrendView(DrawArchive a = DrawArchive::builtIn(), std::vector<int> dateButtons = {}) : RunningProgram(std::move(a)) {
         press(1007);
         for (int id : dateButtons) press(id);
         press(1020);
@@ -44,7 +38,6 @@ struct TrendView {
         host.pumpRepaints();
     }
     AnalysisWindow& view() { return session.topWindow(); }
-    Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
     RecordingSurface record() {
         RecordingSurface s;
         paintTrendGraph(session, view(), s);

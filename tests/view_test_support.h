@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "platform/headless/headless_host.h"
+#include "views/analysis_window.h"
 #include "stand_in_glyphs.h"
 #include "views/recording_surface.h"
 
@@ -37,6 +38,23 @@ public:
     }
     RecordingSurface* immediate = nullptr;
     int immediateDrawings = 0;
+};
+
+// The program started on a headless host with the stand-in glyphs and its own copy of an
+// archive, for a view test to drive; a test's fixture opens its view from here.
+template <class Host = HeadlessHost>
+struct RunningProgram {
+    StandInGlyphs glyphs;
+    DrawArchive archive;
+    Host host{glyphs};
+    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
+
+    explicit RunningProgram(DrawArchive source = DrawArchive::builtIn()) : archive(std::move(source)) {
+        session.start();
+        host.pumpRepaints();
+    }
+    SelectionState& state() { return session.state(); }
+    Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
 };
 
 }  // namespace kesto5::test
