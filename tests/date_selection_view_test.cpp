@@ -36,15 +36,7 @@ struct DateView : test::RunningProgram<RecordingHost> {
 
     // Whether `text` stands at (x, y) in `ink` on light grey, as the stand-in glyphs draw it.
     bool showsText(int x, int y, const std::string& text, Colour ink) const {
-        for (unsigned char byte : text) {
-            const int advance = test::StandInGlyphs::advanceOf(byte);
-            for (int dy = 0; dy < 16; ++dy)
-                for (int dx = 0; dx < advance; ++dx)
-                    if (at(x + dx, y + dy) != (test::StandInGlyphs::ink(byte, dx, dy) ? ink : colours::lightGrey))
-                        return false;
-            x += advance;
-        }
-        return true;
+        return test::showsTextOnGrey(shown(), x, y, text, ink);
     }
     // The colour of the frame round calendar cell (row, column), or black when its four
     // sides differ.

@@ -49,15 +49,7 @@ struct EntryView : test::RunningProgram<RecordingHost> {
 
     // Whether `text` stands at (x, y) in `ink` on light grey, as the stand-in glyphs draw it.
     bool showsText(int x, int y, const std::string& text, Colour ink) const {
-        for (unsigned char byte : text) {
-            const int advance = test::StandInGlyphs::advanceOf(byte);
-            for (int dy = 0; dy < 16; ++dy)
-                for (int dx = 0; dx < advance; ++dx)
-                    if (at(x + dx, y + dy) != (test::StandInGlyphs::ink(byte, dx, dy) ? ink : colours::lightGrey))
-                        return false;
-            x += advance;
-        }
-        return true;
+        return test::showsTextOnGrey(host.topFramebuffer(), x, y, text, ink);
     }
     // The colour of the marker round `number`, or black when its four sides differ.
     Colour marker(int number) const {

@@ -10,6 +10,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/qt/qt_glyph_source.h"
 #include "stand_in_glyphs.h"
+#include "view_test_support.h"
 #include "test_archives.h"
 #include "views/analysis_window.h"
 #include "views/recording_surface.h"
@@ -45,15 +46,7 @@ struct SkippingView {
     }
     // Whether `text` stands at (x, y) in `ink` on light grey, as the stand-in glyphs draw it.
     bool showsText(int x, int y, const std::string& text, Colour ink) const {
-        for (unsigned char byte : text) {
-            const int advance = test::StandInGlyphs::advanceOf(byte);
-            for (int dy = 0; dy < 16; ++dy)
-                for (int dx = 0; dx < advance; ++dx)
-                    if (at(x + dx, y + dy) != (test::StandInGlyphs::ink(byte, dx, dy) ? ink : colours::lightGrey))
-                        return false;
-            x += advance;
-        }
-        return true;
+        return test::showsTextOnGrey(host.topFramebuffer(), x, y, text, ink);
     }
     // The figure of gap cell 10r + k: three characters, blank for a count of 0.
     bool cellShows(int gap, int count) const {

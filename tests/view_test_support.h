@@ -26,6 +26,20 @@ inline bool showsText(const Framebuffer& frame, int x, int y, std::string_view t
     return true;
 }
 
+// The same on a light-grey background: every pixel of the text's cells is either the
+// glyph's ink or light grey.
+inline bool showsTextOnGrey(const Framebuffer& frame, int x, int y, std::string_view text, Colour ink) {
+    for (const char ch : text) {
+        const auto byte = static_cast<std::uint8_t>(ch);
+        for (int dy = 0; dy < StandInGlyphs::kCellHeight; ++dy)
+            for (int dx = 0; dx < StandInGlyphs::advanceOf(byte); ++dx)
+                if (frame.pixel(x + dx, y + dy) != (StandInGlyphs::ink(byte, dx, dy) ? ink : colours::lightGrey))
+                    return false;
+        x += StandInGlyphs::advanceOf(byte);
+    }
+    return true;
+}
+
 // A headless host that records what is drawn on an immediate surface while `immediate`
 // is set, and draws it on the window otherwise; it counts the immediate drawings.
 class RecordingHost : public HeadlessHost {
