@@ -6,10 +6,13 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +21,26 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+
+// Whether process `pid` holds a flock on `file`, from /proc/locks
+// ("1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF").
+bool holdsFlock(pid_t pid, const fs::path& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return false;
+    std::ifstream locks("/proc/locks");
+    std::string line;
+    while (std::getline(locks, line)) {
+        std::istringstream fields(line);
+        std::string number, kind, advisory, mode, device;
+        long owner = 0;
+        if (!(fields >> number >> kind >> advisory >> mode >> owner >> device) || kind != "FLOCK") continue;
+        const std::size_t colon = device.rfind(':');
+        if (owner == pid && colon != std::string::npos &&
+            std::stoull(device.substr(colon + 1)) == static_cast<unsigned long long>(st.st_ino))
+            return true;
+    }
+    return false;
+}
 
 TEST(Application, ASecondStartEndsAtOnceWhileOneRuns) {
     const fs::path runtime = fs::temp_directory_path() / ("kesto5-app-" + std::to_string(::getpid()));
@@ -29,11 +52,26 @@ TEST(Application, ASecondStartEndsAtOnceWhileOneRuns) {
     char* argv[] = {const_cast<char*>(KESTO5_BINARY), nullptr};
     pid_t first = 0;
     ASSERT_EQ(posix_spawn(&first, KESTO5_BINARY, nullptr, nullptr, argv, environ), 0);
-    // The first run holds the lock once its lock file exists and is locked; wait for it.
+    // However the test ends, the first run ends with it.
+    struct Stop {
+        pid_t pid;
+        fs::path dir;
+        ~Stop() {
+            int status = 0;
+            kill(pid, SIGTERM);
+            waitpid(pid, &status, 0);
+            fs::remove_all(dir);
+        }
+    } stop{first, runtime};
+    // Wait until the first run holds its lock, as the kernel's lock table shows, without
+    // touching the lock ourselves.
     const fs::path lock = runtime / "kesto5.lock";
-    for (int i = 0; i < 200 && !fs::exists(lock); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(25));
-    ASSERT_TRUE(fs::exists(lock));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    bool held = false;
+    for (int i = 0; i < 400 && !held; ++i) {
+        held = holdsFlock(first, lock);
+        if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    ASSERT_TRUE(held) << "the first run never took the lock";
 
     // A second run that opened its window would be stopped by timeout, exit code 124.
     const int second = std::system(("timeout 20 '" + std::string(KESTO5_BINARY) + "' 2>/dev/null").c_str());
@@ -42,10 +80,6 @@ TEST(Application, ASecondStartEndsAtOnceWhileOneRuns) {
     // Still running: the second start did not take over or end the first.
     int status = 0;
     EXPECT_EQ(waitpid(first, &status, WNOHANG), 0);
-
-    kill(first, SIGTERM);
-    waitpid(first, &status, 0);
-    fs::remove_all(runtime);
 }
 
 }  // namespace
