@@ -38,23 +38,8 @@ std::string field(const std::string& text, std::size_t width) {
     return std::string(width > text.size() ? width - text.size() : 0, kFigureSpace) + text;
 }
 
-// Whether the stand-in glyph of `byte` stands in the cell at (x, y), inked in `colour`:
-// the top row of its box and the bit pattern of row 7 must match.
-bool cellShows(const Framebuffer& fb, int x, int y, char byte, Colour colour) {
-    const auto b = static_cast<std::uint8_t>(byte);
-    for (int row : {2, 7})
-        for (int c = 0; c < 8; ++c)
-            if ((fb.pixel(x + c, y + row) == colour) != test::StandInGlyphs::ink(b, c, row)) return false;
-    return true;
-}
-
-// No `ink` in the glyph box of the cell at (x, y): a blank or figure-space cell.
-bool cellBlank(const Framebuffer& fb, int x, int y, Colour ink) {
-    for (int r = 2; r <= 13; ++r)
-        for (int c = 0; c < 8; ++c)
-            if (fb.pixel(x + c, y + r) == ink) return false;
-    return true;
-}
+using test::cellBlank;
+using test::cellShows;
 
 struct RowTexts {
     const char *factor, *correlation, *percent, *frequency;

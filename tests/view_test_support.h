@@ -40,6 +40,24 @@ inline bool showsTextOnGrey(const Framebuffer& frame, int x, int y, std::string_
     return true;
 }
 
+// Whether the stand-in glyph of `byte` stands in the cell at (x, y), inked in `colour`:
+// the top row of its box and the bit pattern of row 7 must match.
+inline bool cellShows(const Framebuffer& fb, int x, int y, char byte, Colour colour) {
+    const auto b = static_cast<std::uint8_t>(byte);
+    for (int row : {2, 7})
+        for (int c = 0; c < 8; ++c)
+            if ((fb.pixel(x + c, y + row) == colour) != StandInGlyphs::ink(b, c, row)) return false;
+    return true;
+}
+
+// No `ink` in the glyph box of the cell at (x, y): a blank or figure-space cell.
+inline bool cellBlank(const Framebuffer& fb, int x, int y, Colour ink) {
+    for (int r = 2; r <= 13; ++r)
+        for (int c = 0; c < 8; ++c)
+            if (fb.pixel(x + c, y + r) == ink) return false;
+    return true;
+}
+
 // A headless host that records what is drawn on an immediate surface while `immediate`
 // is set, and draws it on the window otherwise; it counts the immediate drawings.
 class RecordingHost : public HeadlessHost {

@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kBaseLine = 355;
 
-
 }  // namespace
 
 void paintFrequencyChart(Session& session, AnalysisWindow&, DrawingSurface& s) {
