@@ -1,0 +1,54 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+namespace kesto5 {
+
+// An expected failure (a bad file, a full disk, a bad argument): the one line the user
+// is told. A broken invariant is not a failure of this kind; it throws std::logic_error.
+struct Failure {
+    std::string message;
+};
+
+// A value, or the failure that stopped it.
+template <typename T>
+class [[nodiscard]] Outcome {
+public:
+    Outcome(T value) : state_(std::in_place_index<0>, std::move(value)) {}
+    Outcome(Failure failure) : state_(std::in_place_index<1>, std::move(failure)) {}
+
+    bool ok() const { return state_.index() == 0; }
+    explicit operator bool() const { return ok(); }
+    T& value() { return std::get<0>(state_); }
+    const T& value() const { return std::get<0>(state_); }
+    T* operator->() { return &value(); }
+    const T* operator->() const { return &value(); }
+    T& operator*() { return value(); }
+    const T& operator*() const { return value(); }
+    const std::string& error() const { return std::get<1>(state_).message; }
+
+private:
+    std::variant<T, Failure> state_;
+};
+
+// Done, or the failure that stopped it.
+template <>
+class [[nodiscard]] Outcome<void> {
+public:
+    Outcome() = default;
+    Outcome(Failure failure) : failure_(std::move(failure)) {}
+
+    bool ok() const { return !failure_; }
+    explicit operator bool() const { return ok(); }
+    const std::string& error() const { return failure_->message; }
+
+private:
+    std::optional<Failure> failure_;
+};
+
+using Status = Outcome<void>;
+
+}  // namespace kesto5
