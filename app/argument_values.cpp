@@ -1,7 +1,10 @@
 #include "app/argument_values.h"
 
 #include "app/archive_export.h"
+#include "app/options.h"
+#include "app/shown_text.h"
 #include "archive/draw_dates.h"
+#include "archive/selection_state.h"
 
 namespace kesto5 {
 
@@ -37,6 +40,29 @@ std::optional<int> historyIndexOfIsoDate(std::string_view text, int first, int l
     // The day count must land on the draw of that very date.
     if (index < first || index > last || isoDate(drawDateOf(static_cast<int>(index))) != text) return std::nullopt;
     return static_cast<int>(index);
+}
+
+Outcome<int> numberOption(std::string_view option, const std::string& value, int low, int high,
+                          std::string_view context) {
+    const std::optional<int> n = parseWholeNumber(value);
+    if (!n || *n < low || *n > high)
+        return badValue(option, value, std::to_string(low) + ".." + std::to_string(high), context);
+    return *n;
+}
+
+Outcome<int> bonusOption(std::string_view option, const std::string& value) {
+    if (value == "included") return kBonusIncluded;
+    if (value == "excluded") return kBonusExcluded;
+    return badValue(option, value, "included, excluded");
+}
+
+Outcome<int> drawDateOption(std::string_view option, const std::string& value, int first, int last,
+                            std::string_view context) {
+    if (!parseIsoDate(value))
+        return Failure{std::string(option) + ": " + quoted(value) + " is not a calendar date in the form YYYY-MM-DD"};
+    if (const std::optional<int> index = historyIndexOfIsoDate(value, first, last)) return *index;
+    return Failure{std::string(option) + ": " + shownText(value) + " is not a selectable draw" + std::string(context) +
+                   "; allowed: " + isoDate(drawDateOf(first)) + " to " + isoDate(drawDateOf(last))};
 }
 
 }  // namespace kesto5

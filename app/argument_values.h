@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "archive/outcome.h"
 
 namespace kesto5 {
 
@@ -14,5 +17,15 @@ std::optional<int> parseWholeNumber(std::string_view text);
 std::optional<std::chrono::year_month_day> parseIsoDate(std::string_view text);
 // The history index of the draw of a YYYY-MM-DD date, when it is one of `first`..`last`.
 std::optional<int> historyIndexOfIsoDate(std::string_view text, int first, int last);
+
+// The same for an option's value, failing with the line that names the option and
+// what it allows. `context` is empty or starts with a blank (" for frequency").
+Outcome<int> numberOption(std::string_view option, const std::string& value, int low, int high,
+                          std::string_view context = {});
+// "included" or "excluded": the bonus count, 6 or 5.
+Outcome<int> bonusOption(std::string_view option, const std::string& value);
+// A draw date among history indices `first`..`last`.
+Outcome<int> drawDateOption(std::string_view option, const std::string& value, int first, int last,
+                            std::string_view context = {});
 
 }  // namespace kesto5

@@ -1,6 +1,5 @@
 #include "app/cli.h"
 
-#include <chrono>
 #include <exception>
 #include <optional>
 #include <ostream>
@@ -9,8 +8,12 @@
 
 #include "app/archive_export.h"
 #include "app/argument_values.h"
+#include "app/options.h"
+#include "app/output_file.h"
 #include "app/render_command.h"
+#include "app/render_scenario.h"
 #include "app/report.h"
+#include "app/shown_text.h"
 #include "archive/draw_dates.h"
 #include "archive/selection_state.h"
 
@@ -18,242 +21,56 @@ namespace kesto5 {
 
 namespace {
 
-struct OptionSpec {
-    std::string_view name;
-    bool takesValue;
+constexpr Option kExportOptions[] = {
+    {"--output", "FILE", "write to FILE instead of the standard output (- is the standard output)"},
 };
 
-constexpr OptionSpec exportOptions[] = {{"--output", true}};
-constexpr OptionSpec reportOptions[] = {
-    {"--window", true}, {"--bonus", true}, {"--number", true}, {"--date", true}, {"--json", false}};
-
-// A command line error: one line naming the argument and what is allowed.
-class UsageError {
-public:
-    explicit UsageError(std::string message) : message_(std::move(message)) {}
-    const std::string& message() const { return message_; }
-
-private:
-    std::string message_;
+constexpr Option kReportOptions[] = {
+    {"--window", "N",
+     "the span of draws: 1 the past 312, 2 the past 182, 3 the past 91,\n"
+     "4 the past 28, 5 the past 14, 6 every draw (default 1)"},
+    {"--bonus", "included|excluded", "count the bonus number or not (default included)"},
+    {"--number", "N", "the number under test, 1..39 (default 1)"},
+    {"--date", "YYYY-MM-DD",
+     "a draw of the archive: the last draw counted by cumulative\n"
+     "(default the newest draw), the first draw of trend (default the first)"},
+    {"--json", "", "one JSON object instead of a table"},
 };
 
-struct GivenOption {
-    std::string_view name;
-    std::string value;
+constexpr Option kRenderOptions[] = {
+    {"--output", "FILE.png", "the picture to write (required; - is the standard output)"},
+    {"--bonus", "included|excluded", "press the view's bonus button"},
+    {"--window", "N", "choose span N in the view's menu (see report --help)"},
+    {"--number", "N", "the number under test, 1..39"},
+    {"--date", "YYYY-MM-DD",
+     "the date chosen in the view's calendar: a draw of the archive;\n"
+     "for entry and entry-date one of the last 312 draws or the day\n"
+     "after the last, the new draw"},
+    {"--click", "X,Y[,right]",
+     "a mouse click at X 0..637, Y 0..439 pixels from the top-left\n"
+     "corner of the drawing area, left button unless ',right' is added;\n"
+     "give it again for more clicks, done in order",
+     true},
+    {"--seed", "N",
+     "0..999999: the time of day the random pick is made from, in\n"
+     "hundredths of a second, so that a pick can be made again\n"
+     "(default the time now)"},
 };
-
-// The arguments after the subcommand, split into options (checked against `knownOptions`)
-// and positional arguments.
-struct ParsedArguments {
-    std::vector<GivenOption> options;
-    std::vector<std::string> positional;
-    bool help = false;
-
-    const GivenOption* find(std::string_view name) const {
-        for (const GivenOption& o : options)
-            if (o.name == name) return &o;
-        return nullptr;
-    }
-};
-
-template <std::size_t N>
-std::string optionList(const OptionSpec (&knownOptions)[N]) {
-    std::string list;
-    for (const OptionSpec& known : knownOptions) {
-        if (!list.empty()) list += ", ";
-        list += known.name;
-    }
-    return list;
-}
 
 std::string analysisList() {
     std::string list;
-    for (const AnalysisInfo& info : analyses) {
-        if (!list.empty()) list += ", ";
-        list += info.name;
-    }
+    for (const AnalysisInfo& info : analyses) list += (list.empty() ? "" : ", ") + std::string(info.name);
     return list;
 }
 
-template <std::size_t N>
-ParsedArguments parseArguments(std::string_view subcommand, const std::vector<std::string>& args,
-                               const OptionSpec (&knownOptions)[N]) {
-    ParsedArguments parsed;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--help" || arg == "-h") {
-            parsed.help = true;
-            continue;
-        }
-        if (arg.size() < 2 || arg[0] != '-') {
-            parsed.positional.push_back(arg);
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const std::string_view name = std::string_view(arg).substr(0, equals);
-        const OptionSpec* known = nullptr;
-        for (const OptionSpec& s : knownOptions)
-            if (s.name == name) known = &s;
-        if (known == nullptr)
-            throw UsageError("unknown option '" + std::string(name) + "' for " + std::string(subcommand) +
-                             "; allowed: " + optionList(knownOptions));
-        if (parsed.find(known->name) != nullptr) throw UsageError(std::string(known->name) + " is given more than once");
-
-        GivenOption given{known->name, {}};
-        if (!known->takesValue) {
-            if (equals != std::string::npos) throw UsageError(std::string(known->name) + " takes no value");
-        } else if (equals != std::string::npos) {
-            given.value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size() && !args[i + 1].starts_with("--")) {
-            given.value = args[++i];
-        } else {
-            throw UsageError(std::string(known->name) + " needs a value");
-        }
-        if (known->takesValue && given.value.empty()) throw UsageError(std::string(known->name) + " needs a value");
-        parsed.options.push_back(std::move(given));
-    }
-    return parsed;
+std::string viewList() {
+    std::string list;
+    for (const RenderableView& v : renderableViews()) list += (list.empty() ? "" : ", ") + std::string(v.name);
+    return list;
 }
 
-int numberInRange(const GivenOption& option, int low, int high, std::string_view forWhat) {
-    const std::optional<int> value = parseWholeNumber(option.value);
-    if (!value || *value < low || *value > high)
-        throw UsageError(std::string(option.name) + ": '" + option.value + "' is not allowed" + std::string(forWhat) +
-                         "; allowed: " + std::to_string(low) + ".." + std::to_string(high));
-    return *value;
-}
-
-// The history index of a YYYY-MM-DD date among the archive's draws.
-int historyIndexOfDate(const DrawArchive& archive, const GivenOption& option) {
-    if (!parseIsoDate(option.value))
-        throw UsageError("--date: '" + option.value + "' is not a calendar date in the form YYYY-MM-DD");
-    if (const std::optional<int> index = historyIndexOfIsoDate(option.value, 0, archive.drawCount() - 1)) return *index;
-    throw UsageError("--date: " + option.value + " is not a draw of the archive; allowed: " + isoDate(drawDateOf(0)) +
-                     " to " + isoDate(drawDateOf(archive.drawCount() - 1)));
-}
-
-// Writing the output failed, typically a closed pipe or a full disk.
-int checkWritten(std::ostream& out, std::ostream& err) {
-    out.flush();
-    if (out) return kExitOk;
-    err << "kesto5: cannot write the output\n";
-    return kExitFailure;
-}
-
-int runExport(const DrawArchive& archive, const std::vector<std::string>& args, std::ostream& out,
-              std::ostream& err) {
-    const ParsedArguments parsed = parseArguments("export", args, exportOptions);
-    if (parsed.help) {
-        out << usageText(archive);
-        return checkWritten(out, err);
-    }
-    if (!parsed.positional.empty())
-        throw UsageError("unexpected argument '" + parsed.positional.front() +
-                         "': export takes no arguments besides --output FILE");
-    std::ostringstream csv;
-    writeArchiveCsv(archive, csv);
-    const GivenOption* output = parsed.find("--output");
-    if (output == nullptr) {
-        out << csv.str();
-        return checkWritten(out, err);
-    }
-    std::string error;
-    if (!replaceFile(output->value, csv.str(), error)) {
-        err << "kesto5: " << error << '\n';
-        return kExitFailure;
-    }
-    return kExitOk;
-}
-
-ReportRequest reportRequestOf(const DrawArchive& archive, const ParsedArguments& parsed) {
-    if (parsed.positional.empty()) throw UsageError("report needs an ANALYSIS; allowed: " + analysisList());
-    if (parsed.positional.size() > 1)
-        throw UsageError("unexpected argument '" + parsed.positional[1] + "': report takes one ANALYSIS");
-    const AnalysisInfo* info = findAnalysis(parsed.positional.front());
-    if (info == nullptr)
-        throw UsageError("unknown analysis '" + parsed.positional.front() + "'; allowed: " + analysisList());
-    const std::string name(info->name);
-
-    ReportRequest request;
-    request.analysis = info->analysis;
-    request.json = parsed.find("--json") != nullptr;
-
-    if (const GivenOption* window = parsed.find("--window")) {
-        if (info->maxWindow == 0) throw UsageError("--window: " + name + " takes no window");
-        request.window = numberInRange(*window, info->minWindow, info->maxWindow, " for " + name);
-    }
-    if (const GivenOption* number = parsed.find("--number")) {
-        if (!info->usesNumber) throw UsageError("--number: " + name + " takes no number");
-        request.testedNumber = numberInRange(*number, 1, kNumbers, "");
-    }
-    if (const GivenOption* bonus = parsed.find("--bonus")) {
-        if (bonus->value == "included")
-            request.bonusCount = kBonusIncluded;
-        else if (bonus->value == "excluded")
-            request.bonusCount = kBonusExcluded;
-        else
-            throw UsageError("--bonus: '" + bonus->value + "' is not allowed; allowed: included, excluded");
-    }
-    // The program's start values: the newest draw for the chart, the first for the trend.
-    request.dateCursor = info->analysis == Analysis::cumulative ? archive.drawCount() - 1 : 0;
-    if (const GivenOption* date = parsed.find("--date")) {
-        if (!info->usesDate) throw UsageError("--date: " + name + " takes no date; only cumulative and trend do");
-        request.dateCursor = historyIndexOfDate(archive, *date);
-    }
-    return request;
-}
-
-int runReport(const DrawArchive& archive, const std::vector<std::string>& args, std::ostream& out,
-              std::ostream& err) {
-    const ParsedArguments parsed = parseArguments("report", args, reportOptions);
-    if (parsed.help) {
-        out << usageText(archive);
-        return checkWritten(out, err);
-    }
-    const ReportRequest request = reportRequestOf(archive, parsed);
-    writeReport(archive, request, out);
-    return checkWritten(out, err);
-}
-
-int dispatch(const DrawArchive& archive, const std::vector<std::string>& args, std::ostream& out,
-             std::ostream& err) {
-    if (args.empty()) throw UsageError("no subcommand given; allowed: export, report, render, --help, --version");
-    const std::string& first = args.front();
-    if (first == "--help" || first == "-h") {
-        out << usageText(archive);
-        return checkWritten(out, err);
-    }
-    if (first == "--version") {
-        if (args.size() > 1) throw UsageError("unexpected argument '" + args[1] + "': --version takes none");
-        out << "kesto5 " << KESTO5_VERSION << '\n';
-        return checkWritten(out, err);
-    }
-    if (first == "export") return runExport(archive, args, out, err);
-    if (first == "report") return runReport(archive, args, out, err);
-    if (first == "render") return runRender(args, out, err);
-    if (first.starts_with("-")) throw UsageError("unknown option '" + first + "'; allowed: --help, --version");
-    throw UsageError("unknown subcommand '" + first + "'; allowed: export, report, render");
-}
-
-}  // namespace
-
-std::string usageText(const DrawArchive& archive) {
-    std::ostringstream text;
-    text << "usage: kesto5 --help | --version\n"
-            "       kesto5 export [--output FILE]\n"
-            "       kesto5 render VIEW --output FILE.png [--bonus included|excluded] [--window N]\n"
-            "                     [--number N] [--date YYYY-MM-DD] [--click X,Y[,right]]... [--seed N]\n"
-            "       kesto5 report ANALYSIS [--window N] [--bonus included|excluded] [--number N]\n"
-            "                     [--date YYYY-MM-DD] [--json]\n"
-            "\n"
-            "export   prints the whole archive as CSV (date,n1,n2,n3,n4,n5,bonus), one line per\n"
-            "         draw in date order; --output FILE writes it to FILE instead.\n"
-            "report   prints one analysis as a table, or with --json as one JSON object.\n"
-            "render   draws a window as the program shows it, into a PNG file. VIEW: main, frequency,\n"
-            "         regression, conjunction, overdue, patterns, skipping, random,\n"
-            "         frequency-chart-date, frequency-chart, entry-date, entry, trend-date, trend.\n"
-            "\n"
-            "Analyses and the options each takes (--bonus and --json go with every one):\n";
+std::string reportDetails() {
+    std::string text = "Analyses and the options each takes besides --bonus and --json:\n";
     for (const AnalysisInfo& info : analyses) {
         std::string options;
         if (info.maxWindow != 0)
@@ -264,38 +81,180 @@ std::string usageText(const DrawArchive& archive) {
         line.resize(15, ' ');
         line += info.summary;
         if (!options.empty()) {
-            line.resize(60, ' ');
+            line.resize(58, ' ');
             line += options;
         }
-        text << line << '\n';
+        text += line + '\n';
     }
-    text << "\n"
-            "Options:\n"
-            "  --window N        the span of draws: 1 the past 312, 2 the past 182, 3 the past 91,\n"
-            "                    4 the past 28, 5 the past 14, 6 every draw (default 1)\n"
-            "  --bonus included|excluded\n"
-            "                    count the bonus number or not (default included)\n"
-            "  --number N        the number under test, 1..39 (default 1)\n"
-            "  --date YYYY-MM-DD the selected draw, "
-         << isoDate(drawDateOf(0)) << " to " << isoDate(drawDateOf(archive.drawCount() - 1))
-         << ":\n"
-            "                    the last draw counted by cumulative (default the newest draw),\n"
-            "                    the first draw of trend (default the first draw)\n"
-            "  --json            one JSON object instead of a table\n"
-            "  --output FILE     (export) write to FILE instead of standard output\n"
-            "\n"
-            "Exit status: 0 done, 1 the output could not be written, 2 bad command line.\n";
-    return text.str();
+    return text;
+}
+
+std::string renderDetails() {
+    return "The view is reached as a user would reach it: its main-window button, then the\n"
+           "date, the number, the span and the bonus through its own buttons and menus,\n"
+           "then the clicks. The picture is the 638 x 440 drawing area of the window.\n";
+}
+
+constexpr Subcommand kExport{"export", "", false,
+                             "the archive as CSV (date,n1,n2,n3,n4,n5,bonus), a draw a line",
+                             "kesto5 export --output draws.csv", kExportOptions};
+constexpr Subcommand kReport{"report", "ANALYSIS", true,
+                             "one analysis as a table, or with --json as one JSON object",
+                             "kesto5 report regression --number 7 --json", kReportOptions, analysisList,
+                             reportDetails};
+constexpr Subcommand kRender{"render", "VIEW", true, "a view of the program as a PNG picture, drawn without a display",
+                             "kesto5 render frequency --window 5 --bonus excluded --output frequency.png",
+                             kRenderOptions, viewList, renderDetails};
+
+constexpr const Subcommand* kSubcommands[] = {&kExport, &kReport, &kRender};
+
+const Subcommand* findSubcommand(std::string_view name) {
+    for (const Subcommand* s : kSubcommands)
+        if (s->name == name) return s;
+    return nullptr;
+}
+
+std::string subcommandList() {
+    std::string list;
+    for (const Subcommand* s : kSubcommands) list += (list.empty() ? "" : ", ") + std::string(s->name);
+    return list;
+}
+
+// Standard output that could not take everything, typically a closed pipe or a full disk.
+int checkWritten(std::ostream& out, std::ostream& err) {
+    out.flush();
+    if (out) return kExitOk;
+    err << "kesto5: cannot write the standard output\n";
+    return kExitFailure;
+}
+
+int usageError(std::ostream& err, const std::string& message) {
+    err << "kesto5: " << message << '\n';
+    return kExitUsage;
+}
+
+int runExport(const DrawArchive& archive, const ParsedArguments& parsed, std::ostream& out, std::ostream& err) {
+    std::ostringstream csv;
+    writeArchiveCsv(archive, csv);
+    const std::string* output = parsed.find("--output");
+    if (const Status written = writeOutputFile(output ? *output : "-", csv.str(), out); !written) {
+        err << "kesto5: " << written.error() << '\n';
+        return kExitFailure;
+    }
+    return kExitOk;
+}
+
+Outcome<ReportRequest> reportRequestOf(const DrawArchive& archive, const ParsedArguments& parsed) {
+    const AnalysisInfo* info = findAnalysis(*parsed.operand);
+    if (info == nullptr) return Failure{"unknown analysis " + quoted(*parsed.operand) + "; allowed: " + analysisList()};
+    const std::string name(info->name);
+
+    ReportRequest request;
+    request.analysis = info->analysis;
+    request.json = parsed.has("--json");
+
+    if (const std::string* window = parsed.find("--window")) {
+        if (info->maxWindow == 0) return Failure{"--window: " + name + " takes no window"};
+        const Outcome<int> w = numberOption("--window", *window, info->minWindow, info->maxWindow, " for " + name);
+        if (!w) return Failure{w.error()};
+        request.window = *w;
+    }
+    if (const std::string* number = parsed.find("--number")) {
+        if (!info->usesNumber) return Failure{"--number: " + name + " takes no number"};
+        const Outcome<int> n = numberOption("--number", *number, 1, kNumbers);
+        if (!n) return Failure{n.error()};
+        request.testedNumber = *n;
+    }
+    if (const std::string* bonus = parsed.find("--bonus")) {
+        const Outcome<int> b = bonusOption("--bonus", *bonus);
+        if (!b) return Failure{b.error()};
+        request.bonusCount = *b;
+    }
+    // The program's start values: the newest draw for the chart, the first for the trend.
+    request.dateCursor = info->analysis == Analysis::cumulative ? archive.drawCount() - 1 : 0;
+    if (const std::string* date = parsed.find("--date")) {
+        if (!info->usesDate) return Failure{"--date: " + name + " takes no date; only cumulative and trend do"};
+        const Outcome<int> d = drawDateOption("--date", *date, 0, archive.drawCount() - 1, " of the archive");
+        if (!d) return Failure{d.error()};
+        request.dateCursor = *d;
+    }
+    return request;
+}
+
+int runReport(const DrawArchive& archive, const ParsedArguments& parsed, std::ostream& out, std::ostream& err) {
+    const Outcome<ReportRequest> request = reportRequestOf(archive, parsed);
+    if (!request) return usageError(err, request.error());
+    writeReport(archive, *request, out);
+    return checkWritten(out, err);
+}
+
+int runSubcommand(const DrawArchive& archive, const Subcommand& subcommand, std::span<const std::string> args,
+                  std::ostream& out, std::ostream& err) {
+    const Outcome<ParsedArguments> parsed = parseArguments(subcommand, args);
+    if (!parsed) return usageError(err, parsed.error());
+    if (parsed->help) {
+        out << subcommandHelp(subcommand);
+        return checkWritten(out, err);
+    }
+    if (&subcommand == &kExport) return runExport(archive, *parsed, out, err);
+    if (&subcommand == &kReport) return runReport(archive, *parsed, out, err);
+    return runRender(archive, *parsed, out, err);
+}
+
+int dispatch(const DrawArchive& archive, const std::vector<std::string>& args, std::ostream& out,
+             std::ostream& err) {
+    if (args.empty()) return usageError(err, "no subcommand given; allowed: " + subcommandList() + ", --help, --version");
+    const std::string& first = args.front();
+    const std::span<const std::string> rest(args.begin() + 1, args.end());
+    if (const Subcommand* subcommand = findSubcommand(first)) return runSubcommand(archive, *subcommand, rest, out, err);
+    if (first == "--help" || first == "-h") {
+        // `kesto5 --help report` is `kesto5 report --help`.
+        if (rest.size() > 1) return usageError(err, "unexpected argument " + quoted(rest[1]) + ": --help takes one SUBCOMMAND");
+        if (rest.empty()) {
+            out << usageText();
+        } else if (const Subcommand* subcommand = findSubcommand(rest.front())) {
+            out << subcommandHelp(*subcommand);
+        } else {
+            return usageError(err, "unknown subcommand " + quoted(rest.front()) + "; allowed: " + subcommandList());
+        }
+        return checkWritten(out, err);
+    }
+    if (first == "--version") {
+        if (!rest.empty()) return usageError(err, "unexpected argument " + quoted(rest.front()) + ": --version takes none");
+        out << "kesto5 " << KESTO5_VERSION << '\n';
+        return checkWritten(out, err);
+    }
+    if (first.starts_with("-"))
+        return usageError(err, "unknown option " + quoted(first) + "; allowed: --help, --version, or a subcommand: " +
+                                   subcommandList());
+    return usageError(err, "unknown subcommand " + quoted(first) + "; allowed: " + subcommandList());
+}
+
+}  // namespace
+
+std::string usageText() {
+    std::string text =
+        "usage: kesto5                          open the program's window\n"
+        "       kesto5 SUBCOMMAND [options]     run without a window\n"
+        "       kesto5 SUBCOMMAND --help        the options of a subcommand\n"
+        "       kesto5 --help | --version\n"
+        "\n"
+        "Kesto 5 Analyzer: statistics of the draws of the Corvessa 'Kesto 5' lottery game, five\n"
+        "numbers from 1 to 39 and a bonus number a day. With no arguments kesto5 opens its\n"
+        "window; a second start while one runs ends at once. The subcommands need no display:\n\n";
+    for (const Subcommand* s : kSubcommands) {
+        std::string name = "  " + std::string(s->name);
+        name.resize(10, ' ');
+        text += name + std::string(s->summary) + "\n          " + std::string(s->example) + "\n";
+    }
+    text += "\n"
+            "Exit status: 0 done, 1 a file could not be read or written, 2 a bad command line.\n";
+    return text;
 }
 
 int runCommandLine(const DrawArchive& archive, const std::vector<std::string>& args, std::ostream& out,
                    std::ostream& err) {
-    try {
-        return dispatch(archive, args, out, err);
-    } catch (const UsageError& e) {
-        err << "kesto5: " << e.message() << '\n';
-        return kExitUsage;
-    }
+    return dispatch(archive, args, out, err);
 }
 
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

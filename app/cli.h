@@ -8,7 +8,7 @@
 
 namespace kesto5 {
 
-// Exit codes: 0 done, 1 the output could not be written, 2 bad command line.
+// Exit codes: 0 done, 1 a file could not be read or written, 2 bad command line.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
@@ -20,7 +20,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 int runCommandLine(const DrawArchive& archive, const std::vector<std::string>& args, std::ostream& out,
                    std::ostream& err);
 
-// The text --help prints.
-std::string usageText(const DrawArchive& archive);
+// The text `kesto5 --help` prints.
+std::string usageText();
 
 }  // namespace kesto5

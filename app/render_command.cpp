@@ -11,12 +11,15 @@
 #include <ostream>
 
 #include "app/archive_export.h"
+#include "app/output_file.h"
+#include "app/shown_text.h"
 #include "app/argument_values.h"
 #include "app/cli.h"
 #include "app/render_scenario.h"
 #include "archive/draw_dates.h"
 #include "platform/qt/font_setup.h"
 #include "platform/qt/qt_glyph_source.h"
+#include "platform/qt/qt_messages.h"
 
 namespace kesto5 {
 
@@ -28,98 +31,96 @@ struct RenderArguments {
     std::optional<unsigned long long> seed;
 };
 
-std::string viewList() {
-    std::string list;
-    for (const RenderableView& v : renderableViews()) list += (list.empty() ? "" : ", ") + std::string(v.name);
-    return list;
+Outcome<RenderClick> clickOf(const std::string& value) {
+    static constexpr std::string_view allowed = "X,Y or X,Y,right with X 0..637, Y 0..439";
+    RenderClick click;
+    const std::size_t comma = value.find(',');
+    const std::size_t second = comma == std::string::npos ? comma : value.find(',', comma + 1);
+    const std::string xs = value.substr(0, comma);
+    const std::string ys = comma == std::string::npos ? "" : value.substr(comma + 1, second - comma - 1);
+    const std::optional<std::string> button =
+        second == std::string::npos ? std::nullopt : std::optional(value.substr(second + 1));
+    const std::optional<int> x = parseWholeNumber(xs), y = parseWholeNumber(ys);
+    if (!x || !y || *x >= kClientWidth || *y >= kClientHeight || (button && *button != "right" && *button != "left"))
+        return badValue("--click", value, allowed);
+    click.x = *x;
+    click.y = *y;
+    click.right = button == "right";
+    return click;
 }
 
-bool parseNumber(const std::string& text, int low, int high, int& value) {
-    const std::optional<int> n = parseWholeNumber(text);
-    if (!n || *n < low || *n > high) return false;
-    value = *n;
-    return true;
-}
-
-// Returns an error message, or an empty string when the arguments are good.
-std::string parse(const std::vector<std::string>& args, const DrawArchive& archive, RenderArguments& parsed) {
-    if (args.size() < 2) return "render needs a VIEW; allowed: " + viewList();
-    parsed.request.view = args[1];
-    const RenderableView* view = findRenderableView(args[1]);
-    if (view == nullptr) return "unknown view '" + args[1] + "'; allowed: " + viewList();
-    const std::string viewName(view->name);
-    for (std::size_t i = 2; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (i + 1 >= args.size() || args[i + 1].starts_with("--")) return name + " needs a value";
-        const std::string& value = args[++i];
-        int n = 0;
-        if (name == "--output") {
-            parsed.output = value;
-        } else if (name == "--bonus") {
-            if (!view->takesBonus) return "--bonus: the " + viewName + " view has no bonus buttons";
-            if (value == "included") parsed.request.bonusCount = kBonusIncluded;
-            else if (value == "excluded") parsed.request.bonusCount = kBonusExcluded;
-            else return "--bonus: '" + value + "' is not allowed; allowed: included, excluded";
-        } else if (name == "--window") {
-            if (view->maxWindow == 0) return "--window: the " + viewName + " view has no span menu";
-            if (!parseNumber(value, view->minWindow, view->maxWindow, n))
-                return "--window: '" + value + "' is not allowed; allowed: " + std::to_string(view->minWindow) + ".." +
-                       std::to_string(view->maxWindow);
-            parsed.request.window = n;
-        } else if (name == "--number") {
-            if (!view->takesNumber) return "--number: the " + viewName + " view takes no number";
-            if (!parseNumber(value, 1, kNumbers, n)) return "--number: '" + value + "' is not allowed; allowed: 1..39";
-            parsed.request.number = n;
-        } else if (name == "--date") {
-            if (!view->takesDate) return "--date: the " + viewName + " view takes no date";
-            // The entry views reach the last 312 draws and the day after the last.
-            const bool entry = view->openButton == 1006;
-            const int first = entry ? archive.drawCount() - kRingSlots : 0;
-            const int last = entry ? archive.drawCount() : archive.drawCount() - 1;
-            const std::optional<int> index = historyIndexOfIsoDate(value, first, last);
-            if (!index)
-                return "--date: '" + value + "' is not a selectable date of the " + viewName + " view; allowed: " +
-                       isoDate(drawDateOf(first)) + " to " + isoDate(drawDateOf(last)) + " as YYYY-MM-DD";
-            parsed.request.dateCursor = *index;
-        } else if (name == "--click") {
-            if (!view->takesClicks) return "--click: the " + viewName + " view takes no clicks";
-            RenderClick click;
-            const std::size_t comma = value.find(',');
-            const std::size_t second = value.find(',', comma == std::string::npos ? comma : comma + 1);
-            const std::string xs = value.substr(0, comma);
-            const std::string ys = comma == std::string::npos ? "" : value.substr(comma + 1, second - comma - 1);
-            const std::string button = second == std::string::npos ? "" : value.substr(second + 1);
-            if (!parseNumber(xs, 0, kClientWidth - 1, click.x) || !parseNumber(ys, 0, kClientHeight - 1, click.y) ||
-                !(button.empty() || button == "right" || button == "left"))
-                return "--click: '" + value + "' is not allowed; allowed: X,Y or X,Y,right with X 0..637, Y 0..439";
-            click.right = button == "right";
-            parsed.request.clicks.push_back(click);
-        } else if (name == "--seed") {
-            if (!view->takesSeed) return "--seed: the " + viewName + " view takes no seed";
-            if (!parseNumber(value, 0, 999999, n)) return "--seed: '" + value + "' is not allowed; allowed: 0..999999";
-            parsed.seed = static_cast<unsigned long long>(n);
-        } else {
-            return "unknown option '" + name +
-                   "'; allowed: --output, --bonus, --window, --number, --date, --click, --seed";
-        }
+Outcome<RenderArguments> renderArgumentsOf(const DrawArchive& archive, const ParsedArguments& parsed) {
+    RenderArguments r;
+    r.request.view = *parsed.operand;
+    const RenderableView* view = findRenderableView(r.request.view);
+    if (view == nullptr) {
+        std::string list;
+        for (const RenderableView& v : renderableViews()) list += (list.empty() ? "" : ", ") + std::string(v.name);
+        return Failure{"unknown view " + quoted(r.request.view) + "; allowed: " + list};
     }
-    if (parsed.output.empty()) return "render needs --output FILE.png";
-    return {};
+    const std::string viewName(view->name);
+    auto refuse = [&](std::string_view option, bool takes, std::string_view what) -> Status {
+        if (takes || !parsed.has(option)) return {};
+        return Failure{std::string(option) + ": the " + viewName + " view " + std::string(what)};
+    };
+    for (const Status& s : {refuse("--bonus", view->takesBonus, "has no bonus buttons"),
+                           refuse("--window", view->maxWindow != 0, "has no span menu"),
+                           refuse("--number", view->takesNumber, "takes no number"),
+                           refuse("--date", view->takesDate, "takes no date"),
+                           refuse("--click", view->takesClicks, "takes no clicks"),
+                           refuse("--seed", view->takesSeed, "takes no seed")})
+        if (!s) return Failure{s.error()};
+
+    // The entry views reach the last 312 draws and the day after the last.
+    const bool entry = view->openButton == 1006;
+    const int firstDate = entry ? archive.drawCount() - kRingSlots : 0;
+    const int lastDate = entry ? archive.drawCount() : archive.drawCount() - 1;
+    Status status;
+    // Parses an option's value into `field`, keeping the first failure.
+    auto take = [&](std::string_view option, auto parse, auto& field) {
+        const std::string* value = parsed.find(option);
+        if (value == nullptr || !status) return;
+        const auto outcome = parse(*value);
+        if (outcome)
+            field = *outcome;
+        else
+            status = Failure{outcome.error()};
+    };
+    take("--bonus", [](const std::string& v) { return bonusOption("--bonus", v); }, r.request.bonusCount);
+    take("--window", [&](const std::string& v) {
+        return numberOption("--window", v, view->minWindow, view->maxWindow, " for the " + viewName + " view");
+    }, r.request.window);
+    take("--number", [](const std::string& v) { return numberOption("--number", v, 1, kNumbers); }, r.request.number);
+    take("--date", [&](const std::string& v) {
+        return drawDateOption("--date", v, firstDate, lastDate, " of the " + viewName + " view");
+    }, r.request.dateCursor);
+    take("--seed", [](const std::string& v) { return numberOption("--seed", v, 0, 999999); }, r.seed);
+    if (!status) return Failure{status.error()};
+    for (const std::string& value : parsed.all("--click")) {
+        const Outcome<RenderClick> click = clickOf(value);
+        if (!click) return Failure{click.error()};
+        r.request.clicks.push_back(*click);
+    }
+    const std::string* output = parsed.find("--output");
+    if (output == nullptr) return Failure{"render needs --output FILE.png"};
+    r.output = *output;
+    return r;
 }
 
 }  // namespace
 
-int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream& err) {
-    RenderArguments parsed;
-    DrawArchive archive = DrawArchive::builtIn();
-    if (const std::string error = parse(args, archive, parsed); !error.empty()) {
-        err << "kesto5: " << error << '\n';
+int runRender(const DrawArchive& archive, const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+    const Outcome<RenderArguments> request = renderArgumentsOf(archive, arguments);
+    if (!request) {
+        err << "kesto5: " << request.error() << '\n';
         return kExitUsage;
     }
+    const RenderArguments& parsed = *request;
 
     // Rendering never needs a screen, whatever the environment says.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     usePrivateFontConfiguration();
+    dropRuntimeDirectoryWarning();
     int argc = 1;
     char name[] = "kesto5";
     char* argv[] = {name, nullptr};
@@ -132,7 +133,8 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
     }
 
     HeadlessHost host(*glyphs);
-    Session session(host, archive, parsed.seed ? timeOfDayOfSeed(*parsed.seed) : currentTimeOfDay());
+    DrawArchive shown = archive;
+    Session session(host, shown, parsed.seed ? timeOfDayOfSeed(*parsed.seed) : currentTimeOfDay());
     reachView(session, host, parsed.request);
 
     const Framebuffer& fb = host.topFramebuffer();
@@ -144,9 +146,9 @@ int runRender(const std::vector<std::string>& args, std::ostream&, std::ostream&
         err << "kesto5: cannot encode the picture\n";
         return kExitFailure;
     }
-    std::string error;
-    if (!replaceFile(parsed.output, std::string_view(png.constData(), static_cast<std::size_t>(png.size())), error)) {
-        err << "kesto5: " << error << '\n';
+    const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
+    if (const Status written = writeOutputFile(parsed.output, bytes, out); !written) {
+        err << "kesto5: " << written.error() << '\n';
         return kExitFailure;
     }
     return kExitOk;

@@ -1,13 +1,15 @@
 #pragma once
 
 #include <iosfwd>
-#include <string>
-#include <vector>
+
+#include "app/options.h"
+#include "archive/draw_archive.h"
 
 namespace kesto5 {
 
 // `kesto5 render VIEW --output FILE.png [options]`: a window's client area as a PNG,
 // drawn through the headless host with the real font. Needs no display.
-int runRender(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// `parsed` holds the render subcommand's arguments, the view as its operand.
+int runRender(const DrawArchive& archive, const ParsedArguments& parsed, std::ostream& out, std::ostream& err);
 
 }  // namespace kesto5

@@ -2,7 +2,9 @@
 
 #include <cstdio>
 #include <ostream>
+#include <stdexcept>
 #include <string>
+#include <optional>
 
 #include "analysis/conjunction_counts.h"
 #include "analysis/cumulative_frequency.h"
@@ -54,15 +56,57 @@ void writeArchiveLine(const DrawArchive& archive, std::ostream& out) {
         << isoDate(drawDateOf(archive.drawCount() - 1)) << "\n\n";
 }
 
-JsonWriter& startJson(JsonWriter& json, const DrawArchive& archive) {
-    return json.beginObject().key("drawCount").value(archive.drawCount());
+const AnalysisInfo& infoOf(Analysis analysis) {
+    for (const AnalysisInfo& info : analyses)
+        if (info.analysis == analysis) return info;
+    throw std::logic_error("an analysis without an entry in the table");
+}
+
+// The question a report answers: every setting the analysis uses.
+struct Question {
+    std::string_view analysis;
+    std::optional<int> window;
+    std::string_view bonus;
+    std::optional<int> number;
+    std::optional<std::string> date;
+};
+
+Question questionOf(const ReportRequest& request) {
+    const AnalysisInfo& info = infoOf(request.analysis);
+    Question q{info.name, {}, request.bonusCount == kBonusIncluded ? "included" : "excluded", {}, {}};
+    if (info.maxWindow != 0) q.window = request.window;
+    if (info.usesNumber) q.number = request.testedNumber;
+    if (info.usesDate) q.date = isoDate(drawDateOf(request.dateCursor));
+    return q;
+}
+
+// The report's question and the archive it was asked of, the first keys of its object.
+JsonWriter& startJson(JsonWriter& json, const DrawArchive& archive, const ReportRequest& request) {
+    const Question q = questionOf(request);
+    json.beginObject().key("analysis").value(q.analysis);
+    if (q.window) json.key("window").value(*q.window);
+    json.key("bonus").value(q.bonus);
+    if (q.number) json.key("number").value(*q.number);
+    if (q.date) json.key("date").value(*q.date);
+    return json.key("drawCount").value(archive.drawCount());
+}
+
+// The same question as the first line of a table.
+void writeQuestionLine(const ReportRequest& request, std::ostream& out) {
+    const Question q = questionOf(request);
+    out << "analysis " << q.analysis;
+    if (q.window) out << ", window " << *q.window;
+    out << ", bonus " << q.bonus;
+    if (q.number) out << ", number " << *q.number;
+    if (q.date) out << ", date " << *q.date;
+    out << '\n';
 }
 
 void frequencyReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
     const FrequencyCounts f = computeFrequencyCounts(archive, request.window, request.bonusCount);
     if (request.json) {
         JsonWriter json(out);
-        startJson(json, archive).key("counts").array(f.counts, 1, kNumbers);
+        startJson(json, archive, request).key("counts").array(f.counts, 1, kNumbers);
         json.key("minCount").value(f.minCount).key("maxCount").value(f.maxCount);
         json.key("scale").value(f.scale).key("labelStep").value(f.labelStep).endObject();
         out << '\n';
@@ -104,7 +148,7 @@ void regressionReport(const DrawArchive& archive, const ReportRequest& request, 
 
     if (request.json) {
         JsonWriter json(out);
-        startJson(json, archive).key("windows").beginArray();
+        startJson(json, archive, request).key("windows").beginArray();
         for (int w = 1; w <= kSpanCount; ++w) {
             const Row& row = rows[static_cast<std::size_t>(w)];
             const RegressionResult& r = row.result;
@@ -154,7 +198,7 @@ void conjunctionReport(const DrawArchive& archive, const ReportRequest& request,
         countConjunctions(archive, request.testedNumber, request.bonusCount, request.window);
     if (request.json) {
         JsonWriter json(out);
-        startJson(json, archive).key("counts").array(c.count, 1, kNumbers);
+        startJson(json, archive, request).key("counts").array(c.count, 1, kNumbers);
         json.key("timesDrawn").value(c.timesDrawn).endObject();
         out << '\n';
         return;
@@ -176,7 +220,7 @@ void overdueReport(const DrawArchive& archive, const ReportRequest& request, std
     const OverdueRatings o = computeOverdueRatings(archive, request.bonusCount);
     if (request.json) {
         JsonWriter json(out);
-        startJson(json, archive).key("rawRating").array(o.rawRating, 1, kNumbers);
+        startJson(json, archive, request).key("rawRating").array(o.rawRating, 1, kNumbers);
         json.key("topRating").value(o.topRating).key("barScale").value(o.barScale);
         json.key("barHeight").array(o.barHeight, 1, kNumbers).endObject();
         out << '\n';
@@ -199,7 +243,7 @@ void skippingReport(const DrawArchive& archive, const ReportRequest& request, st
         computeSkippingHabits(archive, request.testedNumber, request.bonusCount, request.window);
     if (request.json) {
         JsonWriter json(out);
-        startJson(json, archive).key("gapCount").array(s.gapCount, 0, kGapCells - 1).endObject();
+        startJson(json, archive, request).key("gapCount").array(s.gapCount, 0, kGapCells - 1).endObject();
         out << '\n';
         return;
     }
@@ -223,7 +267,7 @@ void cumulativeReport(const DrawArchive& archive, const ReportRequest& request, 
     const std::string dateCount = cursorDateCountText(request.dateCursor);
     if (request.json) {
         JsonWriter json(out);
-        startJson(json, archive).key("counts").array(counts, 1, kNumbers);
+        startJson(json, archive, request).key("counts").array(counts, 1, kNumbers);
         json.key("minCount").value(scale.minCount).key("maxCount").value(scale.maxCount);
         json.key("pixelsPerCount").value(scale.pixelsPerCount).key("labelStep").value(scale.labelStep);
         json.key("barHeight").array(scale.barHeight, 1, kNumbers);
@@ -257,7 +301,7 @@ void trendReport(const DrawArchive& archive, const ReportRequest& request, std::
     const std::string label = trendSpanLabel(t.span);
     if (request.json) {
         JsonWriter json(out);
-        startJson(json, archive).key("span").value(t.span).key("spanLabel").value(label);
+        startJson(json, archive, request).key("span").value(t.span).key("spanLabel").value(label);
         json.key("trendEndIndex").value(t.trendEndIndex).key("hitStep").value(t.hitStep);
         json.key("points").beginArray();
         for (const TrendPoint& p : t.points) json.beginArray().value(p.x).value(p.y).endArray();
@@ -287,6 +331,7 @@ void trendReport(const DrawArchive& archive, const ReportRequest& request, std::
 }  // namespace
 
 void writeReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    if (!request.json) writeQuestionLine(request, out);
     switch (request.analysis) {
         case Analysis::frequency: return frequencyReport(archive, request, out);
         case Analysis::regression: return regressionReport(archive, request, out);

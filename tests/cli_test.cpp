@@ -218,6 +218,13 @@ std::set<std::string> keysOf(const Json& object) {
     return keys;
 }
 
+// The keys of a report's answer, without those of its question.
+std::set<std::string> answerKeysOf(const Json& object) {
+    std::set<std::string> keys = keysOf(object);
+    for (const char* question : {"analysis", "window", "bonus", "number", "date"}) keys.erase(question);
+    return keys;
+}
+
 // Every element a number equal to the analysis's own value, elements first..last.
 template <typename Container>
 void expectNumbers(const Json& array, const Container& expected, std::size_t first, std::size_t last) {
@@ -288,6 +295,27 @@ TEST(CommandLineErrors, BadInputNamesTheArgumentAndExitsWith2) {
         {{"export", "--json"}, {"'--json'", "--output"}},
         {{"export", "--output"}, {"--output", "needs a value"}},
         {{"export", "archive.csv"}, {"'archive.csv'", "--output"}},
+        {{"--help", "nonsense"}, {"'nonsense'", "export, report, render"}},
+        {{"--help", "report", "frequency"}, {"'frequency'", "--help"}},
+        {{"report", "frequency", "-x"}, {"'-x'", "--window"}},
+        {{"report", "--", "--json"}, {"'--json'", "frequency"}},
+        {{"render"}, {"VIEW", "frequency", "entry"}},
+        {{"render", "nowhere", "--output", "x.png"}, {"'nowhere'", "frequency"}},
+        {{"render", "frequency"}, {"--output"}},
+        {{"render", "frequency", "extra", "--output", "x.png"}, {"'extra'", "one VIEW"}},
+        {{"render", "frequency", "--output=x.png", "--output", "y.png"}, {"--output", "more than once"}},
+        {{"render", "frequency", "--output"}, {"--output", "needs a value"}},
+        {{"render", "frequency", "--window", "6", "--output", "x.png"}, {"--window", "'6'", "1..5"}},
+        {{"render", "frequency", "--number", "7", "--output", "x.png"}, {"--number", "frequency view"}},
+        {{"render", "main", "--bonus", "excluded", "--output", "x.png"}, {"--bonus", "main view"}},
+        {{"render", "frequency", "--colour", "red", "--output", "x.png"}, {"'--colour'", "--click"}},
+        {{"render", "entry", "--click", "1,2,", "--output", "x.png"}, {"--click", "'1,2,'", "X,Y"}},
+        {{"render", "entry", "--click", "638,2", "--output", "x.png"}, {"--click", "0..637"}},
+        {{"render", "entry", "--click", "1,2,middle", "--output", "x.png"}, {"--click", "right"}},
+        {{"render", "random", "--seed", "1000000", "--output", "x.png"}, {"--seed", "0..999999"}},
+        {{"render", "trend", "--date", "1997-02-27", "--output", "x.png"}, {"--date", "1997-02-26"}},
+        {{"render", "entry", "--date", "1997-02-28", "--output", "x.png"}, {"--date", "1997-02-27"}},
+        {{"render", "entry", "--date", "1996-04-20", "--output", "x.png"}, {"--date", "1996-04-21 to"}},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -313,26 +341,88 @@ TEST(CommandLineErrors, LastDateOfArchiveIsTheUpperBound) {
 }
 
 TEST(CommandLine, HelpAndVersion) {
-    for (const auto& args : {std::vector<std::string>{"--help"}, {"-h"}, {"report", "frequency", "--help"},
-                             {"export", "--help"}}) {
-        const CliResult r = run(args);
+    const CliResult program = run({"--help"});
+    EXPECT_EQ(program.code, 0);
+    EXPECT_EQ(program.err, "");
+    EXPECT_EQ(run({"-h"}).out, program.out);
+    // Every subcommand with an example, and what no arguments do.
+    for (const char* word : {"kesto5 export --output", "kesto5 report regression", "kesto5 render frequency",
+                             "no arguments", "window", "--version"})
+        EXPECT_NE(program.out.find(word), std::string::npos) << word;
+
+    struct Help {
+        std::vector<std::string> args;
+        std::vector<std::string> words;
+    };
+    const std::vector<std::string> reportWords{"usage: kesto5 report ANALYSIS", "--window N", "--bonus", "--number",
+                                               "--date", "--json", "frequency", "trend", "--help"};
+    const std::vector<std::string> renderWords{"usage: kesto5 render VIEW", "--output FILE.png", "--click X,Y[,right]",
+                                               "--seed", "0..637", "entry-date", "the day"};
+    const Help helps[] = {
+        {{"export", "--help"}, {"usage: kesto5 export", "--output FILE"}},
+        {{"export", "-h", "--output"}, {"usage: kesto5 export"}},
+        {{"report", "--help"}, reportWords},
+        {{"report", "frequency", "--window", "9", "--help"}, reportWords},
+        {{"--help", "report"}, reportWords},
+        {{"render", "--help"}, renderWords},
+        {{"render", "frequency", "--help"}, renderWords},
+        {{"render", "nowhere", "--bogus", "-h"}, renderWords},
+    };
+    for (const Help& h : helps) {
+        SCOPED_TRACE(h.args.front() + " " + h.args.back());
+        const CliResult r = run(h.args);
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.err, "");
-        for (const char* word : {"export", "--output", "report", "frequency", "regression", "conjunction", "overdue",
-                                 "skipping", "cumulative", "trend", "--window", "--bonus", "--number", "--date",
-                                 "--json", "--version"})
-            EXPECT_NE(r.out.find(word), std::string::npos) << word;
+        for (const std::string& word : h.words) EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
     const CliResult version = run({"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out, std::string("kesto5 ") + KESTO5_VERSION + "\n");
 }
 
+// Both forms of a value, and `--` before an operand that looks like an option.
+TEST(CommandLine, ValuesWithOrWithoutEqualsSign) {
+    const std::string spaced = run({"report", "skipping", "--window", "2", "--number", "7"}).out;
+    EXPECT_EQ(run({"report", "skipping", "--window=2", "--number=7"}).out, spaced);
+    EXPECT_EQ(run({"report", "--number", "7", "skipping", "--window=2"}).out, spaced);
+    EXPECT_EQ(run({"report", "--window=2", "--number=7", "--", "skipping"}).out, spaced);
+    EXPECT_NE(spaced.find("window 2"), std::string::npos);
+}
+
+// Whatever an argument holds, a message is one line of UTF-8 and stays short.
+TEST(CommandLineErrors, ArgumentsAreShownSafely) {
+    struct Case {
+        std::string argument;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"two\nlines", "'two\\nlines'"},
+        {"tab\there\r", "'tab\\there\\r'"},
+        {"bell\x07", "'bell\\x07'"},
+        {"\x9f\xff", "'\\x9f\\xff'"},
+        {"caf\xc3\xa9 \xe2\x82\xac", "'caf\xc3\xa9 \xe2\x82\xac'"},  // valid UTF-8 stays
+        {"\xc3(", "'\\xc3('"},                                     // a cut sequence does not
+        {"\xc2\x85", "'\\u0085'"},                                  // a C1 control
+        {"back\\slash", "'back\\\\slash'"},
+        {std::string(60, 'a'), "'" + std::string(60, 'a') + "'"},
+        {std::string(61, 'a'), "'" + std::string(60, 'a') + "...'"},
+        {std::string(128 * 1024, 'b'), "'" + std::string(60, 'b') + "...'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        const CliResult r = run({"report", c.argument});
+        EXPECT_EQ(r.code, kExitUsage);
+        ASSERT_EQ(linesOf(r.err).size(), 1u) << r.err;
+        EXPECT_EQ(r.err, "kesto5: unknown analysis " + c.shown +
+                             "; allowed: frequency, regression, conjunction, overdue, skipping, cumulative, trend\n");
+    }
+}
+
 // ---- Reports as JSON: the keys, the lengths, and the figures of the analysis asked for ----
 
 TEST(ReportJson, Frequency) {
     const Json j = runJson({"report", "frequency", "--window", "3", "--bonus", "excluded", "--json"});
-    EXPECT_EQ(keysOf(j), (std::set<std::string>{"drawCount", "counts", "minCount", "maxCount", "scale", "labelStep"}));
+    EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "counts", "minCount", "maxCount", "scale", "labelStep"}));
     const FrequencyCounts f = computeFrequencyCounts(DrawArchive::builtIn(), 3, kBonusExcluded);
     EXPECT_EQ(j["drawCount"].number(), DrawArchive::builtIn().drawCount());
     expectNumbers(j["counts"], f.counts, 1, kNumbers);
@@ -349,7 +439,7 @@ TEST(ReportJson, FrequencyDefaultsToWindow1WithBonus) {
 
 TEST(ReportJson, Regression) {
     const Json j = runJson({"report", "regression", "--number", "7", "--bonus", "excluded", "--json"});
-    EXPECT_EQ(keysOf(j), (std::set<std::string>{"drawCount", "windows"}));
+    EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "windows"}));
     ASSERT_EQ(j["windows"].array().size(), 5u);
     const OccurrenceSeries series = buildOccurrenceSeries(DrawArchive::builtIn(), 7, kBonusExcluded);
     for (int w = 1; w <= 5; ++w) {
@@ -386,7 +476,7 @@ TEST(ReportJson, Regression) {
 
 TEST(ReportJson, Conjunction) {
     const Json j = runJson({"report", "conjunction", "--number", "12", "--window", "2", "--json"});
-    EXPECT_EQ(keysOf(j), (std::set<std::string>{"drawCount", "counts", "timesDrawn"}));
+    EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "counts", "timesDrawn"}));
     const ConjunctionCounts c = countConjunctions(DrawArchive::builtIn(), 12, kBonusIncluded, 2);
     expectNumbers(j["counts"], c.count, 1, kNumbers);
     EXPECT_EQ(j["timesDrawn"].number(), c.timesDrawn);
@@ -394,7 +484,7 @@ TEST(ReportJson, Conjunction) {
 
 TEST(ReportJson, Overdue) {
     const Json j = runJson({"report", "overdue", "--bonus", "excluded", "--json"});
-    EXPECT_EQ(keysOf(j), (std::set<std::string>{"drawCount", "rawRating", "topRating", "barScale", "barHeight"}));
+    EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "rawRating", "topRating", "barScale", "barHeight"}));
     const OverdueRatings o = computeOverdueRatings(DrawArchive::builtIn(), kBonusExcluded);
     expectNumbers(j["rawRating"], o.rawRating, 1, kNumbers);
     EXPECT_EQ(j["topRating"].number(), o.topRating);
@@ -404,13 +494,13 @@ TEST(ReportJson, Overdue) {
 
 TEST(ReportJson, Skipping) {
     const Json j = runJson({"report", "skipping", "--number", "2", "--window", "6", "--json"});
-    EXPECT_EQ(keysOf(j), (std::set<std::string>{"drawCount", "gapCount"}));
+    EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "gapCount"}));
     const SkippingHabits s = computeSkippingHabits(DrawArchive::builtIn(), 2, kBonusIncluded, 6);
     expectNumbers(j["gapCount"], s.gapCount, 0, kGapCells - 1);
 }
 
 void expectCumulative(const Json& j, int dateCursor, int bonusCount) {
-    EXPECT_EQ(keysOf(j), (std::set<std::string>{"drawCount", "counts", "minCount", "maxCount", "pixelsPerCount",
+    EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "counts", "minCount", "maxCount", "pixelsPerCount",
                                                 "labelStep", "barHeight", "ticks", "cursorDateCountText"}));
     const NumberCounts counts = cumulativeCounts(DrawArchive::builtIn(), dateCursor, bonusCount);
     const ChartScale scale = chartScaleOf(counts);
@@ -454,7 +544,7 @@ TEST(ReportJson, CumulativeAtAChosenDate) {
 
 void expectTrend(const Json& j, int start, int number, int bonusCount) {
     const DrawArchive& archive = DrawArchive::builtIn();
-    EXPECT_EQ(keysOf(j), (std::set<std::string>{"drawCount", "span", "spanLabel", "trendEndIndex", "hitStep",
+    EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "span", "spanLabel", "trendEndIndex", "hitStep",
                                                 "points"}));
     const TrendSeries t = trendSeriesOf(archive, start, archive.drawCount(), number, bonusCount);
     EXPECT_EQ(j["span"].number(), archive.drawCount() - start);
@@ -486,6 +576,48 @@ TEST(ReportJson, TrendFromNewestDrawHasOnePoint) {
     expectTrend(j, last, 1, kBonusExcluded);
     EXPECT_EQ(j["spanLabel"].string(), "1 Draw");
     EXPECT_EQ(j["points"].array().size(), 2u);
+}
+
+// Every report says what it answers, with each setting its analysis takes and no other.
+TEST(ReportJson, CarriesItsQuestion) {
+    struct Case {
+        std::vector<std::string> args;
+        std::map<std::string, std::string> question;  // numbers written as text
+    };
+    const std::string last = isoDateText(DrawArchive::builtIn().drawCount() - 1);
+    const Case cases[] = {
+        {{"frequency", "--window", "3"}, {{"analysis", "frequency"}, {"window", "3"}, {"bonus", "included"}}},
+        {{"regression", "--number", "7", "--bonus", "excluded"},
+         {{"analysis", "regression"}, {"bonus", "excluded"}, {"number", "7"}}},
+        {{"conjunction"}, {{"analysis", "conjunction"}, {"window", "1"}, {"bonus", "included"}, {"number", "1"}}},
+        {{"overdue"}, {{"analysis", "overdue"}, {"bonus", "included"}}},
+        {{"skipping", "--window", "6", "--number", "2"},
+         {{"analysis", "skipping"}, {"window", "6"}, {"bonus", "included"}, {"number", "2"}}},
+        {{"cumulative"}, {{"analysis", "cumulative"}, {"bonus", "included"}, {"date", last}}},
+        {{"trend", "--date", "1996-02-29", "--number", "24"},
+         {{"analysis", "trend"}, {"bonus", "included"}, {"number", "24"}, {"date", "1996-02-29"}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args{"report"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.args.front());
+        std::vector<std::string> jsonArgs = args;
+        jsonArgs.push_back("--json");
+        const Json j = runJson(jsonArgs);
+        std::map<std::string, std::string> question;
+        for (const char* key : {"analysis", "window", "bonus", "number", "date"}) {
+            if (!j.object().count(key)) continue;
+            const Json& v = j[key];
+            question[key] = v.isNumber() ? std::to_string(static_cast<int>(v.number())) : v.string();
+        }
+        EXPECT_EQ(question, c.question);
+
+        // The table's first line asks the same.
+        std::string line = "analysis " + c.question.at("analysis");
+        for (const char* key : {"window", "bonus", "number", "date"})
+            if (c.question.count(key)) line += std::string(", ") + key + " " + c.question.at(key);
+        EXPECT_EQ(linesOf(run(args).out).at(0), line);
+    }
 }
 
 // ---- Tables: every analysis prints one without failing ----
@@ -646,6 +778,47 @@ TEST_F(ExportTest, FailureToWriteIsReportedWithExitCode1) {
 int exitCodeOf(const std::string& command) {
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// What a script sees: the exit code, and stderr empty exactly when a command succeeds,
+// whatever the environment lacks.
+TEST(Binary, ExitCodesAndQuietSuccess) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "kesto5-binary-test-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path dir = pattern;
+    struct Case {
+        std::string arguments;
+        int code;
+    };
+    const Case cases[] = {
+        {"--version", 0},
+        {"export --output '" + (dir / "a.csv").string() + "'", 0},
+        {"export --output -", 0},
+        {"report frequency --window=2 --json", 0},
+        {"render main --output '" + (dir / "main.png").string() + "'", 0},
+        {"render trend --number 7 --output - ", 0},
+        {"export --output '" + (dir / "missing" / "a.csv").string() + "'", 1},
+        {"render main --output '" + dir.string() + "'", 1},
+        {"report frequency --window 9", 2},
+        {"--no-such-option", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const std::filesystem::path err = dir / "stderr.txt";
+        const std::string command =
+            "env -u XDG_RUNTIME_DIR '" + std::string(KESTO5_BINARY) + "' " + c.arguments + " >/dev/null 2>'" + err.string() + "'";
+        EXPECT_EQ(exitCodeOf(command), c.code);
+        std::ifstream in(err);
+        std::ostringstream text;
+        text << in.rdbuf();
+        if (c.code == 0) {
+            EXPECT_EQ(text.str(), "");
+        } else {
+            EXPECT_EQ(linesOf(text.str()).size(), 1u) << text.str();
+            EXPECT_TRUE(text.str().starts_with("kesto5: ")) << text.str();
+        }
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Binary, VersionAndBadOptionExitCodes) {

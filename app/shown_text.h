@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace kesto5 {
+
+// A text from outside (an argument, a file name) as a message may show it: always one
+// line of valid UTF-8. Control characters become \n, \t, \r or \xNN, bytes that are not
+// UTF-8 become \xNN, a backslash becomes \\, and after `limit` characters the rest is
+// cut and "..." marks the cut.
+std::string shownText(std::string_view text, std::size_t limit = 60);
+
+// A file name in a message: escaped the same way, cut only past the longest path the
+// system takes, since the user needs all of it to find the file.
+inline std::string shownPath(std::string_view path) { return shownText(path, 4096); }
+
+// The same between single quotes, as an argument is quoted in a message.
+std::string quoted(std::string_view text);
+
+}  // namespace kesto5
