@@ -1,6 +1,13 @@
 #include "app/cli.h"
 
 #include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,10 +19,10 @@
 #include <limits>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <set>
 #include <sstream>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "analysis/conjunction_counts.h"
@@ -33,161 +40,45 @@
 namespace kesto5 {
 namespace {
 
-// ---- A strict JSON reader, enough to check what the reports print ----
-
-struct Json;
-using JsonArray = std::vector<Json>;
-using JsonObject = std::map<std::string, Json>;
+// ---- JSON as Qt reads it, with the few accessors the checks use ----
 
 struct Json {
-    std::variant<std::nullptr_t, bool, double, std::string, std::shared_ptr<JsonArray>, std::shared_ptr<JsonObject>>
-        value;
+    QJsonValue value;
 
-    bool isNull() const { return std::holds_alternative<std::nullptr_t>(value); }
-    bool isNumber() const { return std::holds_alternative<double>(value); }
-    bool isString() const { return std::holds_alternative<std::string>(value); }
-    bool isBool() const { return std::holds_alternative<bool>(value); }
-    bool isArray() const { return std::holds_alternative<std::shared_ptr<JsonArray>>(value); }
-    bool isObject() const { return std::holds_alternative<std::shared_ptr<JsonObject>>(value); }
-    double number() const { return std::get<double>(value); }
-    const std::string& string() const { return std::get<std::string>(value); }
-    const JsonArray& array() const { return *std::get<std::shared_ptr<JsonArray>>(value); }
-    const JsonObject& object() const { return *std::get<std::shared_ptr<JsonObject>>(value); }
-    const Json& operator[](const std::string& key) const { return object().at(key); }
-    const Json& operator[](std::size_t i) const { return array().at(i); }
+    bool isNull() const { return value.isNull(); }
+    bool isNumber() const { return value.isDouble(); }
+    bool isBool() const { return value.isBool(); }
+    bool isArray() const { return value.isArray(); }
+    double number() const { return value.toDouble(); }
+    bool boolean() const { return value.toBool(); }
+    std::string string() const { return value.toString().toStdString(); }
+    std::size_t size() const { return static_cast<std::size_t>(value.toArray().size()); }
+    bool has(const std::string& key) const { return value.toObject().contains(QString::fromStdString(key)); }
+    std::set<std::string> keys() const {
+        std::set<std::string> names;
+        for (const QString& k : value.toObject().keys()) names.insert(k.toStdString());
+        return names;
+    }
+    // A missing key or element is a failed check, not a silent zero.
+    Json operator[](const std::string& key) const {
+        if (!has(key)) throw std::out_of_range("no key " + key);
+        return {value.toObject().value(QString::fromStdString(key))};
+    }
+    Json operator[](std::size_t i) const {
+        if (i >= size()) throw std::out_of_range("no element " + std::to_string(i));
+        return {value.toArray().at(static_cast<qsizetype>(i))};
+    }
 };
 
-class JsonReader {
-public:
-    explicit JsonReader(std::string_view text) : text_(text) {}
-
-    // Throws std::runtime_error unless the whole text is one JSON value.
-    Json readDocument() {
-        Json v = readValue();
-        skipBlanks();
-        if (pos_ != text_.size()) fail("trailing text");
-        return v;
-    }
-
-private:
-    [[noreturn]] void fail(const std::string& what) const {
-        throw std::runtime_error(what + " at offset " + std::to_string(pos_));
-    }
-    void skipBlanks() {
-        while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\n' || text_[pos_] == '\t' ||
-                                       text_[pos_] == '\r'))
-            ++pos_;
-    }
-    bool consume(std::string_view word) {
-        if (text_.substr(pos_, word.size()) != word) return false;
-        pos_ += word.size();
-        return true;
-    }
-    void expect(char ch) {
-        skipBlanks();
-        if (pos_ >= text_.size() || text_[pos_] != ch) fail(std::string("expected ") + ch);
-        ++pos_;
-    }
-    Json readValue() {
-        skipBlanks();
-        if (pos_ >= text_.size()) fail("unexpected end");
-        const char ch = text_[pos_];
-        if (ch == '{') return readObject();
-        if (ch == '[') return readArray();
-        if (ch == '"') return Json{readString()};
-        if (consume("null")) return Json{nullptr};
-        if (consume("true")) return Json{true};
-        if (consume("false")) return Json{false};
-        return Json{readNumber()};
-    }
-    double readNumber() {
-        const std::size_t start = pos_;
-        if (pos_ < text_.size() && text_[pos_] == '-') ++pos_;
-        auto digits = [&] {
-            const std::size_t from = pos_;
-            while (pos_ < text_.size() && text_[pos_] >= '0' && text_[pos_] <= '9') ++pos_;
-            return pos_ - from;
-        };
-        if (digits() == 0) fail("bad number");
-        if (pos_ < text_.size() && text_[pos_] == '.') {
-            ++pos_;
-            if (digits() == 0) fail("bad fraction");
-        }
-        if (pos_ < text_.size() && (text_[pos_] == 'e' || text_[pos_] == 'E')) {
-            ++pos_;
-            if (pos_ < text_.size() && (text_[pos_] == '+' || text_[pos_] == '-')) ++pos_;
-            if (digits() == 0) fail("bad exponent");
-        }
-        return std::strtod(std::string(text_.substr(start, pos_ - start)).c_str(), nullptr);
-    }
-    std::string readString() {
-        expect('"');
-        std::string out;
-        while (true) {
-            if (pos_ >= text_.size()) fail("unterminated string");
-            const char ch = text_[pos_++];
-            if (ch == '"') return out;
-            if (static_cast<unsigned char>(ch) < 0x20) fail("raw control character in string");
-            if (ch != '\\') {
-                out += ch;
-                continue;
-            }
-            if (pos_ >= text_.size()) fail("bad escape");
-            const char e = text_[pos_++];
-            switch (e) {
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                case '/': out += '/'; break;
-                case 'b': out += '\b'; break;
-                case 'f': out += '\f'; break;
-                case 'n': out += '\n'; break;
-                case 'r': out += '\r'; break;
-                case 't': out += '\t'; break;
-                case 'u': {
-                    if (pos_ + 4 > text_.size()) fail("bad \\u escape");
-                    const unsigned long code = std::stoul(std::string(text_.substr(pos_, 4)), nullptr, 16);
-                    if (code > 0x7f) fail("only ASCII escapes are expected");
-                    out += static_cast<char>(code);
-                    pos_ += 4;
-                    break;
-                }
-                default: fail("bad escape");
-            }
-        }
-    }
-    Json readArray() {
-        expect('[');
-        auto items = std::make_shared<JsonArray>();
-        skipBlanks();
-        if (consume("]")) return Json{items};
-        while (true) {
-            items->push_back(readValue());
-            skipBlanks();
-            if (consume("]")) return Json{items};
-            expect(',');
-        }
-    }
-    Json readObject() {
-        expect('{');
-        auto members = std::make_shared<JsonObject>();
-        skipBlanks();
-        if (consume("}")) return Json{members};
-        while (true) {
-            skipBlanks();
-            std::string key = readString();
-            expect(':');
-            if (!members->emplace(key, readValue()).second) fail("duplicate key " + key);
-            skipBlanks();
-            if (consume("}")) return Json{members};
-            expect(',');
-        }
-    }
-
-    std::string_view text_;
-    std::size_t pos_ = 0;
-};
-
-Json parseJson(const std::string& text) { return JsonReader(text).readDocument(); }
+// Throws std::runtime_error unless the whole text is one JSON value. The value goes into
+// an array first, since a document holds only objects and arrays.
+Json parseJson(const std::string& text) {
+    QJsonParseError error{};
+    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString("[" + text + "]"), &error);
+    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
+        throw std::runtime_error("not one JSON value: " + error.errorString().toStdString());
+    return {document.array().at(0)};
+}
 
 // ---- Running the command line ----
 
@@ -212,11 +103,7 @@ Json runJson(const std::vector<std::string>& args) {
     return parseJson(r.out);
 }
 
-std::set<std::string> keysOf(const Json& object) {
-    std::set<std::string> keys;
-    for (const auto& [key, value] : object.object()) keys.insert(key);
-    return keys;
-}
+std::set<std::string> keysOf(const Json& object) { return object.keys(); }
 
 // The keys of a report's answer, without those of its question.
 std::set<std::string> answerKeysOf(const Json& object) {
@@ -229,7 +116,7 @@ std::set<std::string> answerKeysOf(const Json& object) {
 template <typename Container>
 void expectNumbers(const Json& array, const Container& expected, std::size_t first, std::size_t last) {
     ASSERT_TRUE(array.isArray());
-    ASSERT_EQ(array.array().size(), last - first + 1);
+    ASSERT_EQ(array.size(), last - first + 1);
     for (std::size_t i = first; i <= last; ++i) {
         ASSERT_TRUE(array[i - first].isNumber()) << "element " << i - first;
         EXPECT_EQ(array[i - first].number(), static_cast<double>(expected[i])) << "element " << i - first;
@@ -440,7 +327,7 @@ TEST(ReportJson, FrequencyDefaultsToWindow1WithBonus) {
 TEST(ReportJson, Regression) {
     const Json j = runJson({"report", "regression", "--number", "7", "--bonus", "excluded", "--json"});
     EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "windows"}));
-    ASSERT_EQ(j["windows"].array().size(), 5u);
+    ASSERT_EQ(j["windows"].size(), 5u);
     const OccurrenceSeries series = buildOccurrenceSeries(DrawArchive::builtIn(), 7, kBonusExcluded);
     for (int w = 1; w <= 5; ++w) {
         SCOPED_TRACE(w);
@@ -510,14 +397,14 @@ void expectCumulative(const Json& j, int dateCursor, int bonusCount) {
     EXPECT_EQ(j["pixelsPerCount"].number(), scale.pixelsPerCount);
     EXPECT_EQ(j["labelStep"].number(), scale.labelStep);
     expectNumbers(j["barHeight"], scale.barHeight, 1, kNumbers);
-    ASSERT_EQ(j["ticks"].array().size(), scale.ticks.size());
+    ASSERT_EQ(j["ticks"].size(), scale.ticks.size());
     for (std::size_t k = 0; k < scale.ticks.size(); ++k) {
         const Json& tick = j["ticks"][k];
-        ASSERT_EQ(tick.array().size(), 3u);
+        ASSERT_EQ(tick.size(), 3u);
         EXPECT_EQ(tick[0].number(), scale.ticks[k].value);
         EXPECT_EQ(tick[1].number(), scale.ticks[k].offset);
         ASSERT_TRUE(tick[2].isBool());
-        EXPECT_EQ(std::get<bool>(tick[2].value), scale.ticks[k].labelled);
+        EXPECT_EQ(tick[2].boolean(), scale.ticks[k].labelled);
     }
     EXPECT_EQ(j["cursorDateCountText"].string(), cursorDateCountText(dateCursor));
 }
@@ -551,9 +438,9 @@ void expectTrend(const Json& j, int start, int number, int bonusCount) {
     EXPECT_EQ(j["spanLabel"].string(), trendSpanLabel(t.span));
     EXPECT_EQ(j["trendEndIndex"].number(), t.trendEndIndex);
     EXPECT_EQ(j["hitStep"].number(), t.hitStep);
-    ASSERT_EQ(j["points"].array().size(), t.points.size());
+    ASSERT_EQ(j["points"].size(), t.points.size());
     for (std::size_t k = 0; k < t.points.size(); ++k) {
-        ASSERT_EQ(j["points"][k].array().size(), 2u);
+        ASSERT_EQ(j["points"][k].size(), 2u);
         EXPECT_EQ(j["points"][k][0].number(), t.points[k].x) << k;
         EXPECT_EQ(j["points"][k][1].number(), t.points[k].y) << k;
     }
@@ -562,7 +449,7 @@ void expectTrend(const Json& j, int start, int number, int bonusCount) {
 TEST(ReportJson, TrendFromFirstDrawByDefault) {
     const Json j = runJson({"report", "trend", "--number", "24", "--json"});
     expectTrend(j, 0, 24, kBonusIncluded);
-    ASSERT_GE(j["points"].array().size(), 2u);
+    ASSERT_GE(j["points"].size(), 2u);
     // 24 is the bonus of the first draw.
     EXPECT_EQ(j["points"][0][0].number(), 7);
     EXPECT_EQ(j["points"][0][1].number(), 220);
@@ -575,7 +462,7 @@ TEST(ReportJson, TrendFromNewestDrawHasOnePoint) {
     const Json j = runJson({"report", "trend", "--date", isoDateText(last), "--bonus", "excluded", "--json"});
     expectTrend(j, last, 1, kBonusExcluded);
     EXPECT_EQ(j["spanLabel"].string(), "1 Draw");
-    EXPECT_EQ(j["points"].array().size(), 2u);
+    EXPECT_EQ(j["points"].size(), 2u);
 }
 
 // Every report says what it answers, with each setting its analysis takes and no other.
@@ -606,7 +493,7 @@ TEST(ReportJson, CarriesItsQuestion) {
         const Json j = runJson(jsonArgs);
         std::map<std::string, std::string> question;
         for (const char* key : {"analysis", "window", "bonus", "number", "date"}) {
-            if (!j.object().count(key)) continue;
+            if (!j.has(key)) continue;
             const Json& v = j[key];
             question[key] = v.isNumber() ? std::to_string(static_cast<int>(v.number())) : v.string();
         }
