@@ -44,9 +44,12 @@ ChartScale chartScaleOf(const NumberCounts& counts) {
     if (s.pixelsPerCount < kMinPixelsPerCount) s.pixelsPerCount = kMinPixelsPerCount;
     s.labelStep = labelStepFor(s.pixelsPerCount);
 
+    // Past a range of 3,310 the tenth of a pixel would lift bars over the chart's top,
+    // onto its title and frame, where a repaint of the chart never clears them.
     for (int n = 1; n <= kNumbers; ++n) {
         const auto i = static_cast<std::size_t>(n);
-        s.barHeight[i] = static_cast<std::int16_t>((counts[i] - s.minCount) * s.pixelsPerCount);
+        const double height = (counts[i] - s.minCount) * s.pixelsPerCount;
+        s.barHeight[i] = static_cast<std::int16_t>(height < kChartSpan ? height : kChartSpan);
     }
 
     // Tick offsets follow a running sum, as the chart has always drawn them; they can

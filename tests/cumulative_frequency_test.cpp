@@ -88,11 +88,13 @@ TEST(ChartScale, EqualCountsAreChartedOnARangeOfOne) {
     EXPECT_EQ(s.ticks, (std::vector<AxisMark>{{21, 331, true}}));
 }
 
+// A wider range than the chart can show at a tenth of a pixel: the highest bars stop at
+// the chart's top instead of running over it.
 TEST(ChartScale, WideRangeIsHeldAtATenthOfAPixel) {
     const ChartScale s = chartScaleOf(countsOf(0, 4000, 10));
     EXPECT_EQ(s.pixelsPerCount, 0.1);
     EXPECT_EQ(s.labelStep, 161);
-    EXPECT_EQ(s.barHeight[2], 400);  // taller than the chart
+    EXPECT_EQ(s.barHeight[2], 331);  // 400 at a tenth of a pixel, past the chart's 331
     EXPECT_EQ(s.barHeight[3], 1);
     ASSERT_FALSE(s.ticks.empty());
     EXPECT_EQ(s.ticks.back().offset, 334);  // the ticks from 335 on are passed over

@@ -239,6 +239,26 @@ TEST(FrequencyChartView, BonusButtonsRepaintTheChart) {
     EXPECT_TRUE(v.shows(51, 415, "Wednesday February 26, 1997   (529 Draws)", colours::blue));
 }
 
+// Thousands of added draws of the same five numbers: the bars of those numbers stop at
+// the chart's top, and a bonus button leaves the window as a fresh paint draws it.
+TEST(FrequencyChartView, BarsOfAVeryWideRangeStayInTheChart) {
+    std::vector<Draw> history = DrawArchive::builtIn().history();
+    for (int i = 0; i < 5000; ++i) history.push_back(makeDraw(31, 32, 33, 34, 35, 1 + i % 30));
+    test::RunningProgram<> p(DrawArchive::fromHistory(history));
+    p.host.pressButton(1004);
+    p.host.pumpRepaints();
+    p.host.pressButton(1020);
+    p.host.pumpRepaints();
+    ASSERT_EQ(p.state().viewState, 11);
+    p.host.pressButton(1012);
+    p.host.pumpRepaints();
+    const Framebuffer& shown = p.host.topFramebuffer();
+    EXPECT_TRUE(shown == p.host.freshPaint(p.session.topWindow()));
+    for (int x = 500; x < 637; ++x)
+        for (int y = 0; y < 22; ++y) ASSERT_NE(shown.pixel(x, y), colours::purple) << x << "," << y;
+    EXPECT_EQ(shown.pixel(564, 24), colours::purple);  // number 35 reaches the top, its pen a pixel over
+}
+
 // "Exit" goes back to the date view with the same date, and the chart opens again on it.
 TEST(FrequencyChartView, ExitKeepsTheDate) {
     FrequencyChart v(kFirstDraw, kBonusExcluded);
