@@ -4,37 +4,9 @@
 #include <cstdint>
 #include <ctime>
 
+#include "archive/split_mix64.h"
+
 namespace kesto5 {
-
-namespace {
-
-// SplitMix64: small, fast and the same on every platform, so a given time of day
-// gives the same pick everywhere.
-class PickGenerator {
-public:
-    explicit PickGenerator(std::uint64_t seed) : state_(seed) {}
-
-    std::uint64_t next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-
-    // Uniform in 0..bound-1, without the bias of a plain modulo.
-    int uniform(int bound) {
-        const std::uint64_t b = static_cast<std::uint64_t>(bound);
-        const std::uint64_t limit = UINT64_MAX - UINT64_MAX % b;
-        std::uint64_t v;
-        do v = next(); while (v >= limit);
-        return static_cast<int>(v % b);
-    }
-
-private:
-    std::uint64_t state_;
-};
-
-}  // namespace
 
 TimeOfDay currentTimeOfDay() {
     const auto now = std::chrono::system_clock::now();
@@ -49,7 +21,7 @@ TimeOfDay currentTimeOfDay() {
 void drawRandomPick(SelectionState& state, const TimeOfDay& now) {
     const std::uint64_t seed =
         ((static_cast<std::uint64_t>(now.hours) * 60 + now.minutes) * 60 + now.seconds) * 100 + now.hundredths;
-    PickGenerator generator(seed);
+    SplitMix64 generator(seed);
     for (std::size_t i = 0; i < state.randomPick.size(); ++i) {
         bool repeated;
         do {

@@ -10,24 +10,12 @@
 #include <vector>
 
 #include "archive/draw_archive.h"
+#include "archive/split_mix64.h"
 
 namespace kesto5::bench {
 
-// SplitMix64, so that the generated archive is the same on every run and machine.
-class Generator {
-public:
-    explicit Generator(std::uint64_t seed) : state_(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int bound) { return static_cast<int>(next() % static_cast<std::uint64_t>(bound)); }
-
-private:
-    std::uint64_t state_;
-};
+// Seeded, so that the generated archive is the same on every run and machine.
+using Generator = SplitMix64;
 
 // A valid draw: six distinct numbers, the five regular ones ascending.
 inline Draw randomDraw(Generator& generator) {

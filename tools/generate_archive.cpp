@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "archive/split_mix64.h"
+
 namespace {
 
 using u8 = std::uint8_t;
@@ -41,21 +43,7 @@ int segmentOf(int row) {
     return 1;
 }
 
-class Rng {
-public:
-    explicit Rng(std::uint64_t seed) : s_(seed) {}
-    std::uint64_t next() {
-        std::uint64_t z = (s_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    int below(int n) { return static_cast<int>(next() % static_cast<std::uint64_t>(n)); }
-    double unit() { return static_cast<double>(next() >> 11) * 0x1.0p-53; }
-
-private:
-    std::uint64_t s_;
-};
+using Rng = kesto5::SplitMix64;
 
 // ---------------------------------------------------------------------------
 // Regression figures of a 0/1 series from its hit count m and position sum P.
