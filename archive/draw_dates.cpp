@@ -117,11 +117,6 @@ int calendarCellDay(const CalendarMonth& month, int row, int column) {
     return day >= 1 && day <= month.dayCount ? day : 0;
 }
 
-std::string calendarCellText(int day) {
-    if (day == 0) return std::string(5, ' ');
-    return ' ' + twoDigitDay(day) + ' ';
-}
-
 std::string shortWeekdayName(int weekday) { return std::string(nameAt(weekdayNames, weekday).substr(0, 3)); }
 
 std::string monthHeadingText(int year, int month) {

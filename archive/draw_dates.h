@@ -41,8 +41,6 @@ std::string formatTrendEndDate(const DrawDate& date);
 CalendarMonth calendarMonthOf(int year, int month);
 // Day of month shown in calendar row 1..6, column 1..7, or 0 for a blank cell.
 int calendarCellDay(const CalendarMonth& month, int row, int column);
-// "  7 " for a day, five spaces for a blank cell (day 0).
-std::string calendarCellText(int day);
 // "Sun" .. "Sat".
 std::string shortWeekdayName(int weekday);
 // Month name, two spaces, year, centred with blanks to at least 30 characters.
