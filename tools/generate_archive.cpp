@@ -787,8 +787,8 @@ struct Checker {
         return y;
     }
 
-    void run() {
-        // Frequency table.
+    // The frequency table: the smallest and largest count of every span.
+    void frequencyTable() {
         const Targets tg;
         for (int b = 0; b < 2; ++b)
             for (int w = 1; w <= 5; ++w) {
@@ -803,7 +803,10 @@ struct Checker {
                 expect(mn == tg.freqMin[w][b] && mx == tg.freqMax[w][b],
                        "frequency window " + std::to_string(w) + " bonus " + std::to_string(b));
             }
-        // Number 7's regression texts and lines.
+    }
+
+    // Number 7's regression texts and lines, 37's line, and three numbers absent from the last 14.
+    void regressionOfSeven() {
         struct Text { int w, b; const char *rf, *cor, *pct, *fr; int y0; };
         const Text texts[] = {
             {1, 0, "-0.27", "-0.0700", "0.491", "13.78", 274}, {2, 0, "-0.07", "-0.0109", "0.012", "12.09", 259},
@@ -829,7 +832,10 @@ struct Checker {
             for (int r = 299; r <= kRows; ++r) c += has(row(r), n, 5);
             expect(c == 0, "number " + std::to_string(n) + " absent from the last 14");
         }
-        // Conjunction of 7.
+    }
+
+    // The numbers drawn with 7: 22 alone the most often, 16 alone the least.
+    void conjunctionOfSeven() {
         {
             Counts c{};
             int times = 0;
@@ -849,7 +855,10 @@ struct Checker {
                 if (n != 7) atMax += c[static_cast<std::size_t>(n)] == mx, atMin += c[static_cast<std::size_t>(n)] == mn;
             expect(times == 43 && mx == 10 && nmx == 22 && mn == 1 && nmn == 16 && atMax == 1 && atMin == 1, "conjunction of 7");
         }
-        // Overdue ratings.
+    }
+
+    // The overdue scales and bar heights, with and without the bonus.
+    void overdueRatings() {
         for (int b = 0; b < 2; ++b) {
             double raw[kNum + 1] = {};
             const double e = (b ? 6.0 : 5.0) / 45;
@@ -879,7 +888,10 @@ struct Checker {
             else ok = ok && scale == 77 && hgt[31] == 328 && hgt[37] == 16;
             expect(ok, "overdue ratings, bonus " + std::to_string(b));
         }
-        // Skipping habits.
+    }
+
+    // The gap tables of 29, 1 and 2.
+    void skippingHabits() {
         auto gaps = [&](int n, int b, int windowLen) {
             std::array<int, 100> g{};
             const int last = static_cast<int>(h.size()) - 1;
@@ -902,7 +914,10 @@ struct Checker {
             expect(gaps(1, 5, 14) == want, "skipping of 1");
             expect(gaps(2, 5, kHistory)[0] == 7, "skipping of 2");
         }
-        // Cumulative counts at the last draw, and their range at every date.
+    }
+
+    // Cumulative counts at the last draw, and their range at every date.
+    void cumulativeRanges() {
         for (int b = 0; b < 2; ++b) {
             Counts c{};
             for (const Draw6& d : h)
@@ -911,8 +926,11 @@ struct Checker {
             expect(*mn == (b ? 58 : 51) && *mx == (b ? 100 : 91), "cumulative at the last draw, bonus " + std::to_string(b));
         }
         expect(prefixViolations(h) == 0, "cumulative range within 42 at every date");
-        // Conjunction charts never have a spread of 0; regression texts keep clear of
-        // rounding boundaries; line ends that are whole numbers.
+    }
+
+    // Over every number and span: no conjunction chart with a spread of 0, no regression
+    // text near a rounding boundary, and the whole-number line ends only in spans 3..5.
+    void everyNumberAndSpan() {
         int spreadZero = 0, near = 0, wholeLow = 0, wholeHigh = 0;
         for (int n = 1; n <= kNum; ++n)
             for (int b = 5; b <= 6; ++b)
@@ -937,7 +955,10 @@ struct Checker {
         expect(near == 0, "no regression text near a rounding boundary");
         expect(wholeLow == 0, "no whole line end in spans 1 and 2");
         std::fprintf(stderr, "whole-number line ends in spans 3..5: %d (aim %d)\n", wholeHigh, kWholeTarget);
-        // Every draw valid; no regular set repeated.
+    }
+
+    // Every draw valid, no set of regular numbers repeated, the fixed records in place.
+    void drawsValid() {
         std::vector<Draw6> keys;
         for (std::size_t i = 0; i < h.size(); ++i) {
             Draw6 d = h[i];
@@ -955,6 +976,17 @@ struct Checker {
         std::sort(keys.begin(), keys.end());
         expect(std::adjacent_find(keys.begin(), keys.end()) == keys.end(), "no repeated draw");
         for (const auto& [i, d] : kFixedHistory) expect(h[static_cast<std::size_t>(i)] == d, "fixed record " + std::to_string(i));
+    }
+
+    void run() {
+        frequencyTable();
+        regressionOfSeven();
+        conjunctionOfSeven();
+        overdueRatings();
+        skippingHabits();
+        cumulativeRanges();
+        everyNumberAndSpan();
+        drawsValid();
     }
 };
 
