@@ -103,9 +103,14 @@ void DrawArchive::buildRecentDraws() {
 
 void DrawArchive::replaceDraw(int row, const Draw& draw) {
     assert(row >= 1 && row <= kRingSlots);
-    const int i = historyIndexOfRow(row);
-    history_[static_cast<std::size_t>(i)] = draw;
-    ring_.slots[static_cast<std::size_t>(ringSlotOfHistory(i))] = draw;
+    replaceHistoryDraw(historyIndexOfRow(row), draw);
+}
+
+void DrawArchive::replaceHistoryDraw(int historyIndex, const Draw& draw) {
+    if (historyIndex < 0 || historyIndex >= drawCount_) throw std::logic_error("no such history record");
+    history_[static_cast<std::size_t>(historyIndex)] = draw;
+    if (historyIndex < drawCount_ - kRingSlots) return;
+    ring_.slots[static_cast<std::size_t>(ringSlotOfHistory(historyIndex))] = draw;
     buildRecentDraws();
 }
 

@@ -50,6 +50,10 @@ public:
     // Stores a corrected draw for RecentDraws row 1..312: the history record and the
     // ring slot holding it both change.
     void replaceDraw(int row, const Draw& draw);
+    // Stores a corrected draw for any history record 0..drawCount - 1, older ones too
+    // (saved corrections are laid over the built-in draws); the ring slot changes when
+    // the record is one of the newest 312.
+    void replaceHistoryDraw(int historyIndex, const Draw& draw);
     // Adds a draw after the newest one, as the next ring slot. Returns false when the
     // archive is full.
     bool appendDraw(const Draw& draw);

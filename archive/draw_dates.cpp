@@ -1,6 +1,8 @@
 #include "archive/draw_dates.h"
 
+#include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <span>
 
 namespace kesto5 {
@@ -92,6 +94,24 @@ DrawDate drawDateOf(int historyIndex) {
     const int weekday = (historyIndex % 7 + 7) % 7;  // index 0 is a Sunday
     return DrawDate{static_cast<std::int16_t>(year), static_cast<std::int16_t>(month), static_cast<std::int16_t>(d),
                     static_cast<std::int16_t>(weekday)};
+}
+
+std::string formatIsoDate(const DrawDate& date) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
+    return text;
+}
+
+std::optional<long> dayIndexOfDate(int year, int month, int day) {
+    using namespace std::chrono;
+    if (month < 1 || month > 12 || day < 1 || day > 31) return std::nullopt;
+    const year_month_day date{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
+                              std::chrono::day{static_cast<unsigned>(day)}};
+    if (!date.ok()) return std::nullopt;
+    const year_month_day first{std::chrono::year{firstDrawDate.year},
+                               std::chrono::month{static_cast<unsigned>(firstDrawDate.month)},
+                               std::chrono::day{static_cast<unsigned>(firstDrawDate.day)}};
+    return static_cast<long>((sys_days{date} - sys_days{first}).count());
 }
 
 std::string formatDrawDate(const DrawDate& date) { return longDate(date, " "); }

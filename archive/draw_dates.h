@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,11 @@ struct CalendarMonth {
 // The date of history index i (one draw a day from firstDrawDate). Right for every
 // 16-bit index, -32768..32767; the archive uses 0..drawCount.
 DrawDate drawDateOf(int historyIndex);
+// "1995-09-17".
+std::string formatIsoDate(const DrawDate& date);
+// Days from the first draw to a calendar date, so the history index of the draw of
+// that day when it is one; none for a date that does not exist (1997-02-30).
+std::optional<long> dayIndexOfDate(int year, int month, int day);
 // "Sunday September 17, 1995"; a one-digit day takes a leading space.
 std::string formatDrawDate(const DrawDate& date);
 // As formatDrawDate, with two spaces after the weekday.

@@ -69,6 +69,20 @@ TEST(DrawArchive, ReplaceChangesHistoryRingAndRecentRow) {
         expectRingMatchesHistory(a);
     }
     EXPECT_EQ(a.drawCount(), 529);
+
+    // A record older than the ring changes the history alone.
+    const std::vector<Draw> ringBefore(a.ring().slots.begin(), a.ring().slots.end());
+    const Draw old = makeDraw(9, 8, 7, 6, 5, 4);
+    a.replaceHistoryDraw(0, old);
+    a.replaceHistoryDraw(216, old);
+    EXPECT_EQ(a.historyDraw(0), old);
+    EXPECT_EQ(a.historyDraw(216), old);
+    EXPECT_EQ(std::vector<Draw>(a.ring().slots.begin(), a.ring().slots.end()), ringBefore);
+    a.replaceHistoryDraw(217, old);
+    EXPECT_EQ(a.recentDraw(1), old);
+    expectRingMatchesHistory(a);
+    EXPECT_THROW(a.replaceHistoryDraw(529, old), std::logic_error);
+    EXPECT_THROW(a.replaceHistoryDraw(-1, old), std::logic_error);
 }
 
 TEST(DrawArchive, AppendAdvancesTheRingAndWrapsAfterSlot312) {

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "archive/draw_archive.h"
@@ -58,6 +60,21 @@ TEST(DrawDates, AgreesWithGregorianCalendarOverWholeIndexRange) {
                           << '-' << unsigned{expected.day()} << " weekday " << weekday;
     }
     EXPECT_EQ(mismatches, 0);
+}
+
+// The ISO text and the day index of a date undo drawDateOf for every index.
+TEST(DrawDates, IsoDatesAndDayIndices) {
+    for (int i = -32768; i <= kMaxDrawCount; ++i) {
+        const DrawDate d = drawDateOf(i);
+        ASSERT_EQ(dayIndexOfDate(d.year, d.month, d.day), std::optional<long>(i)) << i;
+    }
+    EXPECT_EQ(formatIsoDate(drawDateOf(0)), "1995-09-17");
+    EXPECT_EQ(formatIsoDate(drawDateOf(529)), "1997-02-27");
+    EXPECT_EQ(dayIndexOfDate(1995, 9, 16), std::optional<long>(-1));
+    EXPECT_EQ(dayIndexOfDate(2400, 1, 1), std::optional<long>(147664));
+    for (const auto& [y, m, d] : {std::array{1997, 2, 29}, {1997, 2, 30}, {1996, 13, 1}, {1996, 0, 1}, {1996, 4, 31}, {1996, 1, 0}})
+        EXPECT_EQ(dayIndexOfDate(y, m, d), std::nullopt) << y << '-' << m << '-' << d;
+    EXPECT_EQ(dayIndexOfDate(1996, 2, 29), std::optional<long>(165));
 }
 
 TEST(DrawDates, LargestIndicesKeepTheirDates) {

@@ -1,0 +1,253 @@
+#include "store/draw_csv.h"
+
+#include <algorithm>
+#include <array>
+#include <map>
+#include <optional>
+
+#include "archive/draw_dates.h"
+
+namespace kesto5 {
+
+namespace {
+
+constexpr std::array<std::string_view, 7> kColumns{"date", "n1", "n2", "n3", "n4", "n5", "bonus"};
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+bool isBlank(char ch) { return ch == ' ' || ch == '\t'; }
+
+std::string_view trimmed(std::string_view text) {
+    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// The fields of one line, or the reason it has none.
+std::optional<std::vector<std::string>> splitFields(std::string_view line, std::string& error) {
+    std::vector<std::string> fields;
+    std::size_t pos = 0;
+    for (;;) {
+        while (pos < line.size() && isBlank(line[pos])) ++pos;
+        std::string field;
+        if (pos < line.size() && line[pos] == '"') {
+            for (++pos;; ++pos) {
+                if (pos >= line.size()) {
+                    error = "a quoted field does not end on its line";
+                    return std::nullopt;
+                }
+                if (line[pos] == '"') {
+                    if (pos + 1 < line.size() && line[pos + 1] == '"') ++pos;
+                    else break;
+                }
+                field += line[pos];
+            }
+            ++pos;
+            while (pos < line.size() && isBlank(line[pos])) ++pos;
+            if (pos < line.size() && line[pos] != ',') {
+                error = "text after the closing quote of field " + std::to_string(fields.size() + 1);
+                return std::nullopt;
+            }
+        } else {
+            const std::size_t end = std::min(line.find(',', pos), line.size());
+            const std::string_view raw = trimmed(line.substr(pos, end - pos));
+            if (raw.find('"') != std::string_view::npos) {
+                error = "a quote inside field " + std::to_string(fields.size() + 1);
+                return std::nullopt;
+            }
+            field = raw;
+            pos = end;
+        }
+        fields.push_back(std::move(field));
+        if (pos >= line.size()) return fields;
+        ++pos;  // the comma
+    }
+}
+
+bool allDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// A whole number; large ones stop growing, past any number a cell may hold.
+long long wholeNumber(std::string_view digits) {
+    long long value = 0;
+    for (const char ch : digits) value = std::min(value * 10 + (ch - '0'), 1'000'000'000LL);
+    return value;
+}
+
+// The day index of a YYYY-MM-DD date at or after the first draw, or the reason not.
+std::optional<long> dayOfDate(const std::string& date, std::string& error) {
+    if (date.size() != 10 || date[4] != '-' || date[7] != '-' || !allDigits(date.substr(0, 4)) ||
+        !allDigits(date.substr(5, 2)) || !allDigits(date.substr(8, 2))) {
+        error = "date '" + date + "' is not written YYYY-MM-DD";
+        return std::nullopt;
+    }
+    const auto part = [&](std::size_t from, std::size_t size) { return static_cast<int>(wholeNumber(date.substr(from, size))); };
+    const std::optional<long> day = dayIndexOfDate(part(0, 4), part(5, 2), part(8, 2));
+    if (!day) {
+        error = date + " is not a date";
+        return std::nullopt;
+    }
+    if (*day < 0) {
+        error = date + " is before the first draw, " + formatIsoDate(firstDrawDate);
+        return std::nullopt;
+    }
+    return day;
+}
+
+// One data line as a draw, or the reason it is none.
+std::optional<CsvDraw> drawOfFields(const std::vector<std::string>& fields, int line, std::string& error) {
+    if (fields.size() != kColumns.size()) {
+        error = "expected 7 fields (date,n1,n2,n3,n4,n5,bonus), found " + std::to_string(fields.size());
+        return std::nullopt;
+    }
+    CsvDraw row;
+    row.line = line;
+    row.date = fields[0];
+    const std::optional<long> day = dayOfDate(row.date, error);
+    if (!day) return std::nullopt;
+    row.dayIndex = *day;
+    DrawCells cells{};
+    for (std::size_t k = 0; k < cells.size(); ++k) {
+        const std::string& text = fields[k + 1];
+        if (!allDigits(text)) {
+            error = std::string(kColumns[k + 1]) + " '" + text + "' is not a whole number";
+            return std::nullopt;
+        }
+        cells[k] = wholeNumber(text);
+    }
+    if (const auto fault = drawCellsFault(cells)) {
+        error = *fault;
+        return std::nullopt;
+    }
+    row.draw = drawOfCells(cells);
+    return row;
+}
+
+// The same draw: the five numbers in any order, and the same bonus.
+bool sameDraw(const Draw& a, const Draw& b) {
+    std::array<std::uint8_t, 5> x{}, y{};
+    std::copy_n(a.cells.begin(), 5, x.begin());
+    std::copy_n(b.cells.begin(), 5, y.begin());
+    std::sort(x.begin(), x.end());
+    std::sort(y.begin(), y.end());
+    return x == y && a.bonus() == b.bonus();
+}
+
+std::string drawText(const Draw& d) {
+    std::string text;
+    for (int k = 1; k <= 5; ++k) text += (k > 1 ? " " : "") + std::to_string(d.cell(k));
+    return text + ", bonus " + std::to_string(d.bonus());
+}
+
+}  // namespace
+
+DrawCsv readDrawCsv(std::string_view text) {
+    DrawCsv csv;
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
+    bool headerSeen = false;
+    int lineNumber = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(std::min(end + 1, text.size()));
+        ++lineNumber;
+        if (line.ends_with('\r')) line.remove_suffix(1);
+
+        std::string error;
+        const auto fields = splitFields(line, error);
+        if (!fields) {
+            csv.problems.push_back({lineNumber, error});
+            headerSeen = true;
+            continue;
+        }
+        if (std::all_of(fields->begin(), fields->end(), [](const std::string& f) { return f.empty(); })) continue;
+        if (!headerSeen) {
+            headerSeen = true;
+            if (!std::equal(fields->begin(), fields->end(), kColumns.begin(), kColumns.end()))
+                csv.problems.push_back({lineNumber, "the header must be date,n1,n2,n3,n4,n5,bonus"});
+            continue;
+        }
+        if (auto row = drawOfFields(*fields, lineNumber, error)) csv.rows.push_back(std::move(*row));
+        else csv.problems.push_back({lineNumber, error});
+    }
+    if (!headerSeen) csv.problems.push_back({std::max(lineNumber, 1), "no header date,n1,n2,n3,n4,n5,bonus"});
+    return csv;
+}
+
+ImportPlan planImport(const DrawArchive& archive, const DrawCsv& csv, bool replace) {
+    ImportPlan plan;
+    plan.problems = csv.problems;
+    const int count = archive.drawCount();
+    const int firstReplaceable = count - kRingSlots;
+    std::map<long, int> lineOfDay;
+    std::vector<const CsvDraw*> fresh;
+    for (const CsvDraw& row : csv.rows) {
+        if (const auto [it, first] = lineOfDay.emplace(row.dayIndex, row.line); !first) {
+            plan.problems.push_back({row.line, row.date + " is already on line " + std::to_string(it->second)});
+            continue;
+        }
+        if (row.dayIndex >= count) {
+            fresh.push_back(&row);
+            continue;
+        }
+        const int index = static_cast<int>(row.dayIndex);
+        const Draw& current = archive.historyDraw(index);
+        if (sameDraw(current, row.draw)) {
+            ++plan.unchanged;
+        } else if (!replace) {
+            plan.problems.push_back({row.line, row.date + " differs from the draw the archive holds (" + drawText(current) +
+                                                   "); --replace changes one of the last 312 draws"});
+        } else if (index < firstReplaceable) {
+            plan.problems.push_back({row.line, row.date + " is older than the last 312 draws, which alone can be replaced"});
+        } else {
+            plan.rows.push_back({index, row.draw});
+            ++plan.replaced;
+        }
+    }
+
+    std::stable_sort(fresh.begin(), fresh.end(), [](const CsvDraw* a, const CsvDraw* b) { return a->dayIndex < b->dayIndex; });
+    long expected = count;
+    for (const CsvDraw* row : fresh) {
+        if (row->dayIndex >= kMaxDrawCount) {
+            plan.problems.push_back({row->line, row->date + " would be draw " + std::to_string(row->dayIndex + 1) +
+                                                    "; the archive holds at most " + std::to_string(kMaxDrawCount)});
+        } else if (row->dayIndex != expected) {
+            plan.problems.push_back({row->line, row->date + " leaves a gap: no row for " +
+                                                    formatIsoDate(drawDateOf(static_cast<int>(expected)))});
+        } else {
+            plan.rows.push_back({static_cast<int>(row->dayIndex), row->draw});
+            ++plan.added;
+        }
+        expected = row->dayIndex + 1;
+    }
+
+    std::stable_sort(plan.problems.begin(), plan.problems.end(),
+                     [](const LineProblem& a, const LineProblem& b) { return a.line < b.line; });
+    if (!plan.problems.empty()) plan.rows.clear();
+    std::sort(plan.rows.begin(), plan.rows.end(),
+              [](const StoredDraw& a, const StoredDraw& b) { return a.historyIndex < b.historyIndex; });
+    return plan;
+}
+
+ImportPlan planCsvImport(const DrawArchive& archive, std::string_view text, bool replace) {
+    return planImport(archive, readDrawCsv(text), replace);
+}
+
+std::vector<std::string> problemReport(std::string_view file, const std::vector<LineProblem>& problems, std::size_t shown) {
+    std::vector<std::string> lines;
+    const std::string prefix(file);
+    for (std::size_t i = 0; i < problems.size() && i < shown; ++i)
+        lines.push_back(prefix + ":" + std::to_string(problems[i].line) + ": " + problems[i].reason);
+    if (problems.size() > shown) {
+        const std::size_t rest = problems.size() - shown;
+        lines.push_back(prefix + ": " + std::to_string(rest) + " more bad line" + (rest == 1 ? "" : "s"));
+    }
+    return lines;
+}
+
+std::string importSummary(const ImportPlan& plan) {
+    return "imported " + std::to_string(plan.added) + " new draws, replaced " + std::to_string(plan.replaced) +
+           ", unchanged " + std::to_string(plan.unchanged);
+}
+
+}  // namespace kesto5

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "archive/draw.h"
+
+namespace kesto5 {
+
+// A draw saved for one history record: a correction of a record that is there, or a
+// new draw after the last one.
+struct StoredDraw {
+    int historyIndex = 0;
+    Draw draw;
+    friend bool operator==(const StoredDraw&, const StoredDraw&) = default;
+};
+
+// The six cells of a draw as a file holds them, not yet checked; wide enough that a
+// 300 read from a file is not taken for a 44.
+using DrawCells = std::array<long long, kCellsPerDraw>;
+
+// What makes the cells no draw, in plain words ("number 40 is out of 1..39"); none
+// when they are five distinct numbers 1..39 and a bonus 1..39 that is not one of them.
+std::optional<std::string> drawCellsFault(const DrawCells& cells);
+// The draw of cells that drawCellsFault accepts.
+Draw drawOfCells(const DrawCells& cells);
+
+// "2085-06-02 (index 32766)", or "index 40000" where no 16-bit index reaches.
+std::string describeHistoryIndex(long long historyIndex);
+
+}  // namespace kesto5

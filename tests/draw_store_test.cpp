@@ -1,0 +1,311 @@
+#include "store/draw_store.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "store_test_support.h"
+#include "test_archives.h"
+
+namespace kesto5 {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+int modeOf(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 07777) : -1;
+}
+
+// A draw for index i that differs from its neighbours.
+Draw drawFor(int i) { return test::patternDraw(i + 5, test::numbersExcept({})); }
+
+TEST(DrawStore, DataDirectory) {
+    const struct {
+        const char* xdg;
+        const char* home;
+        const char* dir;  // null: no answer
+    } cases[] = {
+        {"/data", "/home/u", "/data/kesto5"},
+        {"/data/", "/home/u", "/data/kesto5"},
+        {"relative/data", "/home/u", "/home/u/.local/share/kesto5"},
+        {"", "/home/u", "/home/u/.local/share/kesto5"},
+        {nullptr, "/home/u", "/home/u/.local/share/kesto5"},
+        {nullptr, nullptr, nullptr},
+        {nullptr, "home/u", nullptr},
+    };
+    for (const auto& c : cases) {
+        const Outcome<std::string> dir = DrawStore::dataDirFrom(c.xdg, c.home);
+        SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + " " + (c.home ? c.home : "(unset)"));
+        ASSERT_EQ(dir.ok(), c.dir != nullptr);
+        if (c.dir) EXPECT_EQ(*dir, c.dir);
+        else EXPECT_NE(dir.error().find("HOME"), std::string::npos);
+    }
+    EXPECT_EQ(DrawStore("/x/y/").path(), "/x/y/draws.sqlite");
+}
+
+// Looking at a store that is not there finds nothing and makes nothing; the first save
+// makes the missing directories private and the file readable by its owner alone.
+TEST(DrawStore, NothingIsCreatedBeforeTheFirstSave) {
+    TempDir tmp;
+    const std::string dir = tmp / "a/b/kesto5";
+    DrawStore store(dir);
+    DrawArchive archive = DrawArchive::builtIn();
+    ASSERT_TRUE(store.loadInto(archive).ok());
+    EXPECT_EQ(archive.history(), DrawArchive::builtIn().history());
+    ASSERT_TRUE(store.saveAll({}).ok());
+    EXPECT_FALSE(fs::exists(tmp / "a"));
+
+    const Status saved = store.save(529, makeDraw(3, 9, 12, 20, 31, 7));
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_EQ(modeOf(tmp / "a"), 0700);
+    EXPECT_EQ(modeOf(dir), 0700);
+    EXPECT_EQ(modeOf(store.path()), 0600);
+    EXPECT_FALSE(fs::exists(store.path() + "-journal"));
+    EXPECT_EQ(test::loadedArchive(dir).historyDraw(529), makeDraw(3, 9, 12, 20, 31, 7));
+}
+
+// Corrections of old and recent draws and 401 new ones (the ring goes round more than
+// once) give the archive a fresh start would build from the longer history.
+TEST(DrawStore, RowsLaidOverTheArchiveMatchTheLongerHistory) {
+    TempDir tmp;
+    DrawStore store(tmp.path().string());
+    std::vector<Draw> history = DrawArchive::builtIn().history();
+    std::vector<StoredDraw> rows;
+    for (int i : {0, 35, 216, 217, 528}) rows.push_back({i, drawFor(i)});
+    for (int i = 529; i < 930; ++i) rows.push_back({i, drawFor(i)});
+    for (const StoredDraw& r : rows) {
+        if (r.historyIndex < static_cast<int>(history.size())) history[static_cast<std::size_t>(r.historyIndex)] = r.draw;
+        else history.push_back(r.draw);
+    }
+    // Saved in two parts, newest first: the store keeps rows by index, not by order.
+    ASSERT_TRUE(store.saveAll(std::span(rows).subspan(300)).ok());
+    ASSERT_TRUE(store.saveAll(std::span(rows).first(300)).ok());
+
+    const DrawArchive loaded = test::loadedArchive(tmp.path().string());
+    const DrawArchive expected = DrawArchive::fromHistory(history);
+    EXPECT_EQ(loaded.drawCount(), 930);
+    EXPECT_EQ(loaded.history(), expected.history());
+    EXPECT_EQ(loaded.toBytes(), expected.toBytes());
+    for (int r = 1; r <= kNewDrawRow; ++r) ASSERT_EQ(loaded.recentDraw(r), expected.recentDraw(r)) << r;
+
+    // A later save of a row replaces it.
+    ASSERT_TRUE(store.save(929, makeDraw(1, 2, 3, 4, 5, 6)).ok());
+    EXPECT_EQ(test::loadedArchive(tmp.path().string()).historyDraw(929), makeDraw(1, 2, 3, 4, 5, 6));
+}
+
+TEST(DrawStore, InvalidRowsAreACallersError) {
+    TempDir tmp;
+    DrawStore store(tmp.path().string());
+    EXPECT_THROW((void)store.save(529, makeDraw(1, 2, 3, 4, 5, 5)), std::logic_error);
+    EXPECT_THROW((void)store.save(kMaxDrawCount, makeDraw(1, 2, 3, 4, 5, 6)), std::logic_error);
+    EXPECT_THROW((void)store.save(-1, makeDraw(1, 2, 3, 4, 5, 6)), std::logic_error);
+    EXPECT_FALSE(fs::exists(store.path()));
+}
+
+// A good store of four new draws 529..532 and a correction of record 100, to spoil.
+void makeGoodStore(const std::string& dir) {
+    DrawStore store(dir);
+    const std::vector<StoredDraw> rows{{100, drawFor(100)}, {529, drawFor(529)}, {530, drawFor(530)},
+                                       {531, drawFor(531)}, {532, drawFor(532)}};
+    const Status saved = store.saveAll(rows);
+    ASSERT_TRUE(saved.ok()) << saved.error();
+}
+
+// Overwrites the b-tree page header of page `page` (4096-byte pages).
+void spoilPage(const std::string& path, int page) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((page - 1) * 4096);
+    const std::string junk(16, '\x7f');
+    f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+}
+
+// Each kind of bad store fails to load with its one line, leaves the archive as it was
+// and the file's bytes as they were.
+TEST(DrawStore, BadStoresAreReportedAndLeftAlone) {
+    const struct {
+        const char* what;
+        std::function<void(const std::string& dir, const std::string& path)> make;
+        const char* reason;  // the line after "PATH: "; a trailing '*' matches any rest
+        DrawArchive base = DrawArchive::builtIn();
+    } cases[] = {
+        {"a directory at the path", [](auto&, auto& path) { fs::create_directories(path); }, "it is not a regular file"},
+        {"a file where the directory should be",
+         [](auto& dir, auto&) { test::writeFile(dir, "x"); }, "it cannot be opened: Not a directory"},
+        {"not an SQLite file",
+         [](auto& dir, auto& path) {
+             fs::create_directories(dir);
+             test::writeFile(path, "date,n1,n2,n3,n4,n5,bonus\n" + std::string(2000, 'x'));
+         },
+         "it is not an SQLite database"},
+        {"a damaged page",
+         [](auto& dir, auto& path) {
+             DrawStore store(dir);
+             std::vector<StoredDraw> rows;
+             for (int i = 529; i < 1500; ++i) rows.push_back({i, drawFor(i)});
+             ASSERT_TRUE(store.saveAll(rows).ok());
+             spoilPage(path, 3);
+         },
+         "it is damaged*"},
+        {"an unknown schema version",
+         [](auto& dir, auto& path) {
+             makeGoodStore(dir);
+             test::runSql(path, "PRAGMA user_version = 2");
+         },
+         "it has schema version 2, which this program does not know (it knows 1)"},
+        {"no table of draws",
+         [](auto& dir, auto& path) {
+             fs::create_directories(dir);
+             test::runSql(path, "PRAGMA user_version = 1; CREATE TABLE other (x)");
+         },
+         "it is damaged (no such table: saved_draw)"},
+        {"a number out of range",
+         [](auto& dir, auto& path) {
+             makeGoodStore(dir);
+             test::runSql(path, "UPDATE saved_draw SET n3 = 40 WHERE history_index = 532");
+         },
+         "row for 1997-03-02 (index 532): number 40 is out of 1..39"},
+        {"a zero",
+         [](auto& dir, auto& path) {
+             makeGoodStore(dir);
+             test::runSql(path, "UPDATE saved_draw SET n1 = 0 WHERE history_index = 100");
+         },
+         "row for 1995-12-26 (index 100): number 0 is out of 1..39"},
+        {"a bonus out of range",
+         [](auto& dir, auto& path) {
+             makeGoodStore(dir);
+             test::runSql(path, "UPDATE saved_draw SET bonus = 300 WHERE history_index = 530");
+         },
+         "row for 1997-02-28 (index 530): bonus 300 is out of 1..39"},
+        {"a repeated number",
+         [](auto& dir, auto& path) {
+             makeGoodStore(dir);
+             test::runSql(path, "UPDATE saved_draw SET n2 = n4 WHERE history_index = 529");
+         },
+         "row for 1997-02-27 (index 529): number * is there twice"},
+        {"a bonus among the numbers",
+         [](auto& dir, auto& path) {
+             makeGoodStore(dir);
+             test::runSql(path, "UPDATE saved_draw SET bonus = n5 WHERE history_index = 531");
+         },
+         "row for 1997-03-01 (index 531): bonus * is also one of the five numbers"},
+        {"text in a number",
+         [](auto& dir, auto& path) {
+             makeGoodStore(dir);
+             test::runSql(path, "UPDATE saved_draw SET n4 = 'seven' WHERE history_index = 531");
+         },
+         "row for 1997-03-01 (index 531): n4 is not a whole number"},
+        {"a gap in the days",
+         [](auto& dir, auto& path) {
+             makeGoodStore(dir);
+             test::runSql(path, "DELETE FROM saved_draw WHERE history_index = 530");
+         },
+         "row for 1997-03-01 (index 531): the days before it are missing, from 1997-02-28 (index 530)"},
+        {"no first new day",
+         [](auto& dir, auto& path) {
+             makeGoodStore(dir);
+             test::runSql(path, "DELETE FROM saved_draw WHERE history_index = 529");
+         },
+         "row for 1997-02-28 (index 530): the days before it are missing, from 1997-02-27 (index 529)"},
+        {"a negative index",
+         [](auto& dir, auto& path) {
+             makeGoodStore(dir);
+             test::runSql(path, "UPDATE saved_draw SET history_index = -3 WHERE history_index = 100");
+         },
+         "row for 1995-09-14 (index -3): no draw has a negative index"},
+        {"past the last possible draw",
+         [](auto& dir, auto& path) {
+             makeGoodStore(dir);
+             test::runSql(path, "DELETE FROM saved_draw WHERE history_index > 100;"
+                                "INSERT INTO saved_draw VALUES (32767, 1, 2, 3, 4, 5, 6, '2085-06-03T20:00:00Z')");
+         },
+         "row for 2085-06-03 (index 32767): the archive holds at most 32767 draws",
+         test::HistoryBuilder(kMaxDrawCount).build()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        const std::string dir = tmp / "kesto5";
+        const std::string path = dir + "/draws.sqlite";
+        c.make(dir, path);
+        const auto before = test::fileBytes(path);
+        const std::vector<Draw> history = c.base.history();
+
+        DrawArchive archive = c.base;
+        DrawStore store(dir);
+        const Status loaded = store.loadInto(archive);
+        ASSERT_FALSE(loaded.ok());
+        const std::string reason = c.reason;
+        const std::string want = path + ": " + reason;
+        if (const auto star = want.find('*'); star == std::string::npos) {
+            EXPECT_EQ(loaded.error(), want);
+        } else {
+            EXPECT_EQ(loaded.error().substr(0, star), want.substr(0, star)) << loaded.error();
+            EXPECT_TRUE(loaded.error().ends_with(want.substr(star + 1))) << loaded.error();
+        }
+        EXPECT_EQ(loaded.error().find('\n'), std::string::npos);
+        EXPECT_EQ(archive.history(), history);
+        EXPECT_EQ(test::fileBytes(path), before);
+        EXPECT_FALSE(fs::exists(path + "-journal"));
+    }
+}
+
+// A store the user may not read. Root reads any file, so the load runs in a child that
+// has given up root where the test runs as root.
+TEST(DrawStore, AStoreThatMayNotBeReadIsReported) {
+    TempDir tmp;
+    const std::string dir = tmp / "kesto5";
+    makeGoodStore(dir);
+    const std::string path = dir + "/draws.sqlite";
+    ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+    ASSERT_EQ(::chmod(dir.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod(tmp.path().c_str(), 0755), 0);
+    int pipeFds[2];
+    ASSERT_EQ(::pipe(pipeFds), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipeFds[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        DrawArchive archive = DrawArchive::builtIn();
+        DrawStore store(dir);
+        const Status loaded = store.loadInto(archive);
+        const std::string line = loaded.ok() ? "loaded" : loaded.error();
+        if (::write(pipeFds[1], line.data(), line.size()) < 0) ::_exit(4);
+        ::_exit(archive.drawCount() == 529 ? 0 : 5);
+    }
+    ::close(pipeFds[1]);
+    std::string line;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) line.append(buffer, static_cast<std::size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(line, path + ": it cannot be opened: Permission denied");
+}
+
+// A save into a store of a newer schema changes nothing.
+TEST(DrawStore, SavingIntoAnUnknownSchemaChangesNothing) {
+    TempDir tmp;
+    const std::string dir = tmp.path().string();
+    makeGoodStore(dir);
+    DrawStore store(dir);
+    test::runSql(store.path(), "PRAGMA user_version = 7");
+    const auto before = test::fileBytes(store.path());
+    const Status saved = store.save(533, drawFor(533));
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), store.path() + ": nothing was saved: it has schema version 7, which this program does not know (it knows 1)");
+    EXPECT_EQ(test::fileBytes(store.path()), before);
+}
+
+}  // namespace
+}  // namespace kesto5
