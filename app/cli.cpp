@@ -13,7 +13,7 @@
 #include "app/render_command.h"
 #include "app/render_scenario.h"
 #include "app/report.h"
-#include "app/shown_text.h"
+#include "archive/shown_text.h"
 #include "archive/draw_dates.h"
 #include "archive/selection_state.h"
 

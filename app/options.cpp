@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/shown_text.h"
+#include "archive/shown_text.h"
 
 namespace kesto5 {
 

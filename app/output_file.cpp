@@ -12,7 +12,7 @@
 #include <ostream>
 #include <random>
 
-#include "app/shown_text.h"
+#include "archive/shown_text.h"
 
 namespace kesto5 {
 

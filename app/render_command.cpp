@@ -12,7 +12,7 @@
 
 #include "app/archive_export.h"
 #include "app/output_file.h"
-#include "app/shown_text.h"
+#include "archive/shown_text.h"
 #include "app/argument_values.h"
 #include "app/cli.h"
 #include "app/render_scenario.h"

@@ -1,4 +1,4 @@
-#include "app/shown_text.h"
+#include "archive/shown_text.h"
 
 #include <cstdint>
 #include <cstdio>
