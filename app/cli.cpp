@@ -8,6 +8,7 @@
 
 #include "app/archive_export.h"
 #include "app/argument_values.h"
+#include "app/input_file.h"
 #include "app/options.h"
 #include "app/output_file.h"
 #include "app/render_command.h"
@@ -15,14 +16,34 @@
 #include "app/report.h"
 #include "archive/shown_text.h"
 #include "archive/draw_dates.h"
+#include "archive/shown_text.h"
 #include "archive/selection_state.h"
+#include "store/draw_csv.h"
+#include "store/draw_store.h"
 
 namespace kesto5 {
 
 namespace {
 
+// Every subcommand reads the saved draws, unless told to leave them.
+constexpr Option kDataDirOption{"--data-dir", "DIR",
+                                "the saved draws are DIR/draws.sqlite (default $XDG_DATA_HOME/kesto5,\n"
+                                "or ~/.local/share/kesto5)"};
+constexpr Option kBuiltinOption{"--builtin", "", "the built-in archive alone, without the saved draws"};
+
+constexpr Option kWindowOptions[] = {kDataDirOption, kBuiltinOption};
+
 constexpr Option kExportOptions[] = {
     {"--output", "FILE", "write to FILE instead of the standard output (- is the standard output)"},
+    kDataDirOption,
+    kBuiltinOption,
+};
+
+constexpr Option kImportOptions[] = {
+    {"--replace", "",
+     "a row that differs from a draw of the archive replaces it, when it is\n"
+     "one of the last 312 draws (without it such a row is an error)"},
+    kDataDirOption,
 };
 
 constexpr Option kReportOptions[] = {
@@ -35,6 +56,8 @@ constexpr Option kReportOptions[] = {
      "a draw of the archive: the last draw counted by cumulative\n"
      "(default the newest draw), the first draw of trend (default the first)"},
     {"--json", "", "one JSON object instead of a table"},
+    kDataDirOption,
+    kBuiltinOption,
 };
 
 constexpr Option kRenderOptions[] = {
@@ -55,7 +78,11 @@ constexpr Option kRenderOptions[] = {
      "0..999999: the time of day the random pick is made from, in\n"
      "hundredths of a second, so that a pick can be made again\n"
      "(default the time now)"},
+    kDataDirOption,
+    kBuiltinOption,
 };
+
+
 
 std::string analysisList() {
     std::string list;
@@ -106,7 +133,23 @@ constexpr Subcommand kRender{"render", "VIEW", true, "a view of the program as a
                              "kesto5 render frequency --window 5 --bonus excluded --output frequency.png",
                              kRenderOptions, viewList, renderDetails};
 
-constexpr const Subcommand* kSubcommands[] = {&kExport, &kReport, &kRender};
+std::string importDetails() {
+    return "FILE is CSV as export writes it: the header date,n1,n2,n3,n4,n5,bonus, then one draw a\n"
+           "line with its date as YYYY-MM-DD (CRLF line ends, a byte-order mark, quoted fields and\n"
+           "blank lines, as spreadsheets write them, are fine). A row for a draw already there must\n"
+           "equal it, and is then left as it is; new draws must run on day by day from the day after\n"
+           "the last. Nothing is stored unless every row is good: each bad row is told as\n"
+           "FILE:LINE: reason, and the exit status is 2.\n"
+           "A window already open sees the imported draws the next time it starts.\n";
+}
+
+constexpr Subcommand kImport{"import", "FILE", true, "draws from a CSV file into the saved draws (- is the standard input)",
+                             "kesto5 import results.csv", kImportOptions, nullptr, importDetails};
+
+constexpr const Subcommand* kSubcommands[] = {&kExport, &kReport, &kRender, &kImport};
+
+// No subcommand: the window, whose only options say where the saved draws are.
+constexpr Subcommand kWindow{"", "", false, "the program's window", "kesto5", kWindowOptions};
 
 const Subcommand* findSubcommand(std::string_view name) {
     for (const Subcommand* s : kSubcommands)
@@ -188,25 +231,80 @@ int runReport(const DrawArchive& archive, const ParsedArguments& parsed, std::os
     return checkWritten(out, err);
 }
 
-int runSubcommand(const DrawArchive& archive, const Subcommand& subcommand, std::span<const std::string> args,
-                  std::ostream& out, std::ostream& err) {
-    const Outcome<ParsedArguments> parsed = parseArguments(subcommand, args);
-    if (!parsed) return usageError(err, parsed.error());
-    if (parsed->help) {
-        out << subcommandHelp(subcommand);
-        return checkWritten(out, err);
-    }
-    if (&subcommand == &kExport) return runExport(archive, *parsed, out, err);
-    if (&subcommand == &kReport) return runReport(archive, *parsed, out, err);
-    return runRender(archive, *parsed, out, err);
+Outcome<std::string> dataDirOf(const ParsedArguments& parsed) {
+    if (const std::string* dir = parsed.find("--data-dir")) return *dir;
+    return DrawStore::defaultDataDir();
 }
 
-int dispatch(const DrawArchive& archive, const std::vector<std::string>& args, std::ostream& out,
-             std::ostream& err) {
-    if (args.empty()) return usageError(err, "no subcommand given; allowed: " + subcommandList() + ", --help, --version");
-    const std::string& first = args.front();
-    const std::span<const std::string> rest(args.begin() + 1, args.end());
-    if (const Subcommand* subcommand = findSubcommand(first)) return runSubcommand(archive, *subcommand, rest, out, err);
+// The base archive with the user's saved draws laid over it, unless --builtin.
+Outcome<DrawArchive> archiveOf(const DrawArchive& base, const ParsedArguments& parsed) {
+    DrawArchive archive = base;
+    if (parsed.has("--builtin")) return archive;
+    const Outcome<std::string> dir = dataDirOf(parsed);
+    if (!dir) return Failure{dir.error()};
+    DrawStore store(*dir);
+    if (const Status loaded = store.loadInto(archive); !loaded) return Failure{loaded.error()};
+    return archive;
+}
+
+int failure(std::ostream& err, const std::string& message) {
+    err << "kesto5: " << message << '\n';
+    return kExitFailure;
+}
+
+int runImport(const DrawArchive& base, const ParsedArguments& parsed, const CommandLineIo& io) {
+    const std::string& file = *parsed.operand;
+    const Outcome<std::string> text = readInputFile(file, io.in);
+    if (!text) return failure(io.err, text.error());
+    const Outcome<std::string> dir = dataDirOf(parsed);
+    if (!dir) return failure(io.err, dir.error());
+    DrawStore store(*dir);
+    DrawArchive archive = base;
+    if (const Status loaded = store.loadInto(archive); !loaded) return failure(io.err, loaded.error());
+
+    const ImportPlan plan = planCsvImport(archive, *text, parsed.has("--replace"));
+    if (!plan.problems.empty()) {
+        for (const std::string& line : problemReport(file == "-" ? "<stdin>" : shownPath(file), plan.problems))
+            io.err << line << '\n';
+        return kExitUsage;
+    }
+    if (const Status saved = store.saveAll(plan.rows); !saved) return failure(io.err, saved.error());
+    io.out << importSummary(plan) << '\n';
+    return checkWritten(io.out, io.err);
+}
+
+int runSubcommand(const DrawArchive& base, const Subcommand& subcommand, std::span<const std::string> args,
+                  const CommandLineIo& io) {
+    const Outcome<ParsedArguments> parsed = parseArguments(subcommand, args);
+    if (!parsed) return usageError(io.err, parsed.error());
+    if (parsed->help) {
+        io.out << (&subcommand == &kWindow ? usageText() : subcommandHelp(subcommand));
+        return checkWritten(io.out, io.err);
+    }
+    if (parsed->has("--builtin") && parsed->has("--data-dir"))
+        return usageError(io.err, "--builtin and --data-dir exclude each other: the built-in archive has no saved draws");
+    if (&subcommand == &kWindow) {
+        WindowOptions options{parsed->has("--builtin"), {}};
+        if (const std::string* dir = parsed->find("--data-dir")) options.dataDir = *dir;
+        return io.openWindow(options);
+    }
+    if (&subcommand == &kImport) return runImport(base, *parsed, io);
+    const Outcome<DrawArchive> archive = archiveOf(base, *parsed);
+    if (!archive) return failure(io.err, archive.error());
+    if (&subcommand == &kExport) return runExport(*archive, *parsed, io.out, io.err);
+    if (&subcommand == &kReport) return runReport(*archive, *parsed, io.out, io.err);
+    return runRender(*archive, *parsed, io.out, io.err);
+}
+
+int dispatch(const DrawArchive& base, const std::vector<std::string>& args, const CommandLineIo& io) {
+    std::ostream& out = io.out;
+    std::ostream& err = io.err;
+    const std::string first = args.empty() ? std::string() : args.front();
+    const std::span<const std::string> rest = args.empty() ? std::span<const std::string>()
+                                                           : std::span<const std::string>(args.begin() + 1, args.end());
+    if (const Subcommand* subcommand = findSubcommand(first)) return runSubcommand(base, *subcommand, rest, io);
+    if (args.empty() || first == "--builtin" || first.starts_with("--data-dir"))
+        return runSubcommand(base, kWindow, args, io);
     if (first == "--help" || first == "-h") {
         // `kesto5 --help report` is `kesto5 report --help`.
         if (rest.size() > 1) return usageError(err, "unexpected argument " + quoted(rest[1]) + ": --help takes one SUBCOMMAND");
@@ -225,7 +323,8 @@ int dispatch(const DrawArchive& archive, const std::vector<std::string>& args, s
         return checkWritten(out, err);
     }
     if (first.starts_with("-"))
-        return usageError(err, "unknown option " + quoted(first) + "; allowed: --help, --version, or a subcommand: " +
+        return usageError(err, "unknown option " + quoted(first) +
+                                   "; allowed: --help, --version, --data-dir, --builtin, or a subcommand: " +
                                    subcommandList());
     return usageError(err, "unknown subcommand " + quoted(first) + "; allowed: " + subcommandList());
 }
@@ -234,9 +333,9 @@ int dispatch(const DrawArchive& archive, const std::vector<std::string>& args, s
 
 std::string usageText() {
     std::string text =
-        "usage: kesto5                          open the program's window\n"
-        "       kesto5 SUBCOMMAND [options]     run without a window\n"
-        "       kesto5 SUBCOMMAND --help        the options of a subcommand\n"
+        "usage: kesto5 [--data-dir DIR | --builtin]   open the program's window\n"
+        "       kesto5 SUBCOMMAND [options]           run without a window\n"
+        "       kesto5 SUBCOMMAND --help              the options of a subcommand\n"
         "       kesto5 --help | --version\n"
         "\n"
         "Kesto 5 Analyzer: statistics of the draws of the Corvessa 'Kesto 5' lottery game, five\n"
@@ -248,21 +347,26 @@ std::string usageText() {
         text += name + std::string(s->summary) + "\n          " + std::string(s->example) + "\n";
     }
     text += "\n"
-            "Exit status: 0 done, 1 a file could not be read or written, 2 a bad command line.\n";
+            "The draws a user saves in the window or imports are kept in one SQLite file,\n"
+            "$XDG_DATA_HOME/kesto5/draws.sqlite (~/.local/share/kesto5/draws.sqlite when\n"
+            "XDG_DATA_HOME is unset), and every subcommand and the window read them; --data-dir\n"
+            "DIR uses DIR/draws.sqlite instead, --builtin the built-in archive alone.\n"
+            "\n"
+            "Exit status: 0 done; 1 a file or the saved draws could not be read or written;\n"
+            "2 a bad command line, or bad rows in a file to import.\n";
     return text;
 }
 
-int runCommandLine(const DrawArchive& archive, const std::vector<std::string>& args, std::ostream& out,
-                   std::ostream& err) {
-    return dispatch(archive, args, out, err);
+int runCommandLine(const DrawArchive& base, const std::vector<std::string>& args, const CommandLineIo& io) {
+    return dispatch(base, args, io);
 }
 
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int runCommandLine(const std::vector<std::string>& args, const CommandLineIo& io) {
     try {
-        return runCommandLine(DrawArchive::builtIn(), args, out, err);
+        return runCommandLine(DrawArchive::builtIn(), args, io);
     } catch (const std::exception& e) {
         // Only a damaged built-in table or exhausted memory lead here.
-        err << "kesto5: " << e.what() << '\n';
+        io.err << "kesto5: " << e.what() << '\n';
         return kExitFailure;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -8,17 +9,33 @@
 
 namespace kesto5 {
 
-// Exit codes: 0 done, 1 a file could not be read or written, 2 bad command line.
+// Exit codes: 0 done, 1 a file or the saved draws could not be read or written, 2 a bad
+// command line or bad rows in an imported file.
 inline constexpr int kExitOk = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
 
-// Runs the command line (without the program name) on the built-in archive;
-// returns the exit code.
-int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-// The same on another archive.
-int runCommandLine(const DrawArchive& archive, const std::vector<std::string>& args, std::ostream& out,
-                   std::ostream& err);
+// What the window is asked to open on.
+struct WindowOptions {
+    bool builtinOnly = false;  // the built-in archive alone, saving off
+    std::string dataDir;       // where the saved draws are; empty for the default place
+};
+
+// What a command line may use besides its arguments.
+struct CommandLineIo {
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+    // Opens the window and returns the program's exit code; the command line asks for
+    // it when it holds no subcommand.
+    std::function<int(const WindowOptions&)> openWindow;
+};
+
+// Runs the command line (without the program name) on the built-in archive with the
+// user's saved draws; returns the exit code.
+int runCommandLine(const std::vector<std::string>& args, const CommandLineIo& io);
+// The same with another archive in place of the built-in one.
+int runCommandLine(const DrawArchive& base, const std::vector<std::string>& args, const CommandLineIo& io);
 
 // The text `kesto5 --help` prints.
 std::string usageText();

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/instance_lock.h"
+#include "store/draw_store.h"
 #include "platform/qt/font_setup.h"
 #include "platform/qt/qt_glyph_source.h"
 #include "platform/qt/qt_host.h"
@@ -13,7 +14,7 @@
 
 namespace kesto5 {
 
-int runApplication(int argc, char** argv) {
+int runApplication(const char* programName, const WindowOptions& options) {
     InstanceLock::Attempt lock = InstanceLock::acquire();
     if (lock.status == InstanceLock::Status::heldElsewhere) return 0;
     // Without a lock file the program still runs; it only cannot tell a second start.
@@ -21,6 +22,8 @@ int runApplication(int argc, char** argv) {
 
     usePrivateFontConfiguration();
     QtHost::prepareApplication();
+    int argc = 1;
+    char* argv[] = {const_cast<char*>(programName), nullptr};
     QApplication app(argc, argv);
     QApplication::setApplicationName("CV");
     std::string fontError;
@@ -31,6 +34,14 @@ int runApplication(int argc, char** argv) {
     }
 
     DrawArchive archive = DrawArchive::builtIn();
+    if (!options.builtinOnly) {
+        const Outcome<std::string> dir =
+            options.dataDir.empty() ? DrawStore::defaultDataDir() : Outcome<std::string>(options.dataDir);
+        // A store that cannot be read is told and left alone; the window runs on the
+        // built-in archive.
+        Status loaded = dir ? DrawStore(*dir).loadInto(archive) : Status(Failure{dir.error()});
+        if (!loaded) std::cerr << "kesto5: " << loaded.error() << '\n';
+    }
     QtHost host(app, *glyphs);
     Session session(host, archive, currentTimeOfDay());
     session.start();

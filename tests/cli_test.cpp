@@ -90,9 +90,15 @@ struct CliResult {
     std::string err;
 };
 
-CliResult run(const std::vector<std::string>& args, const DrawArchive& archive = DrawArchive::builtIn()) {
+CliResult run(const std::vector<std::string>& args, const DrawArchive& archive = DrawArchive::builtIn(),
+              const std::string& input = "") {
+    std::istringstream in(input);
     std::ostringstream out, err;
-    const int code = runCommandLine(archive, args, out, err);
+    const CommandLineIo io{in, out, err, [&](const WindowOptions&) {
+                               ADD_FAILURE() << "the window opened";
+                               return 0;
+                           }};
+    const int code = runCommandLine(archive, args, io);
     return {code, out.str(), err.str()};
 }
 
@@ -139,7 +145,12 @@ struct BadInput {
 
 TEST(CommandLineErrors, BadInputNamesTheArgumentAndExitsWith2) {
     const BadInput cases[] = {
-        {{}, {"no subcommand", "export", "report"}},
+        {{"--data-dir"}, {"--data-dir", "needs a value"}},
+        {{"--builtin", "--data-dir", "x"}, {"--builtin", "--data-dir"}},
+        {{"--builtin", "report"}, {"'report'", "takes no arguments"}},
+        {{"report", "overdue", "--builtin", "--data-dir=x"}, {"--builtin", "--data-dir"}},
+        {{"import"}, {"import needs a FILE"}},
+        {{"import", "a.csv", "--builtin"}, {"'--builtin'", "--replace", "--data-dir"}},
         {{"frobnicate"}, {"'frobnicate'", "export, report"}},
         {{"--frob"}, {"'--frob'", "--help", "--version"}},
         {{"--version", "now"}, {"'now'", "--version"}},
@@ -265,6 +276,31 @@ TEST(CommandLine, HelpAndVersion) {
     const CliResult version = run({"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out, std::string("kesto5 ") + KESTO5_VERSION + "\n");
+}
+
+// No subcommand opens the window, told where the saved draws are.
+TEST(CommandLine, WindowOptions) {
+    struct Case {
+        std::vector<std::string> args;
+        bool builtinOnly;
+        std::string dataDir;
+    };
+    const Case cases[] = {{{}, false, ""}, {{"--builtin"}, true, ""}, {{"--data-dir", "/some/dir"}, false, "/some/dir"},
+                          {{"--data-dir=rel"}, false, "rel"}};
+    for (const Case& c : cases) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        std::vector<WindowOptions> opened;
+        const CommandLineIo io{in, out, err, [&](const WindowOptions& o) {
+                                   opened.push_back(o);
+                                   return 7;
+                               }};
+        EXPECT_EQ(runCommandLine(DrawArchive::builtIn(), c.args, io), 7) << "the window's own exit code";
+        ASSERT_EQ(opened.size(), 1u);
+        EXPECT_EQ(opened[0].builtinOnly, c.builtinOnly);
+        EXPECT_EQ(opened[0].dataDir, c.dataDir);
+        EXPECT_EQ(err.str(), "");
+    }
 }
 
 // Both forms of a value, and `--` before an operand that looks like an option.
