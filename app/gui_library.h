@@ -11,6 +11,8 @@ namespace kesto5 {
 // What the window library (libkesto5_gui.so) offers the program. Only the desktop window
 // needs Qt, so the command line does without it and loads the library when it needs a
 // real window. Program and library are built together: the table is no stable interface.
+// The program carries its own C++ library and the window library uses the system's, so
+// no exception may cross between them.
 struct GuiEntry {
     // The desktop program, as runApplication (run_application.h).
     int (*runApplication)(int argc, char** argv);
@@ -18,7 +20,7 @@ struct GuiEntry {
     // as PNG bytes; false with the reason in `error` when it cannot be drawn. Null until
     // the library can draw one.
     bool (*renderFramed)(const DrawArchive& archive, const RenderRequest& request, TimeOfDay time, std::string& png,
-                         std::string& error);
+                         std::string& error) noexcept;
 };
 
 // The library's file name, beside the program in the build tree and in
