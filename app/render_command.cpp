@@ -1,12 +1,5 @@
 #include "app/render_command.h"
 
-#include <QBuffer>
-#include <QByteArray>
-#include <QGuiApplication>
-#include <QImage>
-
-#include <cstdlib>
-#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -17,9 +10,8 @@
 #include "app/cli.h"
 #include "app/render_scenario.h"
 #include "archive/draw_dates.h"
-#include "platform/qt/font_setup.h"
-#include "platform/qt/qt_glyph_source.h"
-#include "platform/qt/qt_messages.h"
+#include "platform/font/builtin_glyph_source.h"
+#include "views/png_encoder.h"
 
 namespace kesto5 {
 
@@ -117,37 +109,19 @@ int runRender(const DrawArchive& archive, const ParsedArguments& arguments, std:
     }
     const RenderArguments& parsed = *request;
 
-    // Rendering never needs a screen, whatever the environment says.
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    usePrivateFontConfiguration();
-    dropRuntimeDirectoryWarning();
-    int argc = 1;
-    char name[] = "kesto5";
-    char* argv[] = {name, nullptr};
-    QGuiApplication app(argc, argv);
-    std::string fontError;
-    const std::unique_ptr<QtGlyphSource> glyphs = QtGlyphSource::load(&fontError);
-    if (!glyphs) {
-        err << "kesto5: " << fontError << '\n';
-        return kExitFailure;
-    }
-
-    HeadlessHost host(*glyphs);
+    // The font as it was drawn at build time: a picture needs neither a screen nor Qt.
+    const BuiltInGlyphSource glyphs;
+    HeadlessHost host(glyphs);
     DrawArchive shown = archive;
     Session session(host, shown, parsed.seed ? timeOfDayOfSeed(*parsed.seed) : currentTimeOfDay());
     reachView(session, host, parsed.request);
 
-    const Framebuffer& fb = host.topFramebuffer();
-    const QImage image(fb.rgb().data(), fb.width(), fb.height(), fb.width() * 3, QImage::Format_RGB888);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
+    const std::string png = encodePng(host.topFramebuffer());
+    if (png.empty()) {
         err << "kesto5: cannot encode the picture\n";
         return kExitFailure;
     }
-    const std::string_view bytes(png.constData(), static_cast<std::size_t>(png.size()));
-    if (const Status written = writeOutputFile(parsed.output, bytes, out); !written) {
+    if (const Status written = writeOutputFile(parsed.output, png, out); !written) {
         err << "kesto5: " << written.error() << '\n';
         return kExitFailure;
     }

@@ -1,0 +1,51 @@
+#include "app/gui_library.h"
+
+#include <dlfcn.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace kesto5 {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Where the library of this program stands: beside it in the build tree, in
+// <prefix>/lib/kesto5 when it is installed in <prefix>/bin. Found from the program's own
+// file, never from the current directory or the environment, which another user may
+// have set up.
+fs::path libraryPath(std::string& error) {
+    std::error_code ec;
+    const fs::path program = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) {
+        error = "cannot load the window library: cannot tell where the program is (/proc/self/exe: " + ec.message() + ")";
+        return {};
+    }
+    const fs::path beside = program.parent_path() / kGuiLibraryName;
+    if (fs::exists(beside, ec)) return beside;
+    return program.parent_path().parent_path() / "lib" / "kesto5" / kGuiLibraryName;
+}
+
+}  // namespace
+
+const GuiEntry* loadGuiLibrary(std::string& error) {
+    const fs::path path = libraryPath(error);
+    if (path.empty()) return nullptr;
+    auto fail = [&](std::string reason) -> const GuiEntry* {
+        // dlerror names the file first; it is named once already.
+        const std::string prefix = path.string() + ": ";
+        if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
+        error = "cannot load the window library " + path.string() + ": " + reason;
+        return nullptr;
+    };
+    // Every symbol bound now, so that a broken library fails here and not in the middle.
+    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (library == nullptr) return fail(::dlerror());
+    using EntryFunction = const GuiEntry* (*)();
+    auto entry = reinterpret_cast<EntryFunction>(::dlsym(library, "kesto5GuiEntry"));
+    if (entry == nullptr) return fail(::dlerror());
+    return entry();
+}
+
+}  // namespace kesto5

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <array>
+
+#include "views/glyph_source.h"
+
+namespace kesto5 {
+
+// The program's text font as it was drawn when the program was built (see
+// QtGlyphSource), so that a picture can be drawn without loading any font.
+class BuiltInGlyphSource : public GlyphSource {
+public:
+    BuiltInGlyphSource();
+
+    int cellHeight() const override;
+    const Glyph& glyph(std::uint8_t byte) const override { return glyphs_[byte]; }
+
+private:
+    std::array<Glyph, 256> glyphs_{};
+};
+
+}  // namespace kesto5

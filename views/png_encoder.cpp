@@ -1,0 +1,111 @@
+#include "views/png_encoder.h"
+
+#include <zlib.h>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace kesto5 {
+
+namespace {
+
+constexpr std::size_t kMaxPalette = 256;
+constexpr std::uint8_t kColourTypeTruecolour = 2;
+constexpr std::uint8_t kColourTypeIndexed = 3;
+
+void putBigEndian(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((value >> shift) & 0xFF));
+}
+
+void putChunk(std::string& out, std::string_view type, std::string_view data) {
+    putBigEndian(out, static_cast<std::uint32_t>(data.size()));
+    const std::size_t typeAt = out.size();
+    out.append(type);
+    out.append(data);
+    const auto* checked = reinterpret_cast<const Bytef*>(out.data() + typeAt);
+    putBigEndian(out, static_cast<std::uint32_t>(crc32(0, checked, static_cast<uInt>(out.size() - typeAt))));
+}
+
+// The colours in first-seen order and each pixel's index into them; false when there
+// are more than fit a palette. A row filter byte (0, none) leads every row.
+bool indexPixels(const Framebuffer& fb, std::string& palette, std::vector<std::uint8_t>& rows) {
+    const std::uint8_t* pixel = fb.rgb().data();
+    const std::size_t width = static_cast<std::size_t>(fb.width());
+    std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
+    rows.resize((width + 1) * static_cast<std::size_t>(fb.height()));
+    std::uint8_t* out = rows.data();
+    // Views paint long runs of one colour, so most pixels match the one before.
+    std::uint32_t last = 0xFFFFFFFF;  // no colour
+    std::uint8_t lastIndex = 0;
+    for (int y = 0; y < fb.height(); ++y) {
+        *out++ = 0;
+        for (std::size_t x = 0; x < width; ++x, pixel += 3) {
+            const std::uint32_t colour = std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
+            if (colour != last) {
+                const auto [at, added] = indexOf.try_emplace(colour, static_cast<std::uint8_t>(indexOf.size()));
+                if (added) {
+                    if (indexOf.size() > kMaxPalette) return false;
+                    palette.append(reinterpret_cast<const char*>(pixel), 3);
+                }
+                last = colour, lastIndex = at->second;
+            }
+            *out++ = lastIndex;
+        }
+    }
+    return true;
+}
+
+std::vector<std::uint8_t> truecolourRows(const Framebuffer& fb) {
+    const std::vector<std::uint8_t>& rgb = fb.rgb();
+    const std::size_t rowBytes = static_cast<std::size_t>(fb.width()) * 3;
+    std::vector<std::uint8_t> rows;
+    rows.reserve((rowBytes + 1) * static_cast<std::size_t>(fb.height()));
+    for (std::size_t at = 0; at < rgb.size(); at += rowBytes) {
+        rows.push_back(0);
+        rows.insert(rows.end(), rgb.begin() + static_cast<std::ptrdiff_t>(at),
+                    rgb.begin() + static_cast<std::ptrdiff_t>(at + rowBytes));
+    }
+    return rows;
+}
+
+bool deflateRows(const std::vector<std::uint8_t>& rows, std::string& compressed) {
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    compressed.resize(size);
+    if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &size, rows.data(), static_cast<uLong>(rows.size()),
+                  Z_DEFAULT_COMPRESSION) != Z_OK)
+        return false;
+    compressed.resize(size);
+    return true;
+}
+
+}  // namespace
+
+std::string encodePng(const Framebuffer& framebuffer) {
+    if (framebuffer.width() == 0 || framebuffer.height() == 0) return {};
+    std::string palette;
+    std::vector<std::uint8_t> rows;
+    const bool indexed = indexPixels(framebuffer, palette, rows);
+    if (!indexed) rows = truecolourRows(framebuffer);
+    std::string idat;
+    if (!deflateRows(rows, idat)) return {};
+
+    std::string header;
+    putBigEndian(header, static_cast<std::uint32_t>(framebuffer.width()));
+    putBigEndian(header, static_cast<std::uint32_t>(framebuffer.height()));
+    // Bit depth 8, the colour type, then deflate, adaptive filtering and no interlace.
+    const std::array<char, 5> rest{8, static_cast<char>(indexed ? kColourTypeIndexed : kColourTypeTruecolour), 0, 0, 0};
+    header.append(rest.data(), rest.size());
+
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    putChunk(png, "IHDR", header);
+    if (indexed) putChunk(png, "PLTE", palette);
+    putChunk(png, "IDAT", idat);
+    putChunk(png, "IEND", {});
+    return png;
+}
+
+}  // namespace kesto5
