@@ -13,6 +13,7 @@ namespace kesto5 {
 std::string isoDate(const DrawDate& date);
 
 // The header line, then one line per history record in date order, cells as stored.
+std::string archiveCsv(const DrawArchive& archive);
 void writeArchiveCsv(const DrawArchive& archive, std::ostream& out);
 
 }  // namespace kesto5

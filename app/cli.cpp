@@ -177,10 +177,9 @@ int usageError(std::ostream& err, const std::string& message) {
 }
 
 int runExport(const DrawArchive& archive, const ParsedArguments& parsed, std::ostream& out, std::ostream& err) {
-    std::ostringstream csv;
-    writeArchiveCsv(archive, csv);
+    const std::string csv = archiveCsv(archive);
     const std::string* output = parsed.find("--output");
-    if (const Status written = writeOutputFile(output ? *output : "-", csv.str(), out); !written) {
+    if (const Status written = writeOutputFile(output ? *output : "-", csv, out); !written) {
         err << "kesto5: " << written.error() << '\n';
         return kExitFailure;
     }
