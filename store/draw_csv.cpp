@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "archive/draw_dates.h"
+#include "archive/shown_text.h"
 
 namespace kesto5 {
 
@@ -78,7 +79,7 @@ long long wholeNumber(std::string_view digits) {
 std::optional<long> dayOfDate(const std::string& date, std::string& error) {
     if (date.size() != 10 || date[4] != '-' || date[7] != '-' || !allDigits(date.substr(0, 4)) ||
         !allDigits(date.substr(5, 2)) || !allDigits(date.substr(8, 2))) {
-        error = "date '" + date + "' is not written YYYY-MM-DD";
+        error = "date " + quoted(date) + " is not written YYYY-MM-DD";
         return std::nullopt;
     }
     const auto part = [&](std::size_t from, std::size_t size) { return static_cast<int>(wholeNumber(date.substr(from, size))); };
@@ -110,7 +111,7 @@ std::optional<CsvDraw> drawOfFields(const std::vector<std::string>& fields, int 
     for (std::size_t k = 0; k < cells.size(); ++k) {
         const std::string& text = fields[k + 1];
         if (!allDigits(text)) {
-            error = std::string(kColumns[k + 1]) + " '" + text + "' is not a whole number";
+            error = std::string(kColumns[k + 1]) + " " + quoted(text) + " is not a whole number";
             return std::nullopt;
         }
         cells[k] = wholeNumber(text);
