@@ -32,6 +32,9 @@ public:
     virtual void drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) = 0;
     // Shows a dialog modally, owned by `owner`, and returns when it is closed.
     virtual void showDialog(AnalysisWindow& owner, const DialogResource& dialog) = 0;
+    // Tells the user something went wrong, in a message box with an OK button owned by
+    // `owner`, and returns when it is closed.
+    virtual void showMessage(AnalysisWindow& owner, std::string_view title, std::string_view text) = 0;
     // Ends the message loop once the current command is done.
     virtual void quit() = 0;
 };

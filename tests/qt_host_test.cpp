@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
@@ -396,6 +397,20 @@ TEST_F(QtHostTest, FocusReturnsToTheButtonThatOpenedTheView) {
     ASSERT_EQ(top().viewState(), 6);
     click(1013);
     EXPECT_EQ(QApplication::focusWidget(), patterns);
+}
+
+// A message box carries its title and text, has one OK button, and belongs to the
+// window that shows it.
+TEST_F(QtHostTest, MessagesShowTheirTitleAndTextOverTheirWindow) {
+    click(1006);
+    std::vector<std::string> seen;
+    host_.setMessageObserver([&](QMessageBox& box) {
+        seen.push_back(text(box.windowTitle()) + "|" + text(box.text()));
+        EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+        EXPECT_EQ(box.parentWidget(), host_.canvas(top()));
+    });
+    host_.showMessage(top(), "Saved Draws", "/d/draws.sqlite: nothing was saved: the disk is full");
+    EXPECT_EQ(seen, std::vector<std::string>{"Saved Draws|/d/draws.sqlite: nothing was saved: the disk is full"});
 }
 
 TEST_F(QtHostTest, ExitProgramEndsTheLoop) {

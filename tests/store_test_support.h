@@ -69,24 +69,6 @@ inline void runSql(const std::string& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
-inline std::string integrityCheck(const std::string& path) {
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
-        sqlite3_close(db);
-        return "cannot open";
-    }
-    std::string verdict;
-    sqlite3_exec(
-        db, "PRAGMA integrity_check",
-        [](void* out, int, char** values, char**) {
-            *static_cast<std::string*>(out) += values[0] ? values[0] : "";
-            return 0;
-        },
-        &verdict, nullptr);
-    sqlite3_close(db);
-    return verdict;
-}
-
 // What a fresh start would see: `base` with the store laid over it.
 inline DrawArchive loadedArchive(const std::string& dataDir, const DrawArchive& base = DrawArchive::builtIn()) {
     DrawArchive archive = base;

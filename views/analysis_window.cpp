@@ -3,9 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <stdexcept>
+#include <string>
 
 #include "analysis/draw_entry.h"
 #include "resources/dialogs.h"
+#include "store/draw_store.h"
+#include "views/draw_entry_view.h"
 #include "views/view_routines.h"
 
 namespace kesto5 {
@@ -109,24 +113,46 @@ void returnFromFollowOnView(Session& session) {
     session.closeTopWindow();
 }
 
-// Button 1000: a view in the main window, the save in the entry view.
-void button1000(Session& session, AnalysisWindow& window, int id) {
+// The save of the entry view: the store first, then the archive, then back to the date
+// view. Whatever stops it is told in a message box, and the entry stays open with its
+// numbers, so nothing typed is lost and the archive still equals the store.
+void saveEntry(Session& session, AnalysisWindow& window) {
     SelectionState& s = session.state();
-    if (s.viewState != vs(ViewState::enterNewData)) {
-        openFromMainWindow(session, window, id);
+    DrawArchive& archive = session.archive();
+    const auto tell = [&](const std::string& text) { session.platform().showMessage(window, kSavedDrawsTitle, text); };
+    if (entryCannotBeAdded(session)) {
+        tell("No more draws can be added: the archive holds " + std::to_string(kMaxDrawCount) +
+             " draws, as many as it can. Nothing was saved.");
         return;
     }
     if (s.entryIncomplete != 0) return;
-    DrawArchive& archive = session.archive();
-    if (s.entryRow >= 1 && s.entryRow <= kRingSlots) {
-        archive.replaceDraw(s.entryRow, s.entryBuffer);
-    } else {
-        if (!archive.appendDraw(s.entryBuffer)) return;
+    if (!session.savingOffReason().empty()) {
+        tell("Nothing was saved: saving is off for this run, because the saved draws could not be read.\n\n" +
+             session.savingOffReason());
+        return;
+    }
+    const bool appending = s.entryRow == kNewDrawRow;
+    if (DrawStore* store = session.store()) {
+        if (const Status saved = store->save(archive.historyIndexOfRow(s.entryRow), s.entryBuffer); !saved) {
+            tell(saved.error() + "\n\nThe entry stays open with its numbers.");
+            return;
+        }
+    }
+    if (appending) {
+        if (!archive.appendDraw(s.entryBuffer)) throw std::logic_error("the archive is full after the limit check");
         // The new draw is now the newest row: keep the selection on it.
         s.entryRow = kRingSlots;
+    } else {
+        archive.replaceDraw(s.entryRow, s.entryBuffer);
     }
     s.dateCursor = static_cast<std::int16_t>(archive.historyIndexOfRow(s.entryRow));
     returnFromFollowOnView(session);
+}
+
+// Button 1000: a view in the main window, the save in the entry view.
+void button1000(Session& session, AnalysisWindow& window, int id) {
+    if (session.state().viewState != vs(ViewState::enterNewData)) openFromMainWindow(session, window, id);
+    else saveEntry(session, window);
 }
 
 void exitProgram(Session& session, AnalysisWindow&, int) {
@@ -338,9 +364,18 @@ Session::Session(Platform& platform, DrawArchive& archive, const TimeOfDay& star
 
 Session::~Session() = default;
 
+void Session::useStore(DrawStore& store, const Status& loaded) {
+    store_ = &store;
+    savingOffReason_ = loaded.ok() ? std::string() : loaded.error();
+}
+
 void Session::start() {
     windows_.push_back(std::make_unique<AnalysisWindow>(*this, windowSpecOf(0), nullptr));
     platform_.createWindow(*windows_.back());
+    if (!savingOffReason_.empty())
+        platform_.showMessage(*windows_.back(), kSavedDrawsTitle,
+                              savingOffReason_ + "\n\nThe program runs on its built-in draws, and saving is off until "
+                                                 "the next start.");
     state_.viewState = 0;
     archive_.buildRecentDraws();
     state_.testedNumber = 1;

@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "archive/draw_archive.h"
+#include "archive/outcome.h"
 #include "archive/selection_state.h"
 #include "platform/platform.h"
 #include "views/drawing_surface.h"
@@ -13,6 +15,7 @@
 
 namespace kesto5 {
 
+class DrawStore;
 class Session;
 
 // One window of the program: the main window or a view. All of them share one
@@ -47,6 +50,15 @@ public:
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
+
+    // Saves go to `store` first and change the archive only once it has them; `loaded`
+    // is how loading the store into the archive went at start-up. When that failed,
+    // saving is off for the run: start() tells the user why, and so does Save. Without
+    // a store, saves change the archive in memory alone.
+    void useStore(DrawStore& store, const Status& loaded);
+    DrawStore* store() const { return store_; }
+    // Why saving is off for this run; empty while it is on.
+    const std::string& savingOffReason() const { return savingOffReason_; }
 
     // The main window's constructor: prepares the shared data and shows the window.
     void start();
@@ -85,6 +97,11 @@ private:
     SelectionState state_;
     std::vector<std::unique_ptr<AnalysisWindow>> windows_;
     bool ended_ = false;
+    DrawStore* store_ = nullptr;
+    std::string savingOffReason_;
 };
+
+// The title of the message boxes about saved draws.
+inline constexpr std::string_view kSavedDrawsTitle = "Saved Draws";
 
 }  // namespace kesto5

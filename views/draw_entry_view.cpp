@@ -51,10 +51,11 @@ void drawMarker(DrawingSurface& s, int number, Colour colour) {
     s.drawFrame(m.left, m.top, m.right, m.bottom, 4, colour);
 }
 
-// The VALID text's trailing blanks are there to wipe the end of the longer INVALID text
-// drawn a little to the right of it; blanks as wide as digits do that in any font.
-std::string validMessageText() {
-    std::string text(kEntryValidMessage);
+// The trailing blanks of a text drawn at x 62 are there to wipe the end of the longer
+// INVALID text drawn a little to the right of it; blanks as wide as digits do that in
+// any font.
+std::string withFigureSpacesAtTheEnd(std::string_view message) {
+    std::string text(message);
     for (auto it = text.rbegin(); it != text.rend() && *it == ' '; ++it) *it = kFigureSpace;
     return text;
 }
@@ -91,9 +92,12 @@ void redrawEntry(Session& session, DrawingSurface& s) {
         if (const int v = buffer.cell(i); v > 0) drawMarker(s, v, i == kBonusCell ? colours::magenta : colours::red);
 
     checkEntry(state);
-    if (state.entryIncomplete == 0) {
+    if (entryCannotBeAdded(session)) {
+        s.setTextColour(colours::red);
+        s.drawText(62, 114, withFigureSpacesAtTheEnd(kEntryArchiveFullMessage), 37);
+    } else if (state.entryIncomplete == 0) {
         s.setTextColour(colours::blue);
-        s.drawText(62, 114, validMessageText(), 37);
+        s.drawText(62, 114, withFigureSpacesAtTheEnd(kEntryValidMessage), 37);
     } else {
         s.setTextColour(colours::red);
         s.drawText(65, 114, kEntryInvalidMessage, 34);
@@ -136,6 +140,10 @@ void drawEntryMouseDown(Session& session, AnalysisWindow&, int x, int y, bool ri
     state.clickY = static_cast<std::int16_t>(y);
     state.clickIsRight = rightButton ? 1 : 0;
     if (x > 62 && x < 304 && y > 142 && y < 411) session.sendInternalCommand(kRedrawEntry);
+}
+
+bool entryCannotBeAdded(Session& session) {
+    return session.state().entryRow == kNewDrawRow && session.archive().drawCount() >= kMaxDrawCount;
 }
 
 void drawEntryInternalDraw(Session& session, AnalysisWindow&, int commandId, DrawingSurface& surface) {

@@ -9,4 +9,10 @@ void paintDrawEntry(Session& session, AnalysisWindow& window, DrawingSurface& su
 void drawEntryMouseDown(Session& session, AnalysisWindow& window, int x, int y, bool rightButton);
 void drawEntryInternalDraw(Session& session, AnalysisWindow& window, int commandId, DrawingSurface& surface);
 
+// The entry is of a new draw, and the archive already holds as many as it can.
+bool entryCannotBeAdded(Session& session);
+
+// Shown where the VALID and INVALID messages stand when no draw can be added.
+inline constexpr std::string_view kEntryArchiveFullMessage = "     NO More Draws CAN be Added      ";
+
 }  // namespace kesto5

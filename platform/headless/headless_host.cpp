@@ -62,6 +62,10 @@ void HeadlessHost::drawNow(AnalysisWindow& window, const std::function<void(Draw
 
 void HeadlessHost::showDialog(AnalysisWindow&, const DialogResource& dialog) { dialogs_.emplace_back(dialog.name); }
 
+void HeadlessHost::showMessage(AnalysisWindow& owner, std::string_view title, std::string_view text) {
+    messages_.push_back({&owner, std::string(title), std::string(text)});
+}
+
 bool HeadlessHost::pressButton(int id) { return topWindow() != nullptr && pressButton(*topWindow(), id); }
 
 bool HeadlessHost::pressButton(AnalysisWindow& window, int id) {

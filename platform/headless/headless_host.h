@@ -23,6 +23,7 @@ public:
     void invalidate(AnalysisWindow& window, const Rect& rect) override;
     void drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) override;
     void showDialog(AnalysisWindow& owner, const DialogResource& dialog) override;
+    void showMessage(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
     void quit() override { quitRequested_ = true; }
 
     // Presses a button of the top window (of `window`, if given). False when that
@@ -47,6 +48,13 @@ public:
     bool menuItemEnabled(int commandId) const { return menuItemEnabled(*topWindow(), commandId); }
     // Names of the dialogs shown so far, in order.
     const std::vector<std::string>& dialogsShown() const { return dialogs_; }
+    struct Message {
+        const AnalysisWindow* owner;
+        std::string title;
+        std::string text;
+    };
+    // The message boxes shown so far, in order.
+    const std::vector<Message>& messagesShown() const { return messages_; }
     bool quitRequested() const { return quitRequested_; }
     // The whole client area of `window` as a paint on a fresh light-grey window would
     // leave it, with the window's own pixels untouched: what the window should show.
@@ -68,6 +76,7 @@ private:
     std::vector<AnalysisWindow*> stack_;
     std::map<const AnalysisWindow*, WindowData> windows_;
     std::vector<std::string> dialogs_;
+    std::vector<Message> messages_;
     std::vector<Rect> paintLog_;
     bool quitRequested_ = false;
 };

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -484,6 +485,15 @@ void QtHost::showDialog(AnalysisWindow& owner, const DialogResource& dialog) {
     std::unique_ptr<QDialog> d(buildDialog(dialog, ownerWidget));
     if (dialogObserver_) dialogObserver_(dialog, *d);
     else d->exec();
+}
+
+void QtHost::showMessage(AnalysisWindow& owner, std::string_view title, std::string_view text) {
+    Entry* e = find(owner);
+    QWidget* ownerWidget = e != nullptr ? static_cast<QWidget*>(e->canvas) : frame_.get();
+    QMessageBox box(QMessageBox::Warning, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Ok, ownerWidget);
+    if (messageObserver_) messageObserver_(box);
+    else box.exec();
 }
 
 void QtHost::quit() {

@@ -14,6 +14,7 @@ class QApplication;
 class QDialog;
 class QFont;
 class QMenuBar;
+class QMessageBox;
 class QPushButton;
 class QStackedLayout;
 class QWidget;
@@ -42,6 +43,7 @@ public:
     void invalidate(AnalysisWindow& window, const Rect& rect) override;
     void drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) override;
     void showDialog(AnalysisWindow& owner, const DialogResource& dialog) override;
+    void showMessage(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
     void quit() override;
 
     // Runs the message loop until quit() or the frame is closed; returns the exit code, 0.
@@ -51,6 +53,9 @@ public:
     // running it modally, so that tests never block.
     using DialogObserver = std::function<void(const DialogResource&, QDialog&)>;
     void setDialogObserver(DialogObserver observer) { dialogObserver_ = std::move(observer); }
+    // The same for message boxes.
+    using MessageObserver = std::function<void(QMessageBox&)>;
+    void setMessageObserver(MessageObserver observer) { messageObserver_ = std::move(observer); }
 
     // Framebuffer pixels per device pixel row and column: round(devicePixelRatio), at least 1.
     int scale() const { return scale_; }
@@ -88,6 +93,7 @@ private:
     QStackedLayout* stack_ = nullptr;
     std::vector<std::unique_ptr<Entry>> entries_;  // bottom to top
     DialogObserver dialogObserver_;
+    MessageObserver messageObserver_;
     int scale_ = 1;
     double logicalScale_ = 1.0;  // logical pixels per framebuffer pixel: scale / devicePixelRatio
     bool paintScheduled_ = false;
