@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <memory>
+#include <optional>
 
 #include "platform/instance_lock.h"
 #include "store/draw_store.h"
@@ -33,17 +34,21 @@ int runApplication(const char* programName, const WindowOptions& options) {
         return 1;
     }
 
+    // The saved draws are laid over the built-in ones. A store that cannot be read is
+    // told (here and in a message box), left alone, and saving is off for the run.
     DrawArchive archive = DrawArchive::builtIn();
+    std::optional<DrawStore> store;
+    Status loaded;
     if (!options.builtinOnly) {
         const Outcome<std::string> dir =
             options.dataDir.empty() ? DrawStore::defaultDataDir() : Outcome<std::string>(options.dataDir);
-        // A store that cannot be read is told and left alone; the window runs on the
-        // built-in archive.
-        Status loaded = dir ? DrawStore(*dir).loadInto(archive) : Status(Failure{dir.error()});
+        store.emplace(dir ? *dir : std::string());
+        loaded = dir ? store->loadInto(archive) : Status(Failure{dir.error()});
         if (!loaded) std::cerr << "kesto5: " << loaded.error() << '\n';
     }
     QtHost host(app, *glyphs);
     Session session(host, archive, currentTimeOfDay());
+    if (store) session.useStore(*store, loaded);
     session.start();
     return host.run();
 }
