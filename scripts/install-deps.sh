@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, or says which ones are missing.
+# Installs the Debian packages the build needs (and any named as arguments), or says
+# which ones are missing.
 # As root it runs apt-get itself; otherwise it prints the one line to run and fails.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-extra libsqlite3-dev zlib1g-dev hyperfine)
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-extra libsqlite3-dev zlib1g-dev hyperfine "$@")
 
 missing=()
 for p in "${packages[@]}"; do

@@ -124,6 +124,17 @@ Status makeDirectories(const std::string& dir) {
     return {};
 }
 
+// The file header's read and write versions: 2 means write-ahead-log mode.
+bool usesWriteAheadLog(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;  // opening it again below tells why
+    unsigned char header[20] = {};
+    const ssize_t n = ::read(fd, header, sizeof header);
+    ::close(fd);
+    return n == static_cast<ssize_t>(sizeof header) && std::memcmp(header, "SQLite format 3", 16) == 0 &&
+           (header[18] == 2 || header[19] == 2);
+}
+
 std::string trimmedDir(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
@@ -149,6 +160,11 @@ Status DrawStore::loadInto(DrawArchive& archive) {
     }
     if (!S_ISREG(info.st_mode)) return failureAt(path_, "it is not a regular file");
     mustExist_ = true;
+    // SQLite reads a store in write-ahead-log mode only through files it makes beside
+    // it, even read-only; this program never makes such a store, so it is not read.
+    if (usesWriteAheadLog(path_))
+        return failureAt(path_, "it uses a write-ahead log, which this program does not read "
+                                "(PRAGMA journal_mode = DELETE in the sqlite3 shell turns it off)");
 
     Database db;
     int rc = openDatabase(path_, SQLITE_OPEN_READONLY, db);

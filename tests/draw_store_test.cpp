@@ -154,6 +154,13 @@ TEST(DrawStore, BadStoresAreReportedAndLeftAlone) {
              spoilPage(path, 3);
          },
          "it is damaged*"},
+        {"a write-ahead log",
+         [](auto& dir, auto& path) {
+             makeGoodStore(dir);
+             test::runSql(path, "PRAGMA journal_mode = WAL");
+         },
+         "it uses a write-ahead log, which this program does not read (PRAGMA journal_mode = DELETE in the sqlite3 "
+         "shell turns it off)"},
         {"an unknown schema version",
          [](auto& dir, auto& path) {
              makeGoodStore(dir);
@@ -253,7 +260,7 @@ TEST(DrawStore, BadStoresAreReportedAndLeftAlone) {
         EXPECT_EQ(loaded.error().find('\n'), std::string::npos);
         EXPECT_EQ(archive.history(), history);
         EXPECT_EQ(test::fileBytes(path), before);
-        EXPECT_FALSE(fs::exists(path + "-journal"));
+        for (const char* beside : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(path + beside)) << beside;
     }
 }
 

@@ -173,6 +173,25 @@ TEST(SavingDraws, SavingIsOffWhenTheStoreCouldNotBeLoaded) {
     EXPECT_EQ(test::fileBytes(dir + "/draws.sqlite"), bytes);
 }
 
+// Saving turned off without any store: the same messages, nothing changes.
+TEST(SavingDraws, SavingTurnedOffWithoutAStore) {
+    test::StandInGlyphs glyphs;
+    DrawArchive archive = DrawArchive::builtIn();
+    HeadlessHost host{glyphs};
+    Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
+    session.turnSavingOff("cannot tell where the saved draws are");
+    session.start();
+    ASSERT_EQ(host.messagesShown().size(), 1u);
+    EXPECT_TRUE(host.messagesShown()[0].text.starts_with("cannot tell where the saved draws are\n"));
+    for (int id : {kEntryDateView, kOneDrawBack, kEnterData}) ASSERT_TRUE(host.pressButton(id));
+    const Draw before = session.state().entryBuffer;
+    ASSERT_TRUE(host.pressButton(kSave));
+    EXPECT_EQ(session.state().viewState, 13);
+    EXPECT_EQ(archive.historyDraw(527), before);
+    ASSERT_EQ(host.messagesShown().size(), 2u);
+    EXPECT_TRUE(host.messagesShown()[1].text.ends_with("cannot tell where the saved draws are"));
+}
+
 // At the archive's limit the entry of a new draw says no more can be added, and Save
 // says so in a message instead of doing nothing.
 TEST(SavingDraws, NoDrawIsAddedPastTheLimit) {

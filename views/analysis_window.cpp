@@ -5,6 +5,7 @@
 #include <cassert>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "analysis/draw_entry.h"
 #include "resources/dialogs.h"
@@ -367,6 +368,11 @@ Session::~Session() = default;
 void Session::useStore(DrawStore& store, const Status& loaded) {
     store_ = &store;
     savingOffReason_ = loaded.ok() ? std::string() : loaded.error();
+}
+
+void Session::turnSavingOff(std::string reason) {
+    if (reason.empty()) throw std::logic_error("saving is turned off for a reason");
+    savingOffReason_ = std::move(reason);
 }
 
 void Session::start() {

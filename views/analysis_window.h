@@ -56,6 +56,9 @@ public:
     // saving is off for the run: start() tells the user why, and so does Save. Without
     // a store, saves change the archive in memory alone.
     void useStore(DrawStore& store, const Status& loaded);
+    // Turns saving off for the run without a store (say, when there is no telling
+    // where it is); start() and Save tell the user `reason`.
+    void turnSavingOff(std::string reason);
     DrawStore* store() const { return store_; }
     // Why saving is off for this run; empty while it is on.
     const std::string& savingOffReason() const { return savingOffReason_; }
