@@ -42,13 +42,20 @@ int runApplication(const char* programName, const WindowOptions& options) {
     if (!options.builtinOnly) {
         const Outcome<std::string> dir =
             options.dataDir.empty() ? DrawStore::defaultDataDir() : Outcome<std::string>(options.dataDir);
-        store.emplace(dir ? *dir : std::string());
-        loaded = dir ? store->loadInto(archive) : Status(Failure{dir.error()});
+        if (dir) {
+            store.emplace(*dir);
+            loaded = store->loadInto(archive);
+        } else {
+            loaded = Failure{dir.error()};
+        }
         if (!loaded) std::cerr << "kesto5: " << loaded.error() << '\n';
     }
     QtHost host(app, *glyphs);
     Session session(host, archive, currentTimeOfDay());
-    if (store) session.useStore(*store, loaded);
+    if (store)
+        session.useStore(*store, loaded);
+    else if (!loaded)
+        session.turnSavingOff(loaded.error());
     session.start();
     return host.run();
 }
