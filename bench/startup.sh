@@ -38,19 +38,32 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 kesto5=$build/kesto5
 
-# name|floor name|goal|command; the floors come first.
+# The commands read a store of their own, never the user's. The import adds one new draw
+# to a store that holds one, put back before each run, on a memory file system where
+# there is one: its fsync is what a disk makes it cost, not the program.
+store=$work/store
+memory=$(mktemp -d -p /dev/shm 2>/dev/null || true)
+[ -n "$memory" ] && trap 'rm -rf "$work" "$memory"' EXIT
+imported=${memory:-$work}/imported
+template=${memory:-$work}/template
+printf 'date,n1,n2,n3,n4,n5,bonus\n1997-02-27,3,9,12,20,31,7\n' >"$work/first.csv"
+printf 'date,n1,n2,n3,n4,n5,bonus\n1997-02-28,4,8,15,16,23,1\n' >"$work/one.csv"
+"$kesto5" import "$work/first.csv" --data-dir "$template" >/dev/null
+
+# name|floor name|goal|command|prepare; the floors come first.
 cases=(
-  "noop|||$build/kesto5_noop"
-  "qt-noop|||$build/kesto5_qt_noop"
-  "report|noop|2|$kesto5 report frequency"
-  "export|noop|2|$kesto5 export"
-  "render|qt-noop|1.3|$kesto5 render trend --output $work/trend.png"
+  "noop|||$build/kesto5_noop|true"
+  "qt-noop|||$build/kesto5_qt_noop|true"
+  "report|noop|2|$kesto5 report frequency --data-dir $store|true"
+  "export|noop|2|$kesto5 export --data-dir $store|true"
+  "import|noop|2|$kesto5 import $work/one.csv --data-dir $imported|cp -rT $template $imported"
+  "render|qt-noop|1.3|$kesto5 render trend --output $work/trend.png --data-dir $store|true"
 )
 
 args=()
 for c in "${cases[@]}"; do
-  IFS='|' read -r name _ _ command <<<"$c"
-  args+=(--command-name "$name" "$command")
+  IFS='|' read -r name _ _ command prepare <<<"$c"
+  args+=(--command-name "$name" --prepare "$prepare" "$command")
 done
 # Without a shell in between: the commands are short, and a shell's own start would be
 # most of what is measured.
@@ -70,7 +83,7 @@ done <"$work/times.csv"
 printf '%-8s %10s %10s %8s %6s\n' command median floor ratio goal
 missed=0
 for c in "${cases[@]}"; do
-  IFS='|' read -r name floor goal _ <<<"$c"
+  IFS='|' read -r name floor goal _ _ <<<"$c"
   if [ -z "$floor" ]; then
     printf '%-8s %8.2fms\n' "$name" "$(awk -v s="${median[$name]}" 'BEGIN { print s * 1000 }')"
     continue
