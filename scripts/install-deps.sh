@@ -4,6 +4,8 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-extra)
+# The install tests validate the desktop entry, the AppStream metainfo and the manual page.
+packages+=(desktop-file-utils appstream groff-base)
 
 missing=()
 for p in "${packages[@]}"; do
