@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev fonts-dejavu-extra)
 # The install tests validate the desktop entry, the AppStream metainfo and the manual page.
 packages+=(desktop-file-utils appstream groff-base)
+# cpack computes the package's library dependencies with dpkg-shlibdeps and file.
+packages+=(dpkg-dev file)
 
 missing=()
 for p in "${packages[@]}"; do
