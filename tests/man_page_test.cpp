@@ -79,11 +79,14 @@ TEST(ManPage, DescribesEveryOptionAndSubcommandOfTheHelp) {
     ASSERT_TRUE(described.contains("--help")) << "the page was not read from " << KESTO5_MAN_PAGE;
     for (const std::string& option : optionsIn(top.text)) EXPECT_TRUE(described.contains(option)) << option;
 
+    // The subcommands are the words after "kesto5" that start the usage lines.
     const std::vector<std::string> onPage = pageSubcommands();
-    const std::regex usage(R"(kesto5 ([a-z]+))");
+    const std::regex usage(R"(^\s*(usage:\s*)?kesto5 ([a-z]+)( |$))");
     std::set<std::string> inHelp;
-    for (auto it = std::sregex_iterator(top.text.begin(), top.text.end(), usage); it != std::sregex_iterator(); ++it)
-        inHelp.insert((*it)[1]);
+    std::istringstream lines(top.text);
+    std::smatch match;
+    for (std::string line; std::getline(lines, line);)
+        if (std::regex_search(line, match, usage)) inHelp.insert(match[2]);
     ASSERT_FALSE(inHelp.empty()) << top.text;
     for (const std::string& name : inHelp) EXPECT_NE(std::find(onPage.begin(), onPage.end(), name), onPage.end()) << name;
 }
