@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -80,7 +79,8 @@ TEST(ManPage, DescribesEveryOptionAndSubcommandOfTheHelp) {
     for (const std::string& option : optionsIn(top.text)) EXPECT_TRUE(described.contains(option)) << option;
 
     // The subcommands are the words after "kesto5" that start the usage lines.
-    const std::vector<std::string> onPage = pageSubcommands();
+    const std::vector<std::string> sections = pageSubcommands();
+    const std::set<std::string> onPage(sections.begin(), sections.end());
     const std::regex usage(R"(^\s*(usage:\s*)?kesto5 ([a-z]+)( |$))");
     std::set<std::string> inHelp;
     std::istringstream lines(top.text);
@@ -88,7 +88,7 @@ TEST(ManPage, DescribesEveryOptionAndSubcommandOfTheHelp) {
     for (std::string line; std::getline(lines, line);)
         if (std::regex_search(line, match, usage)) inHelp.insert(match[2]);
     ASSERT_FALSE(inHelp.empty()) << top.text;
-    for (const std::string& name : inHelp) EXPECT_NE(std::find(onPage.begin(), onPage.end(), name), onPage.end()) << name;
+    for (const std::string& name : inHelp) EXPECT_TRUE(onPage.contains(name)) << "the page has no section for " << name;
 }
 
 class ManPageSubcommand : public testing::TestWithParam<std::string> {};
