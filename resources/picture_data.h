@@ -10,12 +10,15 @@ namespace kesto5 {
 
 // A stored picture as it is kept in the source: a palette of at most 16 colours
 // (0x00BBGGRR) and one text per row, top row first, one hex digit per pixel naming its
-// palette entry. tools/make_pictures.cpp writes resources/picture_data.cpp in this form.
+// palette entry. An icon may name one entry see-through; its colour is what the pixels
+// show where the picture is drawn opaque. tools/make_pictures.cpp writes
+// resources/picture_data.cpp in this form.
 struct PictureData {
     int width = 0;
     int height = 0;
     std::span<const std::uint32_t> palette;
     std::span<const std::string_view> rows;
+    int clearEntry = -1;  // the see-through palette entry, or -1 for none
 };
 
 extern const PictureData kMainPictureData;   // BITMAP_1

@@ -22,13 +22,17 @@ Picture decodePicture(const PictureData& data) {
     p.width = data.width;
     p.height = data.height;
     p.pixels.assign(static_cast<std::size_t>(data.width) * static_cast<std::size_t>(data.height), colours::black);
+    const bool seeThrough = data.clearEntry >= 0 && static_cast<std::size_t>(data.clearEntry) < data.palette.size();
+    if (seeThrough) p.clear.assign(p.pixels.size(), false);
     const std::size_t w = static_cast<std::size_t>(data.width);
     for (std::size_t y = 0; y < static_cast<std::size_t>(data.height) && y < data.rows.size(); ++y) {
         const std::string_view row = data.rows[y];
         for (std::size_t x = 0; x < w && x < row.size(); ++x) {
             const int index = hexValue(row[x]);
-            if (index >= 0 && static_cast<std::size_t>(index) < data.palette.size())
+            if (index >= 0 && static_cast<std::size_t>(index) < data.palette.size()) {
                 p.pixels[y * w + x] = Colour{data.palette[static_cast<std::size_t>(index)]};
+                if (seeThrough && index == data.clearEntry) p.clear[y * w + x] = true;
+            }
         }
     }
     return p;

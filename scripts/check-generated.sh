@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# The generated sources must still come out of their tools byte for byte, so that
-# nobody edits a table by hand and no tool drifts from what is committed.
+# The built-in archive table must still come out of its tool byte for byte, so that
+# nobody edits it by hand and the tool does not drift from what is committed. (The
+# pictures' data is checked the same way by the test Pictures.DataIsWhatTheToolMakes.)
 #   check-generated.sh BUILD_DIR   (a configured build tree)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$1
-cmake --build "$build" --target generate_archive make_pictures >/dev/null
+cmake --build "$build" --target generate_archive >/dev/null
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
@@ -17,8 +18,5 @@ check() {  # committed file, freshly made file
 }
 "$build/generate_archive" --seed 1 --output "$work/builtin_draws.cpp" 2>/dev/null
 check archive/builtin_draws.cpp "$work/builtin_draws.cpp"
-mkdir -p "$work/pictures"
-"$build/make_pictures" "$work/picture_data.cpp" "$work/pictures" >/dev/null
-check resources/picture_data.cpp "$work/picture_data.cpp"
-[ $status -eq 0 ] && echo "check-generated: the generated sources are up to date"
+[ $status -eq 0 ] && echo "check-generated: the built-in archive table is up to date"
 exit $status

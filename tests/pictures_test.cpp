@@ -6,6 +6,8 @@
 #include <array>
 #include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "resources/picture_data.h"
 
@@ -42,9 +44,24 @@ TEST(Pictures, SizesColoursAndBackground) {
         const auto grey = std::count(p.pixels.begin(), p.pixels.end(), colours::lightGrey);
         EXPECT_GT(grey * 4, static_cast<long>(p.pixels.size())) << grey;
     }
-    // The icon's corners lie outside its ball.
+    EXPECT_TRUE(mainPicture().clear.empty());
+}
+
+// The icon is a ball on a see-through square: the corners are clear, the ball and its
+// rim are not, and the clear pixels show the window's grey where the icon is drawn opaque.
+TEST(Pictures, IconIsSeeThroughAroundItsBall) {
     const Picture& icon = programIcon();
-    for (int corner : {0, 31, 31 * 32, 32 * 32 - 1}) EXPECT_EQ(icon.pixels[static_cast<std::size_t>(corner)], colours::lightGrey) << corner;
+    ASSERT_EQ(icon.clear.size(), icon.pixels.size());
+    const auto at = [&](int x, int y) { return static_cast<std::size_t>(y * icon.width + x); };
+    for (auto [x, y] : {std::pair{0, 0}, {31, 0}, {0, 31}, {31, 31}, {3, 3}}) {
+        EXPECT_TRUE(icon.clear[at(x, y)]) << x << "," << y;
+        EXPECT_EQ(icon.pixels[at(x, y)], colours::lightGrey) << x << "," << y;
+    }
+    for (auto [x, y] : {std::pair{16, 1}, {1, 16}, {30, 16}, {16, 30}}) {
+        EXPECT_FALSE(icon.clear[at(x, y)]) << x << "," << y;
+        EXPECT_EQ(icon.pixels[at(x, y)], colours::black) << x << "," << y;
+    }
+    EXPECT_FALSE(icon.clear[at(16, 16)]);
 }
 
 TEST(Pictures, DecodingMapsHexDigitsToThePalette) {
@@ -57,6 +74,17 @@ TEST(Pictures, DecodingMapsHexDigitsToThePalette) {
     const std::vector<std::uint32_t> expected{0x000000, 0x0000FF, 0xC0C0C0, 0xFFFFFF, 0xFFFFFF, 0xBBCCDD, 0xBBCCDD, 0xCCDDEE};
     ASSERT_EQ(p.pixels.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(p.pixels[i].value, expected[i]) << i;
+}
+
+TEST(Pictures, DecodingMarksTheClearEntrysPixelsOnly) {
+    constexpr std::uint32_t palette[] = {0xC0C0C0, 0x0000FF, 0xC0C0C0};
+    constexpr std::string_view rows[] = {"012", "2x0"};
+    const Picture p = decodePicture({3, 2, palette, rows, 2});
+    EXPECT_EQ(p.clear, (std::vector<bool>{false, false, true, true, false, false}));
+    EXPECT_EQ(p.pixels[2], colours::lightGrey);
+    // No clear entry, or one past the palette: every pixel opaque.
+    EXPECT_TRUE(decodePicture({3, 2, palette, rows}).clear.empty());
+    EXPECT_TRUE(decodePicture({3, 2, palette, rows, 3}).clear.empty());
 }
 
 TEST(Pictures, DamagedDataStillGivesAPictureOfTheStatedSize) {

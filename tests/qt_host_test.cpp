@@ -371,6 +371,30 @@ TEST_F(QtHostTest, EveryDialogShowsItsTextsWithinTheirRectangles) {
     }
 }
 
+// The about box shows the icon's ball on the dialog's own background: the square
+// round the ball is see-through, not the window's light grey.
+TEST_F(QtHostTest, AboutBoxShowsTheIconOnTheDialogsBackground) {
+    bool inspected = false;
+    inspectDialog_ = [&](const DialogResource&, QDialog& dialog) {
+        inspected = true;
+        QLabel* icon = nullptr;
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (!label->pixmap().isNull()) icon = label;
+        ASSERT_NE(icon, nullptr);
+        const QImage shot = dialog.grab().toImage();
+        const QColor background = dialog.palette().color(QPalette::Window);
+        ASSERT_NE(background, QColor(0xC0, 0xC0, 0xC0));
+        const QPoint origin = icon->geometry().topLeft();
+        for (QPoint p : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31), QPoint(3, 3)})
+            EXPECT_EQ(shot.pixelColor(origin + p), background) << p.x() << "," << p.y();
+        EXPECT_EQ(shot.pixelColor(origin + QPoint(16, 1)), QColor(Qt::black));  // the ball's rim
+        EXPECT_EQ(shot.pixelColor(origin + QPoint(16, 16)), QColor(Qt::white));  // its disc
+    };
+    choose(12);
+    EXPECT_EQ(dialogs_, std::vector<std::string>{"ABOUT"});
+    EXPECT_TRUE(inspected);
+}
+
 TEST_F(QtHostTest, AltOpensTheMenuBarOfTheWindowOnTop) {
     click(1000);
     QWidget* focus = QApplication::focusWidget();

@@ -6,15 +6,24 @@
 //
 // With a preview directory it also writes bitmap_1.ppm and icon_cv.ppm there, enlarged, to
 // look at the pictures before committing them.
+//
+//   make_pictures --icons DIRECTORY
+//
+// draws the icon for the desktop's icon theme instead: DIRECTORY/N.png at every size N of
+// the theme, each drawn at that size rather than scaled, and DIRECTORY/scalable.svg. The
+// build runs this; the files are not committed.
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <sstream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +40,9 @@ constexpr std::array<std::uint32_t, 16> kVga{
     0x000000, 0x00007F, 0x007F00, 0x007F7F, 0x7F0000, 0x7F007F, 0x7F7F00, 0xC0C0C0,
     0x7F7F7F, 0x0000FF, 0x00FF00, 0x00FFFF, 0xFF0000, 0xFF00FF, 0xFFFF00, 0xFFFFFF,
 };
+
+// A see-through pixel of the icon.
+constexpr int kClear = -1;
 
 struct Canvas {
     int width;
@@ -49,14 +61,19 @@ struct Canvas {
     }
 };
 
-// ---- A small bold bitmap font: 10 rows, strokes two pixels wide. --------------------
+// ---- Bitmap fonts: a bold one of 10 rows and, for small icons, 7 and 5 rows. ---------
 
 struct BitmapGlyph {
     char c;
-    std::array<std::string_view, 10> rows;
+    std::array<std::string_view, 10> rows;  // the first `height` of them
 };
 
-constexpr BitmapGlyph kBitmapFont[] = {
+struct BitmapFont {
+    int height;
+    std::span<const BitmapGlyph> glyphs;
+};
+
+constexpr BitmapGlyph kBoldGlyphs[] = {
     {'0', {".#####.", "##...##", "##...##", "##...##", "##...##", "##...##", "##...##", "##...##", "##...##", ".#####."}},
     {'1', {"...##..", "..###..", ".####..", "...##..", "...##..", "...##..", "...##..", "...##..", "...##..", ".######"}},
     {'2', {".#####.", "##...##", ".....##", ".....##", "....##.", "...##..", "..##...", ".##....", "##.....", "#######"}},
@@ -78,36 +95,53 @@ constexpr BitmapGlyph kBitmapFont[] = {
     {'Y', {"##....##", "##....##", ".##..##.", ".##..##.", "..####..", "...##...", "...##...", "...##...", "...##...", "...##..."}},
     {'Z', {"#######", ".....##", "....##.", "....##.", "...##..", "..##...", ".##....", ".##....", "##.....", "#######"}},
 };
-constexpr int kBitmapHeight = 10;
+constexpr BitmapGlyph kSmallGlyphs[] = {
+    {'K', {"##..#", "##.##", "####.", "###..", "####.", "##.##", "##..#"}},
+    {'5', {"#####", "##...", "####.", "...##", "...##", "#..##", ".###."}},
+};
+constexpr BitmapGlyph kTinyGlyphs[] = {
+    {'K', {"#.#", "#.#", "##.", "#.#", "#.#"}},
+    {'5', {"###", "#..", "##.", "..#", "##."}},
+};
+constexpr BitmapFont kBoldFont{10, kBoldGlyphs};
+constexpr BitmapFont kSmallFont{7, kSmallGlyphs};
+constexpr BitmapFont kTinyFont{5, kTinyGlyphs};
 constexpr int kBitmapSpaceWidth = 4;
 
-const BitmapGlyph* bitmapGlyph(char c) {
-    for (const BitmapGlyph& g : kBitmapFont)
+const BitmapGlyph* bitmapGlyph(const BitmapFont& font, char c) {
+    for (const BitmapGlyph& g : font.glyphs)
         if (g.c == c) return &g;
     return nullptr;
 }
 
-int bitmapTextWidth(std::string_view text) {
+int bitmapTextWidth(const BitmapFont& font, std::string_view text) {
     int w = 0;
     for (char c : text) {
-        const BitmapGlyph* g = bitmapGlyph(c);
+        const BitmapGlyph* g = bitmapGlyph(font, c);
         w += (g ? static_cast<int>(g->rows[0].size()) : kBitmapSpaceWidth) + 1;
     }
     return text.empty() ? 0 : w - 1;
 }
 
-void drawBitmapText(Canvas& canvas, int x, int y, std::string_view text, int colour) {
+void drawBitmapText(Canvas& canvas, const BitmapFont& font, int x, int y, std::string_view text, int colour) {
     for (char c : text) {
-        const BitmapGlyph* g = bitmapGlyph(c);
+        const BitmapGlyph* g = bitmapGlyph(font, c);
         if (!g) {
             x += kBitmapSpaceWidth + 1;
             continue;
         }
-        for (int r = 0; r < kBitmapHeight; ++r)
+        for (int r = 0; r < font.height; ++r)
             for (std::size_t col = 0; col < g->rows[static_cast<std::size_t>(r)].size(); ++col)
                 if (g->rows[static_cast<std::size_t>(r)][col] == '#') canvas.set(x + static_cast<int>(col), y + r, colour);
         x += static_cast<int>(g->rows[0].size()) + 1;
     }
+}
+
+// Text centred on (cx, cy).
+void drawCentredBitmapText(Canvas& canvas, const BitmapFont& font, double cx, double cy, std::string_view text, int colour) {
+    const int w = bitmapTextWidth(font, text);
+    drawBitmapText(canvas, font, static_cast<int>(std::lround(cx - w / 2.0)), static_cast<int>(std::lround(cy - font.height / 2.0)),
+                   text, colour);
 }
 
 // ---- Block letters for the title, as shapes sampled at pixel centres. ---------------
@@ -237,11 +271,22 @@ struct BallColours {
     int shade;
 };
 
+// The light falls from the upper left and from the front; where a ball is lit less than
+// kShadeBelow it takes its shade colour.
+constexpr double kLightX = -0.45, kLightY = -0.55, kLightZ = 0.70;
+constexpr double kShadeBelow = 0.28;
+// The white disc, as a share of the ball's radius.
+constexpr double kBadgeShare = 0.60;
+// The glint: a short arc between these shares of the radius, facing the light's
+// direction in the picture within the angle whose cosine is kGlintSpread.
+constexpr double kGlintInner = 0.71, kGlintOuter = 0.86, kGlintAxis = 0.707, kGlintSpread = 0.90;
+// Rim and the disc's soft edge in pixels at line width 1; larger icons draw them wider.
+constexpr double kRimWidth = 1.1, kBadgeEdgeWidth = 1.2;
+
 // A ball lit from the upper left: its colour, a darker crescent on the lower right, a
-// white glint and a black rim; on it a white disc with the label in black.
-void drawBall(Canvas& canvas, double cx, double cy, double radius, BallColours colours, std::string_view label) {
-    const double lx = -0.45, ly = -0.55, lz = 0.70;
-    const double badge = radius * 0.60;
+// white glint and a black rim; on it a white disc for the label.
+void drawBall(Canvas& canvas, double cx, double cy, double radius, BallColours colours, double line) {
+    const double badge = radius * kBadgeShare;
     for (int y = static_cast<int>(cy - radius) - 1; y <= static_cast<int>(cy + radius) + 1; ++y)
         for (int x = static_cast<int>(cx - radius) - 1; x <= static_cast<int>(cx + radius) + 1; ++x) {
             const double dx = (x + 0.5 - cx) / radius, dy = (y + 0.5 - cy) / radius;
@@ -249,19 +294,19 @@ void drawBall(Canvas& canvas, double cx, double cy, double radius, BallColours c
             if (d2 > 1) continue;
             const double dist = std::sqrt(d2) * radius;
             int c;
-            if (dist > radius - 1.1) {
+            if (dist > radius - kRimWidth * line) {
                 c = black;
             } else if (dist < badge) {
                 c = white;
             } else {
                 const double nz = std::sqrt(1 - d2);
-                const double light = dx * lx + dy * ly + nz * lz;
+                const double light = dx * kLightX + dy * kLightY + nz * kLightZ;
                 const double r = std::sqrt(d2);
-                const double towardsLight = -(dx * 0.707 + dy * 0.707) / r;
-                if (r > 0.71 && r < 0.86 && towardsLight > 0.90)
+                const double towardsLight = -(dx * kGlintAxis + dy * kGlintAxis) / r;
+                if (r > kGlintInner && r < kGlintOuter && towardsLight > kGlintSpread)
                     c = white;
                 else
-                    c = light < 0.28 ? colours.shade : colours.base;
+                    c = light < kShadeBelow ? colours.shade : colours.base;
             }
             canvas.set(x, y, c);
         }
@@ -270,11 +315,8 @@ void drawBall(Canvas& canvas, double cx, double cy, double radius, BallColours c
         for (int x = static_cast<int>(cx - badge) - 1; x <= static_cast<int>(cx + badge) + 1; ++x) {
             const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
             const double dist = std::hypot(dx, dy);
-            if (dist < badge && dist > badge - 1.2 && dx + dy > badge * 0.5) canvas.set(x, y, lightGrey);
+            if (dist < badge && dist > badge - kBadgeEdgeWidth * line && dx + dy > badge * 0.5) canvas.set(x, y, lightGrey);
         }
-    const int w = bitmapTextWidth(label);
-    drawBitmapText(canvas, static_cast<int>(std::lround(cx - w / 2.0)), static_cast<int>(std::lround(cy - kBitmapHeight / 2.0)), label,
-                   black);
 }
 
 // A flat shadow under a ball resting on the tray.
@@ -288,7 +330,77 @@ void drawBallShadow(Canvas& canvas, double cx, double bottom, double radius) {
         }
 }
 
-// ---- The two pictures. ---------------------------------------------------------------
+// ---- Stroke letters for the larger icons: lines and arcs with round ends. -----------
+
+// In letter units: the letters are 1 high, strokes kLetterStroke wide.
+struct LineStroke {
+    double x0, y0, x1, y1;
+};
+struct ArcStroke {
+    double cx, cy, radius, from, to;  // degrees, clockwise on the screen, from < to
+};
+struct StrokeGlyph {
+    double width;
+    std::vector<LineStroke> lines;
+    std::vector<ArcStroke> arcs;
+};
+
+constexpr double kLetterStroke = 0.2;
+constexpr double kLetterGap = 0.12;
+constexpr double kPi = 3.14159265358979323846;
+
+// The icon's label "K5".
+std::vector<StrokeGlyph> iconLetters() {
+    return {
+        {0.62, {{0.1, 0.1, 0.1, 0.9}, {0.1, 0.62, 0.52, 0.1}, {0.3, 0.4, 0.52, 0.9}}, {}},
+        {0.60, {{0.5, 0.1, 0.1, 0.1}, {0.1, 0.1, 0.1, 0.45}, {0.1, 0.45, 0.26, 0.42}}, {{0.26, 0.66, 0.24, -90, 150}}},
+    };
+}
+
+double lettersWidth(const std::vector<StrokeGlyph>& glyphs) {
+    double w = -kLetterGap;
+    for (const StrokeGlyph& g : glyphs) w += g.width + kLetterGap;
+    return w;
+}
+
+double segmentDistance(double px, double py, const LineStroke& l) {
+    const double dx = l.x1 - l.x0, dy = l.y1 - l.y0;
+    const double t = std::clamp(((px - l.x0) * dx + (py - l.y0) * dy) / (dx * dx + dy * dy), 0.0, 1.0);
+    return std::hypot(px - l.x0 - t * dx, py - l.y0 - t * dy);
+}
+
+std::array<double, 2> arcPoint(const ArcStroke& a, double degrees) {
+    const double t = degrees * kPi / 180;
+    return {a.cx + a.radius * std::cos(t), a.cy + a.radius * std::sin(t)};
+}
+
+double arcDistance(double px, double py, const ArcStroke& a) {
+    double angle = std::atan2(py - a.cy, px - a.cx) * 180 / kPi;
+    while (angle < a.from) angle += 360;
+    if (angle <= a.to) return std::abs(std::hypot(px - a.cx, py - a.cy) - a.radius);
+    const auto [x0, y0] = arcPoint(a, a.from);
+    const auto [x1, y1] = arcPoint(a, a.to);
+    return std::min(std::hypot(px - x0, py - y0), std::hypot(px - x1, py - y1));
+}
+
+// Letters `height` pixels high centred on (cx, cy), sampled at pixel centres.
+void drawStrokeLetters(Canvas& canvas, const std::vector<StrokeGlyph>& glyphs, double cx, double cy, double height, int colour) {
+    const double left = cx - lettersWidth(glyphs) * height / 2, top = cy - height / 2;
+    double origin = 0;
+    for (const StrokeGlyph& g : glyphs) {
+        for (int y = static_cast<int>(top) - 1; y <= static_cast<int>(top + height) + 1; ++y)
+            for (int x = static_cast<int>(left + origin * height) - 1; x <= static_cast<int>(left + (origin + g.width) * height) + 1; ++x) {
+                const double u = (x + 0.5 - left) / height - origin, v = (y + 0.5 - top) / height;
+                bool ink = false;
+                for (const LineStroke& l : g.lines) ink = ink || segmentDistance(u, v, l) <= kLetterStroke / 2;
+                for (const ArcStroke& a : g.arcs) ink = ink || arcDistance(u, v, a) <= kLetterStroke / 2;
+                if (ink) canvas.set(x, y, colour);
+            }
+        origin += g.width + kLetterGap;
+    }
+}
+
+// ---- The pictures. -------------------------------------------------------------------
 
 // A raised panel edge, the way the buttons below the picture are drawn.
 void drawRaisedEdge(Canvas& canvas) {
@@ -317,23 +429,62 @@ Canvas makeMainPicture() {
     const std::array<std::string_view, 5> labels{"7", "12", "19", "26", "38"};
     const double first = (c.width - 1) / 2.0 - 2 * spacing;
     for (std::size_t i = 0; i < colours.size(); ++i) drawBallShadow(c, first + spacing * static_cast<double>(i), cy + radius, radius);
-    for (std::size_t i = 0; i < colours.size(); ++i) drawBall(c, first + spacing * static_cast<double>(i), cy, radius, colours[i], labels[i]);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const double cx = first + spacing * static_cast<double>(i);
+        drawBall(c, cx, cy, radius, colours[i], 1);
+        drawCentredBitmapText(c, kBoldFont, cx, cy, labels[i], black);
+    }
 
     drawEtchedLine(c, 12, c.width - 12, 113);
     const std::string_view subtitle = "LOTTERY ANALYZER";
-    drawBitmapText(c, (c.width - bitmapTextWidth(subtitle)) / 2, 124, subtitle, navy);
+    drawBitmapText(c, kBoldFont, (c.width - bitmapTextWidth(kBoldFont, subtitle)) / 2, 124, subtitle, navy);
     return c;
 }
 
-Canvas makeIcon() {
-    Canvas c(32, 32, lightGrey);
-    drawBall(c, 16, 16, 15.5, {red, maroon}, "K5");
+// The icon: one red ball labelled "K5" on a see-through square. The small sizes take
+// bitmap letters drawn for their few pixels; from 48 pixels up the letters are strokes.
+constexpr BallColours kIconBall{red, maroon};
+constexpr std::string_view kIconLabel = "K5";
+
+struct IconSize {
+    int pixels;
+    const BitmapFont* font;  // null: stroke letters
+};
+constexpr IconSize kIconSizes[] = {{16, &kTinyFont}, {24, &kSmallFont}, {32, &kBoldFont}, {48, nullptr},
+                                   {64, nullptr},    {128, nullptr},     {256, nullptr}};
+constexpr int kProgramIconSize = 32;
+constexpr int kScalableIconSize = 256;  // the size whose drawing the scalable icon follows
+
+// Lines are one pixel wide up to 32 pixels and grow with the icon above that.
+double iconLineWidth(int size) { return std::max(1.0, size / 32.0); }
+double iconRadius(int size) { return size / 2.0 - 0.5; }
+// As high as the bold bitmap letters stand on the 32-pixel icon's disc.
+double iconLetterHeight(int size) { return iconRadius(size) * kBadgeShare * 2 * 0.54; }
+
+Canvas makeIcon(const IconSize& size) {
+    Canvas c(size.pixels, size.pixels, kClear);
+    const double centre = size.pixels / 2.0;
+    drawBall(c, centre, centre, iconRadius(size.pixels), kIconBall, iconLineWidth(size.pixels));
+    if (size.font != nullptr)
+        drawCentredBitmapText(c, *size.font, centre, centre, kIconLabel, black);
+    else
+        drawStrokeLetters(c, iconLetters(), centre, centre, iconLetterHeight(size.pixels), black);
     return c;
+}
+
+const IconSize& iconSize(int pixels) {
+    for (const IconSize& s : kIconSizes)
+        if (s.pixels == pixels) return s;
+    std::abort();
 }
 
 // ---- Output. -------------------------------------------------------------------------
 
-// The colours a picture uses, in display order, and each pixel's place among them.
+// Where a picture is shown without its see-through parts, they show the window's grey.
+int shownColour(int c) { return c == kClear ? lightGrey : c; }
+
+// The colours a picture uses, in display order (see-through first), and each pixel's
+// place among them.
 std::vector<int> paletteOf(const Canvas& c) {
     std::vector<int> used;
     for (int v : c.pixels)
@@ -342,25 +493,32 @@ std::vector<int> paletteOf(const Canvas& c) {
     return used;
 }
 
+std::size_t paletteIndex(const std::vector<int>& palette, int colour) {
+    return static_cast<std::size_t>(std::find(palette.begin(), palette.end(), colour) - palette.begin());
+}
+
 void writePicture(std::ostream& out, const Canvas& c, std::string_view stem) {
     const std::vector<int> palette = paletteOf(c);
     char buf[16];
     out << "constexpr std::uint32_t k" << stem << "Palette[] = {";
     for (std::size_t i = 0; i < palette.size(); ++i) {
-        std::snprintf(buf, sizeof buf, "0x%06X", static_cast<unsigned>(kVga[static_cast<std::size_t>(palette[i])]));
+        std::snprintf(buf, sizeof buf, "0x%06X", static_cast<unsigned>(kVga[static_cast<std::size_t>(shownColour(palette[i]))]));
         out << (i ? ", " : "") << buf;
     }
     out << "};\n\nconstexpr std::string_view k" << stem << "Rows[] = {\n";
     const char* digits = "0123456789ABCDEF";
     for (int y = 0; y < c.height; ++y) {
         std::string row;
-        for (int x = 0; x < c.width; ++x) {
-            const auto index = std::find(palette.begin(), palette.end(), c.at(x, y)) - palette.begin();
-            row += digits[index];
-        }
+        for (int x = 0; x < c.width; ++x) row += digits[paletteIndex(palette, c.at(x, y))];
         out << "    \"" << row << "\",\n";
     }
     out << "};\n\n";
+}
+
+// The palette entry of the see-through pixels, or -1.
+int clearEntry(const Canvas& c) {
+    const std::vector<int> palette = paletteOf(c);
+    return !palette.empty() && palette.front() == kClear ? 0 : -1;
 }
 
 bool writePreview(const Canvas& c, const std::string& path, int scale) {
@@ -368,21 +526,225 @@ bool writePreview(const Canvas& c, const std::string& path, int scale) {
     out << "P6\n" << c.width * scale << ' ' << c.height * scale << "\n255\n";
     for (int y = 0; y < c.height * scale; ++y)
         for (int x = 0; x < c.width * scale; ++x) {
-            const std::uint32_t v = kVga[static_cast<std::size_t>(c.at(x / scale, y / scale))];
+            const std::uint32_t v = kVga[static_cast<std::size_t>(shownColour(c.at(x / scale, y / scale)))];
             out.put(static_cast<char>(v & 0xFF)).put(static_cast<char>((v >> 8) & 0xFF)).put(static_cast<char>((v >> 16) & 0xFF));
         }
     return static_cast<bool>(out);
 }
 
+// -- PNG: an indexed picture, the see-through entry transparent, stored uncompressed.
+
+std::uint32_t crc32(const std::string& bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (unsigned char b : bytes) {
+        crc ^= b;
+        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return crc ^ 0xFFFFFFFFu;
+}
+
+void putBigEndian(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+void putChunk(std::string& png, std::string_view type, const std::string& data) {
+    putBigEndian(png, static_cast<std::uint32_t>(data.size()));
+    const std::string body = std::string(type) + data;
+    png += body;
+    putBigEndian(png, crc32(body));
+}
+
+// A zlib stream of stored deflate blocks.
+std::string zlibStored(const std::string& raw) {
+    std::string z = "\x78\x01";
+    std::size_t at = 0;
+    do {
+        const std::size_t n = std::min<std::size_t>(raw.size() - at, 65535);
+        z += static_cast<char>(at + n == raw.size() ? 1 : 0);
+        z += static_cast<char>(n & 0xFF);
+        z += static_cast<char>(n >> 8);
+        z += static_cast<char>(~n & 0xFF);
+        z += static_cast<char>((~n >> 8) & 0xFF);
+        z.append(raw, at, n);
+        at += n;
+    } while (at < raw.size());
+    std::uint32_t a = 1, b = 0;
+    for (unsigned char c : raw) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    putBigEndian(z, b << 16 | a);
+    return z;
+}
+
+std::string pngOf(const Canvas& c) {
+    const std::vector<int> palette = paletteOf(c);
+    std::string png = "\x89PNG\r\n\x1a\n";
+    std::string header;
+    putBigEndian(header, static_cast<std::uint32_t>(c.width));
+    putBigEndian(header, static_cast<std::uint32_t>(c.height));
+    header += std::string("\x08\x03\x00\x00\x00", 5);  // 8-bit palette indices
+    putChunk(png, "IHDR", header);
+    std::string colours;
+    for (int v : palette) {
+        const std::uint32_t rgb = kVga[static_cast<std::size_t>(shownColour(v))];
+        colours += static_cast<char>(rgb & 0xFF);
+        colours += static_cast<char>((rgb >> 8) & 0xFF);
+        colours += static_cast<char>((rgb >> 16) & 0xFF);
+    }
+    putChunk(png, "PLTE", colours);
+    if (clearEntry(c) == 0) putChunk(png, "tRNS", std::string(1, '\0'));
+    std::string raw;
+    for (int y = 0; y < c.height; ++y) {
+        raw += '\0';  // no filter
+        for (int x = 0; x < c.width; ++x) raw += static_cast<char>(paletteIndex(palette, c.at(x, y)));
+    }
+    putChunk(png, "IDAT", zlibStored(raw));
+    putChunk(png, "IEND", "");
+    return png;
+}
+
+// -- SVG: the same drawing as the raster icon of kScalableIconSize pixels.
+
+std::string hexColour(int c) {
+    const std::uint32_t v = kVga[static_cast<std::size_t>(c)];
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "#%02X%02X%02X", v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF);
+    return buf;
+}
+
+std::string num(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    std::string s = buf;
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+    return s == "-0" ? "0" : s;
+}
+
+std::string point(double cx, double cy, double radius, double degrees) {
+    const double t = degrees * kPi / 180;
+    return num(cx + radius * std::cos(t)) + ' ' + num(cy + radius * std::sin(t));
+}
+
+std::string arcTo(double cx, double cy, double radius, double from, double to) {
+    const bool large = std::abs(to - from) > 180, clockwise = to > from;
+    return "A " + num(radius) + ' ' + num(radius) + " 0 " + (large ? "1 " : "0 ") + (clockwise ? "1 " : "0 ") + point(cx, cy, radius, to);
+}
+
+// Where the ball's light falls to kShadeBelow on the ray at `degrees`, as a share of the
+// radius: the light rises from the centre to a crest and falls beyond it.
+double shadeStart(double degrees) {
+    const double t = degrees * kPi / 180;
+    const double k = std::cos(t) * kLightX + std::sin(t) * kLightY;
+    double lo = k > 0 ? k / std::hypot(k, kLightZ) : 0, hi = 1;
+    for (int i = 0; i < 60; ++i) {
+        const double mid = (lo + hi) / 2;
+        (mid * k + std::sqrt(1 - mid * mid) * kLightZ < kShadeBelow ? hi : lo) = mid;
+    }
+    return hi;
+}
+
+std::string svgOfIcon() {
+    const int size = kScalableIconSize;
+    const double c = size / 2.0, radius = iconRadius(size), line = iconLineWidth(size), badge = radius * kBadgeShare;
+    std::ostringstream svg;
+    svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << size << "\" height=\"" << size << "\" viewBox=\"0 0 " << size << ' '
+        << size << "\">\n";
+    svg << "  <circle cx=\"" << num(c) << "\" cy=\"" << num(c) << "\" r=\"" << num(radius) << "\" fill=\"" << hexColour(kIconBall.base)
+        << "\"/>\n";
+
+    // The shaded side: from the light's direction it spans the angles whose rim is lit
+    // less than kShadeBelow, and reaches in from the rim to where the light falls to it.
+    const double lightAngle = std::atan2(kLightY, kLightX) * 180 / kPi;
+    const double halfGap = std::acos(kShadeBelow / std::hypot(kLightX, kLightY)) * 180 / kPi;
+    const double from = lightAngle + halfGap, to = lightAngle + 360 - halfGap;
+    const int steps = 96;
+    svg << "  <path fill=\"" << hexColour(kIconBall.shade) << "\" d=\"M " << point(c, c, radius, from);
+    for (int i = 1; i < steps; ++i) {
+        const double a = from + (to - from) * i / steps;
+        svg << " L " << point(c, c, radius * shadeStart(a), a);
+    }
+    svg << " L " << point(c, c, radius, to) << ' ' << arcTo(c, c, radius, to, from) << " Z\"/>\n";
+
+    const double glintAxis = std::atan2(-kGlintAxis, -kGlintAxis) * 180 / kPi + 360;
+    const double glintHalf = std::acos(kGlintSpread / (kGlintAxis * std::sqrt(2.0))) * 180 / kPi;
+    const double gOut = radius * kGlintOuter, gIn = radius * kGlintInner;
+    svg << "  <path fill=\"" << hexColour(white) << "\" d=\"M " << point(c, c, gOut, glintAxis - glintHalf) << ' '
+        << arcTo(c, c, gOut, glintAxis - glintHalf, glintAxis + glintHalf) << " L " << point(c, c, gIn, glintAxis + glintHalf) << ' '
+        << arcTo(c, c, gIn, glintAxis + glintHalf, glintAxis - glintHalf) << " Z\"/>\n";
+
+    const double rim = kRimWidth * line;
+    svg << "  <circle cx=\"" << num(c) << "\" cy=\"" << num(c) << "\" r=\"" << num(radius - rim / 2) << "\" fill=\"none\" stroke=\""
+        << hexColour(black) << "\" stroke-width=\"" << num(rim) << "\"/>\n";
+    svg << "  <circle cx=\"" << num(c) << "\" cy=\"" << num(c) << "\" r=\"" << num(badge) << "\" fill=\"" << hexColour(white)
+        << "\"/>\n";
+
+    // The disc's soft edge: its outer band cut by the chord where dx + dy = badge / 2.
+    const double inner = badge - kBadgeEdgeWidth * line;
+    const double outerHalf = std::acos(badge * 0.5 / (std::sqrt(2.0) * badge)) * 180 / kPi;
+    const double innerHalf = std::acos(badge * 0.5 / (std::sqrt(2.0) * inner)) * 180 / kPi;
+    svg << "  <path fill=\"" << hexColour(lightGrey) << "\" d=\"M " << point(c, c, badge, 45 - outerHalf) << ' '
+        << arcTo(c, c, badge, 45 - outerHalf, 45 + outerHalf) << " L " << point(c, c, inner, 45 + innerHalf) << ' '
+        << arcTo(c, c, inner, 45 + innerHalf, 45 - innerHalf) << " Z\"/>\n";
+
+    const std::vector<StrokeGlyph> glyphs = iconLetters();
+    const double height = iconLetterHeight(size), left = c - lettersWidth(glyphs) * height / 2, top = c - height / 2;
+    svg << "  <path fill=\"none\" stroke=\"" << hexColour(black) << "\" stroke-width=\"" << num(kLetterStroke * height)
+        << "\" stroke-linecap=\"round\" stroke-linejoin=\"round\" d=\"";
+    double origin = 0;
+    const char* separator = "";
+    for (const StrokeGlyph& g : glyphs) {
+        const double x0 = left + origin * height;
+        for (const LineStroke& l : g.lines) {
+            svg << separator << "M " << num(x0 + l.x0 * height) << ' ' << num(top + l.y0 * height) << " L " << num(x0 + l.x1 * height)
+                << ' ' << num(top + l.y1 * height);
+            separator = " ";
+        }
+        for (const ArcStroke& a : g.arcs) {
+            const double acx = x0 + a.cx * height, acy = top + a.cy * height, ar = a.radius * height;
+            svg << separator << "M " << point(acx, acy, ar, a.from) << ' ' << arcTo(acx, acy, ar, a.from, a.to);
+            separator = " ";
+        }
+        origin += g.width + kLetterGap;
+    }
+    svg << "\"/>\n</svg>\n";
+    return svg.str();
+}
+
+bool writeFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+    return static_cast<bool>(out.flush());
+}
+
+int writeThemeIcons(const std::string& dir) {
+    for (const IconSize& size : kIconSizes) {
+        const std::string path = dir + '/' + std::to_string(size.pixels) + ".png";
+        if (!writeFile(path, pngOf(makeIcon(size)))) {
+            std::cerr << "make_pictures: cannot write " << path << '\n';
+            return 1;
+        }
+    }
+    if (!writeFile(dir + "/scalable.svg", svgOfIcon())) {
+        std::cerr << "make_pictures: cannot write " << dir << "/scalable.svg\n";
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--icons") return writeThemeIcons(argv[2]);
     if (argc < 2 || argc > 3) {
-        std::cerr << "usage: make_pictures OUTPUT.cpp [PREVIEW-DIRECTORY]\n";
+        std::cerr << "usage: make_pictures OUTPUT.cpp [PREVIEW-DIRECTORY]\n"
+                     "       make_pictures --icons DIRECTORY\n";
         return 2;
     }
     const Canvas picture = makeMainPicture();
-    const Canvas icon = makeIcon();
+    const Canvas icon = makeIcon(iconSize(kProgramIconSize));
 
     std::ofstream out(argv[1]);
     out << "// Made by tools/make_pictures.cpp; change the drawing there and run it again.\n\n"
@@ -395,7 +757,7 @@ int main(int argc, char** argv) {
         << picture.width << ", " << picture.height
         << ", kMainPalette, kMainRows};\n"
            "constinit const PictureData kProgramIconData{"
-        << icon.width << ", " << icon.height << ", kIconPalette, kIconRows};\n\n}  // namespace kesto5\n";
+        << icon.width << ", " << icon.height << ", kIconPalette, kIconRows, " << clearEntry(icon) << "};\n\n}  // namespace kesto5\n";
     if (!out) {
         std::cerr << "make_pictures: cannot write " << argv[1] << '\n';
         return 1;

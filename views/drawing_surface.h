@@ -17,11 +17,14 @@ struct Pen {
     friend bool operator==(const Pen&, const Pen&) = default;
 };
 
-// A stored picture, pixels row by row from the top left.
+// A stored picture, pixels row by row from the top left. An icon marks its see-through
+// pixels in `clear` (empty when every pixel is opaque); copyPicture copies every pixel,
+// as a picture is copied onto a window, so only a host showing the icon uses the marks.
 struct Picture {
     int width = 0;
     int height = 0;
     std::vector<Colour> pixels;
+    std::vector<bool> clear{};
 };
 
 // Text is a byte string: ASCII and Latin-1, plus kFigureSpace, a blank exactly as wide

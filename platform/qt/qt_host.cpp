@@ -71,12 +71,16 @@ QString plainText(std::string_view text) { return QString::fromLatin1(text.data(
 // Menu and button texts: an ampersand is a mnemonic marker in Qt, not in the resources.
 QString labelText(std::string_view text) { return plainText(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
+// The icon's see-through pixels stay transparent, so that it stands on whatever is behind it.
 QImage imageOf(const Picture& picture) {
-    QImage image(picture.width, picture.height, QImage::Format_RGB32);
+    const bool seeThrough = !picture.clear.empty();
+    QImage image(picture.width, picture.height, seeThrough ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     for (int y = 0; y < picture.height; ++y)
         for (int x = 0; x < picture.width; ++x) {
-            const Colour c = picture.pixels[static_cast<std::size_t>(y * picture.width + x)];
-            image.setPixel(x, y, qRgb(c.red(), c.green(), c.blue()));
+            const std::size_t at = static_cast<std::size_t>(y * picture.width + x);
+            const Colour c = picture.pixels[at];
+            const bool clear = seeThrough && at < picture.clear.size() && picture.clear[at];
+            image.setPixel(x, y, qRgba(c.red(), c.green(), c.blue(), clear ? 0 : 255));
         }
     return image;
 }
