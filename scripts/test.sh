@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test twice: once plain and
-# once under AddressSanitizer and UndefinedBehaviorSanitizer. Then it times the
+# once under AddressSanitizer and UndefinedBehaviorSanitizer, and checks that the
+# built-in archive table still comes out of its tool. Then it times the
 # program's start (bench/startup.sh --short) and fuzzes the readers of outside files
 # for a minute each (scripts/fuzz.sh); KESTO5_FUZZ_SECONDS changes that minute.
 set -euo pipefail
@@ -10,6 +11,7 @@ jobs=$(nproc)
 
 "$root/scripts/build.sh" "$root/build"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+"$root/scripts/check-generated.sh" "$root/build"
 
 "$root/scripts/build.sh" "$root/build-sanitize" -DKESTO5_SANITIZE=ON -DKESTO5_BENCHMARKS=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \
