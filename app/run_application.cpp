@@ -1,31 +1,53 @@
 #include "app/run_application.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "platform/instance_lock.h"
-#include "platform/runtime_directory.h"
 #include "platform/qt/font_setup.h"
+#include "platform/qt/instance_channel.h"
 #include "platform/qt/qt_glyph_source.h"
 #include "platform/qt/qt_host.h"
+#include "platform/runtime_directory.h"
 #include "views/analysis_window.h"
 
 namespace kesto5 {
 
+namespace {
+
+void tell(const std::string& line) {
+    if (!line.empty()) std::cerr << "kesto5: " << line << '\n';
+}
+
+// A second start: the running program is asked to bring its window forward. The
+// answer comes over a local socket and needs no display.
+int raiseRunningInstance(int argc, char** argv, const std::string& runtimeDirectory) {
+    QCoreApplication app(argc, argv);
+    const Status asked = askToRaise(raiseSocketPath(runtimeDirectory));
+    if (!asked) tell("another instance is running, but " + asked.error());
+    return 0;
+}
+
+}  // namespace
+
 int runApplication(int argc, char** argv) {
     const Outcome<RuntimeDirectory> place = findRuntimeDirectory();
-    if (!place) std::cerr << "kesto5: cannot tell a second start: " << place.error() << '\n';
-    else if (!place->note.empty()) std::cerr << "kesto5: " << place->note << '\n';
-    std::optional<InstanceLock::Attempt> lock;
-    if (place) {
-        lock = InstanceLock::acquire(place->path);
-        if (lock->status == InstanceLock::Status::heldElsewhere) return 0;
-        if (!lock->note.empty()) std::cerr << "kesto5: " << lock->note << '\n';
-        // Without a lock file the program still runs; it only cannot tell a second start.
-        if (lock->status == InstanceLock::Status::failed) std::cerr << "kesto5: " << lock->error << '\n';
+    std::optional<InstanceLock> lock;
+    if (!place) {
+        tell("cannot tell whether another instance is running: " + place.error());
+    } else {
+        tell(place->note);
+        InstanceLock::Attempt attempt = InstanceLock::acquire(place->path);
+        tell(attempt.note);
+        if (attempt.status == InstanceLock::Status::heldElsewhere) return raiseRunningInstance(argc, argv, place->path);
+        // Without the lock the program still runs; it only cannot tell a second start.
+        if (attempt.status == InstanceLock::Status::failed)
+            tell("cannot tell whether another instance is running: " + attempt.error);
+        else lock = std::move(attempt.lock);
     }
 
     usePrivateFontConfiguration();
@@ -35,12 +57,19 @@ int runApplication(int argc, char** argv) {
     std::string fontError;
     const std::unique_ptr<QtGlyphSource> glyphs = QtGlyphSource::load(&fontError);
     if (!glyphs) {
-        std::cerr << "kesto5: " << fontError << '\n';
+        tell(fontError);
         return 1;
     }
 
     DrawArchive archive = DrawArchive::builtIn();
     QtHost host(app, *glyphs);
+    std::unique_ptr<RaiseListener> listener;
+    if (lock) {
+        Outcome<std::unique_ptr<RaiseListener>> listening =
+            RaiseListener::listen(raiseSocketPath(place->path), [&host] { host.raiseFrame(); });
+        if (listening) listener = std::move(*listening);
+        else tell("a second start cannot bring this window forward: " + listening.error());
+    }
     Session session(host, archive, currentTimeOfDay());
     session.start();
     return host.run();

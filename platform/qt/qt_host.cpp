@@ -496,6 +496,13 @@ int QtHost::run() {
     return 0;
 }
 
+void QtHost::raiseFrame() {
+    if (!frame_->isVisible()) return;  // the program is ending
+    frame_->setWindowState(frame_->windowState() & ~Qt::WindowMinimized);
+    frame_->raise();
+    frame_->activateWindow();
+}
+
 void QtHost::frameClosed() {
     if (closing_) return;
     closing_ = true;

@@ -47,6 +47,10 @@ public:
     // Runs the message loop until quit() or the frame is closed; returns the exit code, 0.
     int run();
 
+    // Brings the frame forward and asks for the keyboard focus: what a second start of
+    // the program asks of the first.
+    void raiseFrame();
+
     // When set, showDialog builds the dialog and hands it to the observer in place of
     // running it modally, so that tests never block.
     using DialogObserver = std::function<void(const DialogResource&, QDialog&)>;
