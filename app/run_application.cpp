@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "platform/instance_lock.h"
+#include "platform/qt/display_check.h"
 #include "platform/qt/font_setup.h"
 #include "platform/qt/instance_channel.h"
 #include "platform/qt/qt_glyph_source.h"
@@ -35,6 +36,12 @@ int raiseRunningInstance(int argc, char** argv, const std::string& runtimeDirect
 }  // namespace
 
 int runApplication(int argc, char** argv) {
+    // Checked first: without a display this start can show nothing, neither a window
+    // of its own nor, on some other screen, the window of a run that has one.
+    if (const std::optional<std::string> problem = displayProblem()) {
+        tell("cannot open a display: " + *problem + "; the subcommands (kesto5 --help) need none");
+        return 1;
+    }
     const Outcome<RuntimeDirectory> place = findRuntimeDirectory();
     std::optional<InstanceLock> lock;
     if (!place) {

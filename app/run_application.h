@@ -3,7 +3,8 @@
 namespace kesto5 {
 
 // The desktop program: one main window until it is closed. A second start while one
-// runs ends at once with exit code 0 and no window.
+// runs asks it to bring its window forward and ends at once with exit code 0 and no
+// window. Without a display it says so and ends with exit code 1.
 int runApplication(int argc, char** argv);
 
 }  // namespace kesto5

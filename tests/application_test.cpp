@@ -157,5 +157,33 @@ TEST_F(Application, ASecondStartThatCannotReachTheFirstSaysSo) {
     EXPECT_EQ(asked.error().rfind("cannot reach it at " + path + ": ", 0), 0u) << asked.error();
 }
 
+// With no display the program says so in one line and ends, before the toolkit could
+// abort it with lines of its own.
+TEST_F(Application, WithoutADisplayTheProgramSaysSoAndEnds) {
+    const struct {
+        const char* display;  // null: unset
+        const char* cause;
+    } cases[] = {
+        {nullptr, "DISPLAY is not set"},
+        {"", "DISPLAY is not set"},
+        {"no display", "DISPLAY 'no display' is not a display name"},
+    };
+    const char* saved = std::getenv("DISPLAY");
+    const std::string savedDisplay = saved ? saved : "";
+    unsetenv("QT_QPA_PLATFORM");
+    unsetenv("WAYLAND_DISPLAY");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.display ? c.display : "(unset)");
+        if (c.display) setenv("DISPLAY", c.display, 1);
+        else unsetenv("DISPLAY");
+        const fs::path err = runtime_ / "no-display.err";
+        EXPECT_EQ(waitServing(start(err)), 1);
+        EXPECT_EQ(contents(err), std::string("kesto5: cannot open a display: ") + c.cause +
+                                     "; the subcommands (kesto5 --help) need none\n");
+    }
+    if (saved) setenv("DISPLAY", savedDisplay.c_str(), 1);
+    else unsetenv("DISPLAY");
+}
+
 }  // namespace
 }  // namespace kesto5
