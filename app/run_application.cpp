@@ -38,8 +38,9 @@ int raiseRunningInstance(int argc, char** argv, const std::string& runtimeDirect
 int runApplication(int argc, char** argv) {
     // Checked first: without a display this start can show nothing, neither a window
     // of its own nor, on some other screen, the window of a run that has one.
-    if (const std::optional<std::string> problem = displayProblem()) {
-        tell("cannot open a display: " + *problem + "; the subcommands (kesto5 --help) need none");
+    std::optional<DisplayCheck> display(std::in_place);
+    if (display->problem()) {
+        tell("cannot open a display: " + *display->problem() + "; the subcommands (kesto5 --help) need none");
         return 1;
     }
     const Outcome<RuntimeDirectory> place = findRuntimeDirectory();
@@ -60,6 +61,7 @@ int runApplication(int argc, char** argv) {
     usePrivateFontConfiguration();
     QtHost::prepareApplication();
     QApplication app(argc, argv);
+    display.reset();
     QApplication::setApplicationName("CV");
     std::string fontError;
     const std::unique_ptr<QtGlyphSource> glyphs = QtGlyphSource::load(&fontError);

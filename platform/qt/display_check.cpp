@@ -9,8 +9,7 @@ namespace kesto5 {
 
 namespace {
 
-// Qt's own choice when QT_QPA_PLATFORM is unset: X11, unless a Wayland session says
-// otherwise.
+// Qt's own choice when QT_QPA_PLATFORM is unset: X11, unless a Wayland display is there.
 bool usesX11() {
     const char* platform = std::getenv("QT_QPA_PLATFORM");
     if (platform != nullptr && platform[0] != '\0') {
@@ -21,15 +20,7 @@ bool usesX11() {
     return wayland == nullptr || wayland[0] == '\0';
 }
 
-}  // namespace
-
-std::optional<std::string> displayProblem() {
-    if (!usesX11()) return std::nullopt;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const int error = xcb_connection_has_error(connection);
-    xcb_disconnect(connection);
-    if (error == 0) return std::nullopt;
-
+std::string causeOf(int error) {
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || display[0] == '\0') return "DISPLAY is not set";
     const std::string name = std::string("DISPLAY '") + display + "'";
@@ -38,6 +29,19 @@ std::optional<std::string> displayProblem() {
         case XCB_CONN_CLOSED_INVALID_SCREEN: return "the X server of " + name + " has no such screen";
         default: return "no X server at " + name + " lets this user connect";
     }
+}
+
+}  // namespace
+
+DisplayCheck::DisplayCheck() {
+    if (!usesX11()) return;
+    connection_ = xcb_connect(nullptr, nullptr);
+    if (const int error = xcb_connection_has_error(connection_); error != 0) problem_ = causeOf(error);
+}
+
+DisplayCheck::~DisplayCheck() {
+    // A connection that failed is still to be freed this way.
+    if (connection_ != nullptr) xcb_disconnect(connection_);
 }
 
 }  // namespace kesto5

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QStyleFactory>
 #include <QVBoxLayout>
@@ -334,9 +335,18 @@ void QtHost::createWindow(AnalysisWindow& window) {
     schedulePaint();
     show(entry);
     if (!frame_->isVisible()) {
-        frame_->move(0, 0);
+        placeFrame();
         frame_->show();
+        frame_->activateWindow();
     }
+}
+
+void QtHost::placeFrame() {
+    // The layout fixes the frame's size when it first runs; were that at show(), its
+    // resize would make the position one of the client area again.
+    stack_->activate();
+    const QScreen* screen = frame_->screen();
+    frame_->move(screen != nullptr ? screen->availableGeometry().topLeft() : QPoint(0, 0));
 }
 
 void QtHost::destroyWindow(AnalysisWindow& window) {

@@ -79,6 +79,7 @@ private:
     void buildPage(Entry& entry);
     void buildMenu(Entry& entry);
     void show(Entry& entry);
+    void placeFrame();
     void schedulePaint();
     void paintPending();
     void repaintCanvas(Entry& entry, const Rect& rect);
