@@ -16,6 +16,8 @@
 #include <QFrame>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,13 +29,16 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <utility>
 
 
 namespace kesto5 {
@@ -54,15 +59,67 @@ constexpr int kIconSize = 32;
 
 // Fusion, plus a menu bar that puts whatever follows a separator at its right end:
 // that is where the "Help" popups stand. Qt's menu bar does this only when the style
-// asks it to draw menu bar separators.
+// asks it to draw menu bar separators. Mnemonics are underlined only while Alt is
+// held, as desktop styles on Linux and Windows do; Fusion would underline them always.
 class HostStyle : public QProxyStyle {
 public:
     HostStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
+    void setAltHeld(bool held) { altHeld_ = held; }
+
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_DrawMenuBarSeparator) return 1;
+        if (hint == SH_UnderlineShortcut) return altHeld_ ? 1 : 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    bool altHeld_ = false;
+};
+
+// Tells the style when Alt goes down and up, and has the menu bars drawn again. A
+// window that loses the focus with Alt down never sees it come up.
+class AltWatcher : public QObject {
+public:
+    AltWatcher(HostStyle& style, std::function<void()> redraw) : style_(style), redraw_(std::move(redraw)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        bool held = held_;
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) held = event->type() == QEvent::KeyPress;
+        } else if (event->type() == QEvent::ApplicationDeactivate) {
+            held = false;
+        }
+        if (held != held_) {
+            held_ = held;
+            style_.setAltHeld(held);
+            redraw_();
+        }
+        return false;  // the menu bar has its own use for Alt
+    }
+
+private:
+    HostStyle& style_;
+    std::function<void()> redraw_;
+    bool held_ = false;
+};
+
+// Enter presses a focused button as Space does; Qt leaves Enter to dialogs' default
+// buttons.
+class HostButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+            event->accept();
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
     }
 };
 
@@ -70,6 +127,30 @@ QString plainText(std::string_view text) { return QString::fromLatin1(text.data(
 
 // Menu and button texts: an ampersand is a mnemonic marker in Qt, not in the resources.
 QString labelText(std::string_view text) { return plainText(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+// A menu bar title with a mnemonic on its first letter that no title before it in the
+// bar has taken; `taken` collects the letters, in lower case.
+QString titleWithMnemonic(std::string_view title, QString& taken) {
+    QString text = labelText(title);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i].toLower();
+        if (!c.isLetter() || taken.contains(c)) continue;
+        taken += c;
+        text.insert(i, QLatin1Char('&'));
+        break;
+    }
+    return text;
+}
+
+// The buttons top to bottom, and left to right in a row: the order Tab follows.
+std::vector<std::size_t> onScreenOrder(const std::vector<ButtonSpec>& buttons) {
+    std::vector<std::size_t> order(buttons.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::pair(buttons[a].y, buttons[a].x) < std::pair(buttons[b].y, buttons[b].x);
+    });
+    return order;
+}
 
 QImage imageOf(const Picture& picture) {
     QImage image(picture.width, picture.height, QImage::Format_RGB32);
@@ -188,6 +269,10 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     // buttons and dialogs look and fit the same everywhere.
     auto* style = new HostStyle;
     QApplication::setStyle(style);  // the application owns it
+    altWatcher_ = std::make_unique<AltWatcher>(*style, [this] {
+        for (auto& e : entries_) e->menuBar->update();
+    });
+    app_.installEventFilter(altWatcher_.get());
     QApplication::setPalette(style->standardPalette());
     uiFont_->setPixelSize(kUiFontPixels);
     uiFont_->setStyleHint(QFont::SansSerif);
@@ -201,6 +286,9 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     frame_ = std::make_unique<Frame>(*this);
     frame_->setFont(*uiFont_);
     frame_->setWindowIcon(QApplication::windowIcon());
+    // F10 opens the first menu of the window on top, as on other desktops.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), frame_.get());
+    QObject::connect(f10, &QShortcut::activated, frame_.get(), [this] { openFirstMenu(); });
     stack_ = new QStackedLayout(frame_.get());
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setSizeConstraint(QLayout::SetFixedSize);
@@ -211,7 +299,18 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
 }
 
 QtHost::~QtHost() {
+    app_.removeEventFilter(altWatcher_.get());
     for (auto& e : entries_) e->canvas->detach();
+}
+
+void QtHost::openFirstMenu() {
+    if (entries_.empty()) return;
+    QMenuBar* bar = entries_.back()->menuBar;
+    for (QAction* a : bar->actions())
+        if (a->menu() != nullptr && a->isEnabled()) {
+            bar->setActiveAction(a);
+            return;
+        }
 }
 
 QWidget& QtHost::frame() const { return *frame_; }
@@ -253,10 +352,12 @@ std::vector<QPushButton*> QtHost::buttons(const AnalysisWindow& window) const {
 
 void QtHost::buildMenu(Entry& entry) {
     AnalysisWindow* window = entry.window;
+    QString takenLetters;
     auto addItems = [&](auto& self, QWidget* menu, const std::vector<MenuItem>& items) -> void {
         for (const MenuItem& item : items) {
             if (!item.items.empty()) {
-                auto* popup = new QMenu(labelText(item.text), menu);
+                const bool inBar = qobject_cast<QMenuBar*>(menu) != nullptr;
+                auto* popup = new QMenu(inBar ? titleWithMnemonic(item.text, takenLetters) : labelText(item.text), menu);
                 popup->setFont(*uiFont_);
                 self(self, popup, item.items);
                 if (auto* bar = qobject_cast<QMenuBar*>(menu)) {
@@ -299,7 +400,7 @@ void QtHost::buildPage(Entry& entry) {
 
     AnalysisWindow* window = entry.window;
     for (const ButtonSpec& b : windowLayout.buttons) {
-        auto* button = new QPushButton(labelText(b.text), entry.canvas);
+        auto* button = new HostButton(labelText(b.text), entry.canvas);
         button->setFont(*uiFont_);
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -310,6 +411,8 @@ void QtHost::buildPage(Entry& entry) {
         QObject::connect(button, &QPushButton::clicked, button, [window, id] { window->command(id); });
         entry.buttons.push_back(button);
     }
+    const std::vector<std::size_t> order = onScreenOrder(windowLayout.buttons);
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(entry.buttons[order[i - 1]], entry.buttons[order[i]]);
     stack_->addWidget(entry.page);
 }
 

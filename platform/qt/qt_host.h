@@ -10,6 +10,7 @@
 #include "views/glyph_source.h"
 
 class QAction;
+class QObject;
 class QApplication;
 class QDialog;
 class QFont;
@@ -80,6 +81,7 @@ private:
     void buildMenu(Entry& entry);
     void show(Entry& entry);
     void placeFrame();
+    void openFirstMenu();
     void schedulePaint();
     void paintPending();
     void repaintCanvas(Entry& entry, const Rect& rect);
@@ -89,6 +91,7 @@ private:
     QApplication& app_;
     const GlyphSource& glyphs_;
     std::unique_ptr<QFont> uiFont_;
+    std::unique_ptr<QObject> altWatcher_;
     std::unique_ptr<Frame> frame_;
     QStackedLayout* stack_ = nullptr;
     std::vector<std::unique_ptr<Entry>> entries_;  // bottom to top
