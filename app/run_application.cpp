@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -49,6 +50,9 @@ int runApplication(int argc, char** argv) {
         tell("cannot tell whether another instance is running: " + place.error());
     } else {
         tell(place->note);
+        // Qt, too, looks for a runtime directory at start-up, and without a usable one
+        // warns and makes /tmp/runtime-<user>: it gets ours.
+        setenv("XDG_RUNTIME_DIR", place->path.c_str(), 1);
         InstanceLock::Attempt attempt = InstanceLock::acquire(place->path);
         tell(attempt.note);
         if (attempt.status == InstanceLock::Status::heldElsewhere) return raiseRunningInstance(argc, argv, place->path);
