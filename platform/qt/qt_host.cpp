@@ -350,6 +350,37 @@ std::vector<QPushButton*> QtHost::buttons(const AnalysisWindow& window) const {
     return e ? e->buttons : std::vector<QPushButton*>{};
 }
 
+bool QtHost::pressButton(int id) {
+    if (entries_.empty()) return false;
+    const Entry& top = *entries_.back();
+    const std::vector<ButtonSpec>& specs = top.window->layout().buttons;
+    for (std::size_t i = 0; i < specs.size(); ++i)
+        if (specs[i].id == id) {
+            top.buttons[i]->click();
+            return true;
+        }
+    return false;
+}
+
+bool QtHost::chooseMenuItem(int id) {
+    if (entries_.empty()) return false;
+    QAction* action = menuAction(*entries_.back()->window, id);
+    if (action == nullptr || !action->isEnabled()) return false;
+    action->trigger();
+    return true;
+}
+
+void QtHost::click(int x, int y, bool rightButton) {
+    if (entries_.empty()) return;
+    QWidget* canvas = entries_.back()->canvas;
+    const QPointF at((x + 0.5) * logicalScale_, (y + 0.5) * logicalScale_);
+    const Qt::MouseButton button = rightButton ? Qt::RightButton : Qt::LeftButton;
+    QMouseEvent press(QEvent::MouseButtonPress, at, canvas->mapToGlobal(at), button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &press);
+}
+
+void QtHost::settle() { QCoreApplication::processEvents(); }
+
 void QtHost::buildMenu(Entry& entry) {
     AnalysisWindow* window = entry.window;
     QString takenLetters;

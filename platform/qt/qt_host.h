@@ -57,6 +57,15 @@ public:
     using DialogObserver = std::function<void(const DialogResource&, QDialog&)>;
     void setDialogObserver(DialogObserver observer) { dialogObserver_ = std::move(observer); }
 
+    // What a user does, through the real widgets of the window on top: a button's click,
+    // a menu item's choice (false when that window has no such button, or no such item
+    // or a grey one), a mouse button going down at client coordinates. settle() lets the
+    // event loop run what they left waiting, the paints among it.
+    bool pressButton(int id);
+    bool chooseMenuItem(int id);
+    void click(int x, int y, bool rightButton);
+    void settle();
+
     // Framebuffer pixels per device pixel row and column: round(devicePixelRatio), at least 1.
     int scale() const { return scale_; }
 
