@@ -3,7 +3,10 @@
 # As root it runs apt-get itself; otherwise it prints the one line to run and fails.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libxcb1-dev fonts-dejavu-extra)
+# The second line is for the desktop end-to-end test: an X server, input, a window
+# manager, window facts and screenshots.
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libxcb1-dev fonts-dejavu-extra
+          xvfb xdotool openbox x11-utils imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do
