@@ -78,6 +78,9 @@ constexpr Option kRenderOptions[] = {
      "0..999999: the time of day the random pick is made from, in\n"
      "hundredths of a second, so that a pick can be made again\n"
      "(default the time now)"},
+    {"--frame", "",
+     "the whole window, 640 x 480, from the real window's widgets: menu\n"
+     "bar, buttons and drawing area; without it the drawing area alone"},
     kDataDirOption,
     kBuiltinOption,
 };
@@ -119,7 +122,8 @@ std::string reportDetails() {
 std::string renderDetails() {
     return "The view is reached as a user would reach it: its main-window button, then the\n"
            "date, the number, the span and the bonus through its own buttons and menus,\n"
-           "then the clicks. The picture is the 638 x 440 drawing area of the window.\n";
+           "then the clicks. The picture is the 638 x 440 drawing area of the window, or with\n"
+           "--frame the whole 640 x 480 window.\n";
 }
 
 constexpr Subcommand kExport{"export", "", false,

@@ -8,6 +8,7 @@
 #include "archive/shown_text.h"
 #include "app/argument_values.h"
 #include "app/cli.h"
+#include "app/gui_library.h"
 #include "app/render_scenario.h"
 #include "archive/draw_dates.h"
 #include "platform/font/builtin_glyph_source.h"
@@ -21,6 +22,7 @@ struct RenderArguments {
     RenderRequest request;
     std::string output;
     std::optional<unsigned long long> seed;
+    bool frame = false;
 };
 
 Outcome<RenderClick> clickOf(const std::string& value) {
@@ -96,6 +98,7 @@ Outcome<RenderArguments> renderArgumentsOf(const DrawArchive& archive, const Par
     const std::string* output = parsed.find("--output");
     if (output == nullptr) return Failure{"render needs --output FILE.png"};
     r.output = *output;
+    r.frame = parsed.has("--frame");
     return r;
 }
 
@@ -109,17 +112,32 @@ int runRender(const DrawArchive& archive, const ParsedArguments& arguments, std:
     }
     const RenderArguments& parsed = *request;
 
-    // The font as it was drawn at build time: a picture needs neither a screen nor Qt.
-    const BuiltInGlyphSource glyphs;
-    HeadlessHost host(glyphs);
-    DrawArchive shown = archive;
-    Session session(host, shown, parsed.seed ? timeOfDayOfSeed(*parsed.seed) : currentTimeOfDay());
-    reachView(session, host, parsed.request);
-
-    const std::string png = encodePng(host.topFramebuffer());
-    if (png.empty()) {
-        err << "kesto5: cannot encode the picture\n";
-        return kExitFailure;
+    const TimeOfDay time = parsed.seed ? timeOfDayOfSeed(*parsed.seed) : currentTimeOfDay();
+    std::string png;
+    if (parsed.frame) {
+        // The real window's widgets are Qt's: their library is loaded only for this.
+        std::string error;
+        const GuiEntry* gui = loadGuiLibrary(error);
+        if (gui == nullptr) {
+            err << "kesto5: " << error << '\n';
+            return kExitFailure;
+        }
+        if (!gui->renderFramed(archive, parsed.request, time, png, error)) {
+            err << "kesto5: cannot draw the window: " << error << '\n';
+            return kExitFailure;
+        }
+    } else {
+        // The font as it was drawn at build time: a picture needs neither a screen nor Qt.
+        const BuiltInGlyphSource glyphs;
+        HeadlessHost host(glyphs);
+        DrawArchive shown = archive;
+        Session session(host, shown, time);
+        reachView(session, host, parsed.request);
+        png = encodePng(host.topFramebuffer());
+        if (png.empty()) {
+            err << "kesto5: cannot encode the picture\n";
+            return kExitFailure;
+        }
     }
     if (const Status written = writeOutputFile(parsed.output, png, out); !written) {
         err << "kesto5: " << written.error() << '\n';

@@ -13,6 +13,18 @@ bool windowMenuHas(const AnalysisWindow& window, int id) {
     return menu != nullptr && menuHasCommand(*menu, id);
 }
 
+class HeadlessActions : public UserActions {
+public:
+    explicit HeadlessActions(HeadlessHost& host) : host_(host) {}
+    bool pressButton(int id) override { return host_.pressButton(id); }
+    bool chooseMenuItem(int id) override { return host_.chooseMenuItem(id); }
+    void click(int x, int y, bool rightButton) override { host_.click(x, y, rightButton); }
+    void settle() override { host_.pumpRepaints(); }
+
+private:
+    HeadlessHost& host_;
+};
+
 }  // namespace
 
 const std::vector<RenderableView>& renderableViews() {
@@ -49,17 +61,22 @@ TimeOfDay timeOfDayOfSeed(unsigned long long seed) {
 }
 
 void reachView(Session& session, HeadlessHost& host, const RenderRequest& request) {
+    HeadlessActions user(host);
+    reachView(session, user, request);
+}
+
+void reachView(Session& session, UserActions& user, const RenderRequest& request) {
     const RenderableView* view = findRenderableView(request.view);
     if (view == nullptr) throw std::invalid_argument("unknown view " + request.view);
     session.start();
-    host.pumpRepaints();
+    user.settle();
     auto press = [&](int id) {
-        if (!host.pressButton(id)) throw std::logic_error("the window has no button " + std::to_string(id));
-        host.pumpRepaints();
+        if (!user.pressButton(id)) throw std::logic_error("the window has no button " + std::to_string(id));
+        user.settle();
     };
     auto choose = [&](int id) {
-        if (!host.chooseMenuItem(id)) throw std::logic_error("the menu has no item " + std::to_string(id));
-        host.pumpRepaints();
+        if (!user.chooseMenuItem(id)) throw std::logic_error("the menu has no item " + std::to_string(id));
+        user.settle();
     };
 
     // A number for a view without a number menu is chosen in the regression view, as
@@ -100,8 +117,8 @@ void reachView(Session& session, HeadlessHost& host, const RenderRequest& reques
     if (request.window) choose(100 + *request.window);
     if (request.number && windowMenuHas(session.topWindow(), 600 + *request.number)) choose(600 + *request.number);
     for (const RenderClick& c : request.clicks) {
-        host.click(c.x, c.y, c.right);
-        host.pumpRepaints();
+        user.click(c.x, c.y, c.right);
+        user.settle();
     }
 }
 

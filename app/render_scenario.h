@@ -43,10 +43,24 @@ const RenderableView* findRenderableView(std::string_view name);
 // The time of day a seed stands for, so that a random pick can be reproduced.
 TimeOfDay timeOfDayOfSeed(unsigned long long seed);
 
-// Starts the program on `host` and reaches the view the way a user would: its
-// main-window button, then the buttons and menu items that apply the options (a number
-// is chosen in the regression view first when the view has no number menu), then the
-// clicks. Leaves every repaint done.
+// What a user does to the window on top, on whichever host shows the windows.
+class UserActions {
+public:
+    virtual ~UserActions() = default;
+    // False when the window on top has no such button.
+    virtual bool pressButton(int id) = 0;
+    // False when its menu has no such item, or the item is grey.
+    virtual bool chooseMenuItem(int id) = 0;
+    virtual void click(int x, int y, bool rightButton) = 0;
+    // Lets the paints that the last action asked for happen.
+    virtual void settle() = 0;
+};
+
+// Starts the program (`session` on the host behind `user`) and reaches the view the
+// way a user would: its main-window button, then the buttons and menu items that apply
+// the options (a number is chosen in the regression view first when the view has no
+// number menu), then the clicks. Leaves every repaint done.
+void reachView(Session& session, UserActions& user, const RenderRequest& request);
 void reachView(Session& session, HeadlessHost& host, const RenderRequest& request);
 
 }  // namespace kesto5

@@ -1,36 +1,84 @@
 #include "app/run_application.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <optional>
 
 #include "platform/instance_lock.h"
-#include "store/draw_store.h"
+#include "platform/qt/display_check.h"
 #include "platform/qt/font_setup.h"
+#include "platform/qt/instance_channel.h"
 #include "platform/qt/qt_glyph_source.h"
 #include "platform/qt/qt_host.h"
+#include "platform/runtime_directory.h"
+#include "store/draw_store.h"
 #include "views/analysis_window.h"
 
 namespace kesto5 {
 
+namespace {
+
+void tell(const std::string& line) {
+    if (!line.empty()) std::cerr << "kesto5: " << line << '\n';
+}
+
+// A second start: the running program is asked to bring its window forward. The
+// answer comes over a local socket and needs no display.
+int raiseRunningInstance(int argc, char** argv, const std::string& runtimeDirectory) {
+    QCoreApplication app(argc, argv);
+    const Status asked = askToRaise(raiseSocketPath(runtimeDirectory));
+    if (!asked) tell("another instance is running, but " + asked.error());
+    return 0;
+}
+
+}  // namespace
+
 int runApplication(const char* programName, const WindowOptions& options) {
-    InstanceLock::Attempt lock = InstanceLock::acquire();
-    if (lock.status == InstanceLock::Status::heldElsewhere) return 0;
-    // Without a lock file the program still runs; it only cannot tell a second start.
-    if (lock.status == InstanceLock::Status::failed) std::cerr << "kesto5: " << lock.error << '\n';
+    // The toolkit sees no argument but the program's name, so that none of ours is
+    // taken for one of its own.
+    int argc = 1;
+    char* argv[] = {const_cast<char*>(programName), nullptr};
+
+    // Checked first: without a display this start can show nothing, neither a window
+    // of its own nor, on some other screen, the window of a run that has one.
+    std::optional<DisplayCheck> display(std::in_place);
+    if (display->problem()) {
+        tell("cannot open a display: " + *display->problem() + "; the subcommands (kesto5 --help) need none");
+        return 1;
+    }
+    const Outcome<RuntimeDirectory> place = findRuntimeDirectory();
+    std::optional<InstanceLock> lock;
+    if (!place) {
+        tell("cannot tell whether another instance is running: " + place.error());
+    } else {
+        tell(place->note);
+        // Qt, too, looks for a runtime directory at start-up, and without a usable one
+        // warns and makes /tmp/runtime-<user>: it gets ours.
+        setenv("XDG_RUNTIME_DIR", place->path.c_str(), 1);
+        InstanceLock::Attempt attempt = InstanceLock::acquire(place->path);
+        tell(attempt.note);
+        if (attempt.status == InstanceLock::Status::heldElsewhere) return raiseRunningInstance(argc, argv, place->path);
+        // Without the lock the program still runs; it only cannot tell a second start.
+        if (attempt.status == InstanceLock::Status::failed)
+            tell("cannot tell whether another instance is running: " + attempt.error);
+        else lock = std::move(attempt.lock);
+    }
 
     usePrivateFontConfiguration();
     QtHost::prepareApplication();
-    int argc = 1;
-    char* argv[] = {const_cast<char*>(programName), nullptr};
     QApplication app(argc, argv);
+    display.reset();
     QApplication::setApplicationName("CV");
+    // Ties the window to its desktop entry, for the icon and name a desktop shows.
+    QGuiApplication::setDesktopFileName("io.github.kesto5.Kesto5Analyzer");
     std::string fontError;
     const std::unique_ptr<QtGlyphSource> glyphs = QtGlyphSource::load(&fontError);
     if (!glyphs) {
-        std::cerr << "kesto5: " << fontError << '\n';
+        tell(fontError);
         return 1;
     }
 
@@ -48,9 +96,17 @@ int runApplication(const char* programName, const WindowOptions& options) {
         } else {
             loaded = Failure{dir.error()};
         }
-        if (!loaded) std::cerr << "kesto5: " << loaded.error() << '\n';
+        if (!loaded) tell(loaded.error());
     }
+
     QtHost host(app, *glyphs);
+    std::unique_ptr<RaiseListener> listener;
+    if (lock) {
+        Outcome<std::unique_ptr<RaiseListener>> listening =
+            RaiseListener::listen(raiseSocketPath(place->path), [&host] { host.raiseFrame(); });
+        if (listening) listener = std::move(*listening);
+        else tell("a second start cannot bring this window forward: " + listening.error());
+    }
     Session session(host, archive, currentTimeOfDay());
     if (store)
         session.useStore(*store, loaded);

@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -15,65 +14,81 @@ namespace kesto5 {
 namespace {
 
 constexpr const char* kLockFileName = "kesto5.lock";
+// Rounds of looking again when the lock file's place changes under us.
+constexpr int kRounds = 3;
 
 std::string systemError(const std::string& what, int error) { return what + ": " + std::strerror(error); }
 
-// /tmp is shared: the fallback directory must be ours, private, and not a link that
-// someone else laid there for us.
-bool usablePrivateDirectory(const std::string& dir, std::string* error) {
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-        if (error) *error = systemError("cannot create " + dir, errno);
-        return false;
+const char* kindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISLNK(mode)) return "a symbolic link";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISDIR(mode)) return "a directory";
+    return "not a regular file";
+}
+
+// Removes what stands where the lock file belongs. Only this user (or root) can put
+// anything in the private directory, so it is ours to remove, never to follow or open.
+// The directory's own lock keeps two starts from both removing: the second would take
+// away the lock file that the first has just made and locked.
+std::string clearPlace(const std::string& directory, const std::string& path, std::string& note) {
+    const int dir = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return systemError("cannot open " + directory, errno);
+    while (flock(dir, LOCK_EX) != 0) {
+        if (errno == EINTR) continue;
+        const std::string error = systemError("cannot lock " + directory, errno);
+        close(dir);
+        return error;
     }
+    std::string error;
     struct stat st {};
-    if (lstat(dir.c_str(), &st) != 0) {
-        if (error) *error = systemError("cannot examine " + dir, errno);
-        return false;
+    if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        const char* kind = kindOf(st.st_mode);
+        if (S_ISDIR(st.st_mode)) error = path + " is a directory, not a lock file";
+        else if (unlink(path.c_str()) != 0) error = systemError("cannot remove " + path + ", " + kind + ",", errno);
+        else note = path + " was " + kind + ", not a lock file; made a new one";
     }
-    if (!S_ISDIR(st.st_mode) || st.st_uid != geteuid() || (st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        if (error) *error = dir + " is not a private directory of this user";
-        return false;
-    }
-    return true;
+    close(dir);  // drops the directory's lock
+    return error;
 }
 
 }  // namespace
 
-std::string InstanceLock::lockFilePath(std::string* error) {
-    // The runtime directory only counts when it is an absolute path, as its
-    // definition requires.
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (runtime != nullptr && runtime[0] == '/') return std::string(runtime) + "/" + kLockFileName;
-    const std::string dir = "/tmp/kesto5-" + std::to_string(geteuid());
-    if (!usablePrivateDirectory(dir, error)) return {};
-    return dir + "/" + kLockFileName;
-}
+std::string InstanceLock::lockFilePath(const std::string& directory) { return directory + "/" + kLockFileName; }
 
-InstanceLock::Attempt InstanceLock::acquire() {
+InstanceLock::Attempt InstanceLock::acquire(const std::string& directory) {
     Attempt attempt;
-    const std::string path = lockFilePath(&attempt.error);
-    if (path.empty()) return attempt;
-
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) {
-        attempt.error = systemError("cannot open " + path, errno);
+    const std::string path = lockFilePath(directory);
+    for (int round = 0; round < kRounds; ++round) {
+        struct stat st {};
+        if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            attempt.error = clearPlace(directory, path, attempt.note);
+            if (!attempt.error.empty()) return attempt;
+        }
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
+        if (fd < 0) {
+            // Something other than a file took the place since we looked: look again.
+            if (errno == ELOOP || errno == ENXIO || errno == EISDIR) continue;
+            attempt.error = systemError("cannot open " + path, errno);
+            return attempt;
+        }
+        if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+            close(fd);
+            continue;
+        }
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            const int e = errno;
+            close(fd);
+            if (e == EWOULDBLOCK) attempt.status = Status::heldElsewhere;
+            else attempt.error = systemError("cannot lock " + path, e);
+            return attempt;
+        }
+        attempt.status = Status::acquired;
+        attempt.lock.emplace(InstanceLock(fd));
         return attempt;
     }
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) {
-        attempt.error = path + " is not a lock file of this user";
-        close(fd);
-        return attempt;
-    }
-    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-        const int e = errno;
-        close(fd);
-        if (e == EWOULDBLOCK) attempt.status = Status::heldElsewhere;
-        else attempt.error = systemError("cannot lock " + path, e);
-        return attempt;
-    }
-    attempt.status = Status::acquired;
-    attempt.lock.emplace(InstanceLock(fd));
+    attempt.error = path + " keeps being replaced by something that is not a lock file";
     return attempt;
 }
 

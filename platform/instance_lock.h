@@ -5,23 +5,21 @@
 
 namespace kesto5 {
 
-// Tells that another run of the program is going on: a lock on a file in the user's
-// runtime directory ($XDG_RUNTIME_DIR, or /tmp/kesto5-<uid> without one), held for as
-// long as the InstanceLock lives. The kernel drops the lock when the process ends, so a
-// run that crashed never keeps the next one from starting.
+// Tells that another run of the program is going on: a lock on the file kesto5.lock in
+// the private runtime directory (see runtime_directory.h), held for as long as the
+// InstanceLock lives. The kernel drops the lock when the process ends, so a run that
+// crashed never keeps the next one from starting.
 class InstanceLock {
 public:
     enum class Status {
         acquired,       // this run holds the lock
         heldElsewhere,  // another run holds it
-        failed,         // the lock file could not be opened; `error` says why
+        failed,         // the lock file could not be had; `error` says why
     };
     struct Attempt;
 
-    static Attempt acquire();
-    // The file acquire() locks; empty, with the reason in `error`, when there is no
-    // usable directory for it.
-    static std::string lockFilePath(std::string* error = nullptr);
+    static Attempt acquire(const std::string& directory);
+    static std::string lockFilePath(const std::string& directory);
 
     InstanceLock(InstanceLock&& other) noexcept;
     InstanceLock& operator=(InstanceLock&& other) noexcept;
@@ -41,6 +39,7 @@ struct InstanceLock::Attempt {
     Status status = Status::failed;
     std::optional<InstanceLock> lock;  // set when acquired
     std::string error;                 // set when failed
+    std::string note;                  // what had to be put right on the way, if anything
 };
 
 }  // namespace kesto5

@@ -720,6 +720,7 @@ TEST(Binary, ExitCodesAndQuietSuccess) {
         {"report frequency --window=2 --json", 0},
         {"render main --output '" + (dir / "main.png").string() + "'", 0},
         {"render trend --number 7 --output - ", 0},
+        {"render entry --frame --output '" + (dir / "framed.png").string() + "'", 0},
         {"export --output '" + (dir / "missing" / "a.csv").string() + "'", 1},
         {"render main --output '" + dir.string() + "'", 1},
         {"report frequency --window 9", 2},

@@ -83,10 +83,11 @@ TEST_F(GuiLibrary, ALibraryThatIsNoneSaysWhy) {
 TEST_F(GuiLibrary, LoadsBesideTheProgramOrFromItsInstalledPlace) {
     const char* old = std::getenv("XDG_RUNTIME_DIR");
     const std::string oldRuntime = old != nullptr ? old : "";
-    setenv("XDG_RUNTIME_DIR", (dir_ / "run").c_str(), 1);
-    const kesto5::InstanceLock::Attempt held = kesto5::InstanceLock::acquire();
-    if (old != nullptr) setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
+    const fs::path run = dir_ / "run";
+    fs::create_directories(run);
+    fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
+    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
+    const kesto5::InstanceLock::Attempt held = kesto5::InstanceLock::acquire(run.string());
     ASSERT_EQ(held.status, kesto5::InstanceLock::Status::acquired) << held.error;
     for (const fs::path& place : {installedLibrary(), dir_ / "bin" / "libkesto5_gui.so"}) {
         SCOPED_TRACE(place);
@@ -95,6 +96,8 @@ TEST_F(GuiLibrary, LoadsBesideTheProgramOrFromItsInstalledPlace) {
         EXPECT_EQ(startWindow(dir_, err), 0) << err;
         fs::remove(place);
     }
+    if (old != nullptr) setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
+    else unsetenv("XDG_RUNTIME_DIR");
 }
 
 // Only the window needs Qt: the command line must not pay for loading it.

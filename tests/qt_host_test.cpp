@@ -25,7 +25,9 @@
 #include <QPaintEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStringList>
+#include <QTest>
 #include <string>
 #include <vector>
 
@@ -46,6 +48,12 @@ QApplication& application() {
 }
 
 std::string text(const QString& s) { return s.toStdString(); }
+
+// A menu or button text as shown, without its mnemonic marker.
+std::string shownText(QString s) {
+    s.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    return text(s);
+}
 
 // Paint rectangles a widget received.
 class PaintLog : public QObject {
@@ -233,7 +241,7 @@ void expectMenuMatches(QtHost& host, AnalysisWindow& window, const QList<QAction
             EXPECT_EQ(host.menuAction(window, item.id), shown[i]);
         } else {
             ASSERT_NE(shown[i]->menu(), nullptr);
-            EXPECT_EQ(text(shown[i]->menu()->title()), std::string(item.text));
+            EXPECT_EQ(shownText(shown[i]->menu()->title()), std::string(item.text));
             expectMenuMatches(host, window, shown[i]->menu()->actions(), item.items);
         }
     }
@@ -254,7 +262,7 @@ TEST_F(QtHostTest, MenuBarHoldsTheWindowsPopupsWithHelpAtTheRightEnd) {
     EXPECT_EQ(groups.join(QLatin1Char(' ')), QStringLiteral("7 7 7 7 7 4"));
 
     QAction* help = bar->actions().back();
-    ASSERT_EQ(text(help->text()), "Help");
+    ASSERT_EQ(shownText(help->text()), "Help");
     EXPECT_GE(bar->actionGeometry(help).right(), bar->width() - 12);
     EXPECT_LE(bar->actionGeometry(bar->actions().front()).left(), 12);
 }
@@ -406,8 +414,118 @@ TEST_F(QtHostTest, AltOpensTheMenuBarOfTheWindowOnTop) {
     QApplication::sendEvent(focus, &release);
     settle();
     ASSERT_NE(host_.menuBar(top())->activeAction(), nullptr);
-    EXPECT_EQ(text(host_.menuBar(top())->activeAction()->text()), "Draws to Test");
+    EXPECT_EQ(shownText(host_.menuBar(top())->activeAction()->text()), "Draws to Test");
     EXPECT_EQ(host_.menuBar(main())->activeAction(), nullptr);
+}
+
+// Every title of a menu bar gets the first letter that no title before it has taken,
+// and Alt with that letter opens its popup.
+TEST_F(QtHostTest, MenuBarTitlesHaveMnemonicsThatOpenTheirPopups) {
+    const struct {
+        int mainButton;  // 0: the main window
+        std::vector<std::string> titles;
+        Qt::Key key;
+        const char* opens;
+    } cases[] = {
+        {0, {"&About", "&Help"}, Qt::Key_H, "&Help"},
+        {1000, {"&Draws to Test", "&Help"}, Qt::Key_D, "&Draws to Test"},
+        {1004, {"&Go Back", "G&o Forward", "&Help"}, Qt::Key_O, "G&o Forward"},
+        {1008, {"&Number to Test", "&Draws to Test", "&Help"}, Qt::Key_N, "&Number to Test"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.opens);
+        if (c.mainButton != 0) click(c.mainButton);
+        QMenuBar* bar = host_.menuBar(top());
+        std::vector<std::string> titles;
+        for (QAction* a : bar->actions())
+            if (!a->isSeparator()) titles.push_back(text(a->text()));
+        EXPECT_EQ(titles, c.titles);
+
+        QTest::keyClick(QApplication::focusWidget(), c.key, Qt::AltModifier);
+        settle();
+        ASSERT_NE(bar->activeAction(), nullptr);
+        EXPECT_EQ(text(bar->activeAction()->text()), c.opens);
+        ASSERT_NE(bar->activeAction()->menu(), nullptr);
+        EXPECT_TRUE(bar->activeAction()->menu()->isVisible());
+        bar->activeAction()->menu()->close();
+        settle();
+        if (c.mainButton != 0) click(1013);
+    }
+}
+
+// Fusion would underline the mnemonics always; here only while Alt is held.
+TEST_F(QtHostTest, MnemonicsAreUnderlinedOnlyWhileAltIsHeld) {
+    QMenuBar* bar = host_.menuBar(main());
+    const QImage plain = bar->grab().toImage();
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyPress(focus, Qt::Key_Alt, Qt::AltModifier);
+    settle();
+    EXPECT_NE(bar->grab().toImage(), plain) << "nothing underlined while Alt is held";
+    QTest::keyRelease(focus, Qt::Key_Alt);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);  // leaves the menu bar Alt alone entered
+    settle();
+    EXPECT_EQ(bar->grab().toImage(), plain);
+}
+
+TEST_F(QtHostTest, F10OpensTheFirstMenuOfTheWindowOnTop) {
+    click(1000);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F10);
+    settle();
+    QMenuBar* bar = host_.menuBar(top());
+    ASSERT_NE(bar->activeAction(), nullptr);
+    EXPECT_EQ(bar->activeAction(), bar->actions().front());
+    ASSERT_NE(bar->activeAction()->menu(), nullptr);
+    EXPECT_TRUE(bar->activeAction()->menu()->isVisible());
+    EXPECT_EQ(host_.menuBar(main())->activeAction(), nullptr);
+}
+
+TEST_F(QtHostTest, EnterAndSpacePressTheFocusedButton) {
+    for (const auto& [key, modifiers] : {std::pair{Qt::Key_Return, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_Enter, Qt::KeyboardModifiers(Qt::KeypadModifier)},
+                                         std::pair{Qt::Key_Space, Qt::KeyboardModifiers()}}) {
+        SCOPED_TRACE(key);
+        button(main(), 1005)->setFocus();
+        QTest::keyClick(button(main(), 1005), key, modifiers);
+        settle();
+        ASSERT_EQ(top().viewState(), 6);
+        QWidget* exit = QApplication::focusWidget();
+        ASSERT_EQ(exit, button(top(), 1011));  // a view starts with the focus on its first button
+        click(1013);
+        ASSERT_EQ(&top(), &main());
+    }
+}
+
+// Tab goes through the buttons top to bottom, left to right in a row, and round;
+// Shift+Tab goes back. The focused button shows it, and the canvas stays as it was.
+TEST_F(QtHostTest, TabMovesThroughTheButtonsInTheirOrderOnScreen) {
+    auto idOf = [this](QWidget* w) {
+        const std::vector<QPushButton*> widgets = host_.buttons(top());
+        for (std::size_t i = 0; i < widgets.size(); ++i)
+            if (widgets[i] == w) return top().layout().buttons[i].id;
+        return 0;
+    };
+    auto walk = [&](Qt::KeyboardModifiers modifiers, std::size_t steps) {
+        std::vector<int> ids{idOf(QApplication::focusWidget())};
+        for (std::size_t i = 0; i < steps; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, modifiers);
+            ids.push_back(idOf(QApplication::focusWidget()));
+        }
+        return ids;
+    };
+    const std::vector<int> mainOrder = {1000, 1010, 1005, 1001, 1008, 1002, 1007, 1003, 1006, 1004, 1009, 1000};
+    EXPECT_EQ(walk(Qt::NoModifier, 11), mainOrder);
+    EXPECT_EQ(walk(Qt::ShiftModifier, 11), std::vector<int>(mainOrder.rbegin(), mainOrder.rend()));
+    // As on other desktops, the focus shows once the keyboard has moved it.
+    QPushButton* first = button(main(), 1000);
+    const QImage focused = first->grab().toImage();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_NE(first->grab().toImage(), focused) << "the focus does not show";
+    EXPECT_EQ(*host_.framebuffer(main()), mainWindowPicture());
+
+    click(1004);  // the frequency chart's date view: two columns of steps and a column of two
+    button(top(), 1021)->setFocus();
+    EXPECT_EQ(walk(Qt::NoModifier, 8), (std::vector<int>{1021, 1022, 1020, 1023, 1024, 1013, 1025, 1026, 1021}));
 }
 
 TEST_F(QtHostTest, FocusReturnsToTheButtonThatOpenedTheView) {

@@ -81,6 +81,26 @@ TEST_F(RenderCommand, RejectsBadArguments) {
     EXPECT_FALSE(fs::exists(file("x.png")));
 }
 
+// --frame draws the whole window; its drawing area is the picture without it.
+TEST_F(RenderCommand, FrameDrawsTheWholeWindowAroundTheCanvas) {
+    const fs::path framed = file("framed.png"), canvas = file("canvas.png");
+    ASSERT_EQ(run("render main --frame --output '" + framed.string() + "'"), 0);
+    ASSERT_EQ(run("render main --output '" + canvas.string() + "'"), 0);
+    const QImage f(QString::fromStdString(framed.string())), c(QString::fromStdString(canvas.string()));
+    ASSERT_EQ(f.size(), QSize(640, 480));
+    // The picture in the main window's canvas stands where the canvas render has it,
+    // below the caption and menu bar.
+    int matches = 0;
+    for (int top = 0; top <= 480 - 150 && matches == 0; ++top) {
+        bool same = true;
+        for (int y = 45; y < 195 && same; y += 7)
+            for (int x = 209; x < 430 && same; x += 5)
+                same = f.pixel(x + 1, y + top) == c.pixel(x, y);
+        matches += same;
+    }
+    EXPECT_EQ(matches, 1) << "the canvas appears in the frame";
+}
+
 TEST_F(RenderCommand, ReportsAnOutputItCannotWrite) {
     EXPECT_EQ(run("render main --output '" + file("no/such/dir/x.png").string() + "'"), 1);
 }

@@ -16,6 +16,8 @@
 #include <QFrame>
 #include <QIcon>
 #include <QImage>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -27,13 +29,17 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QPushButton>
+#include <QScreen>
+#include <QShortcut>
 #include <QStackedLayout>
 #include <QStyleFactory>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
+#include <utility>
 
 
 namespace kesto5 {
@@ -54,15 +60,67 @@ constexpr int kIconSize = 32;
 
 // Fusion, plus a menu bar that puts whatever follows a separator at its right end:
 // that is where the "Help" popups stand. Qt's menu bar does this only when the style
-// asks it to draw menu bar separators.
+// asks it to draw menu bar separators. Mnemonics are underlined only while Alt is
+// held, as desktop styles on Linux and Windows do; Fusion would underline them always.
 class HostStyle : public QProxyStyle {
 public:
     HostStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 
+    void setAltHeld(bool held) { altHeld_ = held; }
+
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == SH_DrawMenuBarSeparator) return 1;
+        if (hint == SH_UnderlineShortcut) return altHeld_ ? 1 : 0;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+
+private:
+    bool altHeld_ = false;
+};
+
+// Tells the style when Alt goes down and up, and has the menu bars drawn again. A
+// window that loses the focus with Alt down never sees it come up.
+class AltWatcher : public QObject {
+public:
+    AltWatcher(HostStyle& style, std::function<void()> redraw) : style_(style), redraw_(std::move(redraw)) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        bool held = held_;
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) held = event->type() == QEvent::KeyPress;
+        } else if (event->type() == QEvent::ApplicationDeactivate) {
+            held = false;
+        }
+        if (held != held_) {
+            held_ = held;
+            style_.setAltHeld(held);
+            redraw_();
+        }
+        return false;  // the menu bar has its own use for Alt
+    }
+
+private:
+    HostStyle& style_;
+    std::function<void()> redraw_;
+    bool held_ = false;
+};
+
+// Enter presses a focused button as Space does; Qt leaves Enter to dialogs' default
+// buttons.
+class HostButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+            event->accept();
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
     }
 };
 
@@ -70,6 +128,30 @@ QString plainText(std::string_view text) { return QString::fromLatin1(text.data(
 
 // Menu and button texts: an ampersand is a mnemonic marker in Qt, not in the resources.
 QString labelText(std::string_view text) { return plainText(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+// A menu bar title with a mnemonic on its first letter that no title before it in the
+// bar has taken; `taken` collects the letters, in lower case.
+QString titleWithMnemonic(std::string_view title, QString& taken) {
+    QString text = labelText(title);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i].toLower();
+        if (!c.isLetter() || taken.contains(c)) continue;
+        taken += c;
+        text.insert(i, QLatin1Char('&'));
+        break;
+    }
+    return text;
+}
+
+// The buttons top to bottom, and left to right in a row: the order Tab follows.
+std::vector<std::size_t> onScreenOrder(const std::vector<ButtonSpec>& buttons) {
+    std::vector<std::size_t> order(buttons.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::pair(buttons[a].y, buttons[a].x) < std::pair(buttons[b].y, buttons[b].x);
+    });
+    return order;
+}
 
 // The icon's see-through pixels stay transparent, so that it stands on whatever is behind it.
 QImage imageOf(const Picture& picture) {
@@ -192,6 +274,10 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     // buttons and dialogs look and fit the same everywhere.
     auto* style = new HostStyle;
     QApplication::setStyle(style);  // the application owns it
+    altWatcher_ = std::make_unique<AltWatcher>(*style, [this] {
+        for (auto& e : entries_) e->menuBar->update();
+    });
+    app_.installEventFilter(altWatcher_.get());
     QApplication::setPalette(style->standardPalette());
     uiFont_->setPixelSize(kUiFontPixels);
     uiFont_->setStyleHint(QFont::SansSerif);
@@ -205,6 +291,9 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     frame_ = std::make_unique<Frame>(*this);
     frame_->setFont(*uiFont_);
     frame_->setWindowIcon(QApplication::windowIcon());
+    // F10 opens the first menu of the window on top, as on other desktops.
+    auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), frame_.get());
+    QObject::connect(f10, &QShortcut::activated, frame_.get(), [this] { openFirstMenu(); });
     stack_ = new QStackedLayout(frame_.get());
     stack_->setContentsMargins(0, 0, 0, 0);
     stack_->setSizeConstraint(QLayout::SetFixedSize);
@@ -215,7 +304,18 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
 }
 
 QtHost::~QtHost() {
+    app_.removeEventFilter(altWatcher_.get());
     for (auto& e : entries_) e->canvas->detach();
+}
+
+void QtHost::openFirstMenu() {
+    if (entries_.empty()) return;
+    QMenuBar* bar = entries_.back()->menuBar;
+    for (QAction* a : bar->actions())
+        if (a->menu() != nullptr && a->isEnabled()) {
+            bar->setActiveAction(a);
+            return;
+        }
 }
 
 QWidget& QtHost::frame() const { return *frame_; }
@@ -255,12 +355,45 @@ std::vector<QPushButton*> QtHost::buttons(const AnalysisWindow& window) const {
     return e ? e->buttons : std::vector<QPushButton*>{};
 }
 
+bool QtHost::pressButton(int id) {
+    if (entries_.empty()) return false;
+    const Entry& top = *entries_.back();
+    const std::vector<ButtonSpec>& specs = top.window->layout().buttons;
+    for (std::size_t i = 0; i < specs.size(); ++i)
+        if (specs[i].id == id) {
+            top.buttons[i]->click();
+            return true;
+        }
+    return false;
+}
+
+bool QtHost::chooseMenuItem(int id) {
+    if (entries_.empty()) return false;
+    QAction* action = menuAction(*entries_.back()->window, id);
+    if (action == nullptr || !action->isEnabled()) return false;
+    action->trigger();
+    return true;
+}
+
+void QtHost::click(int x, int y, bool rightButton) {
+    if (entries_.empty()) return;
+    QWidget* canvas = entries_.back()->canvas;
+    const QPointF at((x + 0.5) * logicalScale_, (y + 0.5) * logicalScale_);
+    const Qt::MouseButton button = rightButton ? Qt::RightButton : Qt::LeftButton;
+    QMouseEvent press(QEvent::MouseButtonPress, at, canvas->mapToGlobal(at), button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(canvas, &press);
+}
+
+void QtHost::settle() { QCoreApplication::processEvents(); }
+
 void QtHost::buildMenu(Entry& entry) {
     AnalysisWindow* window = entry.window;
+    QString takenLetters;
     auto addItems = [&](auto& self, QWidget* menu, const std::vector<MenuItem>& items) -> void {
         for (const MenuItem& item : items) {
             if (!item.items.empty()) {
-                auto* popup = new QMenu(labelText(item.text), menu);
+                const bool inBar = qobject_cast<QMenuBar*>(menu) != nullptr;
+                auto* popup = new QMenu(inBar ? titleWithMnemonic(item.text, takenLetters) : labelText(item.text), menu);
                 popup->setFont(*uiFont_);
                 self(self, popup, item.items);
                 if (auto* bar = qobject_cast<QMenuBar*>(menu)) {
@@ -303,7 +436,7 @@ void QtHost::buildPage(Entry& entry) {
 
     AnalysisWindow* window = entry.window;
     for (const ButtonSpec& b : windowLayout.buttons) {
-        auto* button = new QPushButton(labelText(b.text), entry.canvas);
+        auto* button = new HostButton(labelText(b.text), entry.canvas);
         button->setFont(*uiFont_);
         button->setAutoDefault(false);
         button->setDefault(false);
@@ -314,6 +447,8 @@ void QtHost::buildPage(Entry& entry) {
         QObject::connect(button, &QPushButton::clicked, button, [window, id] { window->command(id); });
         entry.buttons.push_back(button);
     }
+    const std::vector<std::size_t> order = onScreenOrder(windowLayout.buttons);
+    for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(entry.buttons[order[i - 1]], entry.buttons[order[i]]);
     stack_->addWidget(entry.page);
 }
 
@@ -339,9 +474,18 @@ void QtHost::createWindow(AnalysisWindow& window) {
     schedulePaint();
     show(entry);
     if (!frame_->isVisible()) {
-        frame_->move(0, 0);
+        placeFrame();
         frame_->show();
+        frame_->activateWindow();
     }
+}
+
+void QtHost::placeFrame() {
+    // The layout fixes the frame's size when it first runs; were that at show(), its
+    // resize would make the position one of the client area again.
+    stack_->activate();
+    const QScreen* screen = frame_->screen();
+    frame_->move(screen != nullptr ? screen->availableGeometry().topLeft() : QPoint(0, 0));
 }
 
 void QtHost::destroyWindow(AnalysisWindow& window) {
@@ -508,6 +652,13 @@ void QtHost::quit() {
 int QtHost::run() {
     if (!quitRequested_) QApplication::exec();
     return 0;
+}
+
+void QtHost::raiseFrame() {
+    if (!frame_->isVisible()) return;  // the program is ending
+    frame_->setWindowState(frame_->windowState() & ~Qt::WindowMinimized);
+    frame_->raise();
+    frame_->activateWindow();
 }
 
 void QtHost::frameClosed() {

@@ -10,6 +10,7 @@
 #include "views/glyph_source.h"
 
 class QAction;
+class QObject;
 class QApplication;
 class QDialog;
 class QFont;
@@ -49,6 +50,10 @@ public:
     // Runs the message loop until quit() or the frame is closed; returns the exit code, 0.
     int run();
 
+    // Brings the frame forward and asks for the keyboard focus: what a second start of
+    // the program asks of the first.
+    void raiseFrame();
+
     // When set, showDialog builds the dialog and hands it to the observer in place of
     // running it modally, so that tests never block.
     using DialogObserver = std::function<void(const DialogResource&, QDialog&)>;
@@ -56,6 +61,15 @@ public:
     // The same for message boxes.
     using MessageObserver = std::function<void(QMessageBox&)>;
     void setMessageObserver(MessageObserver observer) { messageObserver_ = std::move(observer); }
+
+    // What a user does, through the real widgets of the window on top: a button's click,
+    // a menu item's choice (false when that window has no such button, or no such item
+    // or a grey one), a mouse button going down at client coordinates. settle() lets the
+    // event loop run what they left waiting, the paints among it.
+    bool pressButton(int id);
+    bool chooseMenuItem(int id);
+    void click(int x, int y, bool rightButton);
+    void settle();
 
     // Framebuffer pixels per device pixel row and column: round(devicePixelRatio), at least 1.
     int scale() const { return scale_; }
@@ -80,6 +94,8 @@ private:
     void buildPage(Entry& entry);
     void buildMenu(Entry& entry);
     void show(Entry& entry);
+    void placeFrame();
+    void openFirstMenu();
     void schedulePaint();
     void paintPending();
     void repaintCanvas(Entry& entry, const Rect& rect);
@@ -89,6 +105,7 @@ private:
     QApplication& app_;
     const GlyphSource& glyphs_;
     std::unique_ptr<QFont> uiFont_;
+    std::unique_ptr<QObject> altWatcher_;
     std::unique_ptr<Frame> frame_;
     QStackedLayout* stack_ = nullptr;
     std::vector<std::unique_ptr<Entry>> entries_;  // bottom to top

@@ -10,13 +10,15 @@ namespace {
 QtMessageHandler previousHandler = nullptr;
 
 void filterMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set"))) return;
+    if (type == QtWarningMsg && (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
+                                 message == QLatin1String("This plugin does not support propagateSizeHints()")))
+        return;
     if (previousHandler) previousHandler(type, context, message);
 }
 
 }  // namespace
 
-void dropRuntimeDirectoryWarning() {
+void dropHarmlessQtWarnings() {
     static const bool installed = [] {
         previousHandler = qInstallMessageHandler(filterMessage);
         return true;

@@ -2,9 +2,11 @@
 
 namespace kesto5 {
 
-// Qt warns on stderr when XDG_RUNTIME_DIR is unset, although nothing we draw needs that
-// directory; a command that succeeds must leave stderr empty. This drops that one
-// message and lets every other one through. Call before the application object exists.
-void dropRuntimeDirectoryWarning();
+// Qt warns on stderr about things that do not matter to us: an unset XDG_RUNTIME_DIR
+// (nothing we draw needs that directory) and, on the offscreen platform, size hints it
+// cannot pass on to a window manager it does not have. A command that succeeds must
+// leave stderr empty, so these two are dropped; every other message goes through.
+// Call before the application object exists.
+void dropHarmlessQtWarnings();
 
 }  // namespace kesto5
