@@ -190,8 +190,10 @@ private:
         if (view == 13)
             for (int cell = 1; cell <= 6; ++cell)
                 if (s.entryBuffer.cell(cell) > kNumbers) return "an entry cell past 39";
-        if (s.clickX < -1 || s.clickX >= kClientWidth || s.clickY < -1 || s.clickY >= kClientHeight)
-            return "a click field outside the window";
+        // 1000 is the entry view's point right of its grid, a click it must not apply.
+        if ((s.clickX != 1000 && (s.clickX < -1 || s.clickX >= kClientWidth)) || s.clickY < -1 ||
+            s.clickY >= kClientHeight)
+            return "a click field outside the window: " + std::to_string(s.clickX) + "," + std::to_string(s.clickY);
         if (view == 3 && s.conjunctionClickX != 1000 && (s.conjunctionClickX < 0 || s.conjunctionClickX >= kClientWidth))
             return "conjunctionClickX";
         for (int i = 0; i < 5; ++i) {

@@ -9,6 +9,7 @@
 
 #include "analysis/draw_entry.h"
 #include "resources/dialogs.h"
+#include "resources/menus.h"
 #include "store/draw_store.h"
 #include "views/draw_entry_view.h"
 #include "views/view_routines.h"
@@ -337,7 +338,18 @@ constexpr std::array<CommandEntry, 20> kCommandTable{{
 AnalysisWindow::AnalysisWindow(Session& session, const WindowSpec& layout, AnalysisWindow* parent)
     : session_(session), layout_(layout), parent_(parent) {}
 
+bool AnalysisWindow::offers(int id) const {
+    for (const auto& b : layout_.buttons)
+        if (b.id == id) return true;
+    if (const MenuResource* menu = findMenu(layout_.menu); menu != nullptr && menuHasCommand(*menu, id)) return true;
+    // The internal drawing commands go to the main window, which hands them on.
+    return layout_.mainWindow && id >= kCalendarContents && id <= kRedrawEntry;
+}
+
 void AnalysisWindow::command(int id) {
+    // A command no button or menu item of this window gives is no command of this
+    // window: it is ignored, as one that does not fit the view state is.
+    if (!offers(id)) return;
     for (const CommandEntry& e : kCommandTable)
         if (id >= e.first && id <= e.last) {
             e.handler(session_, *this, id);
@@ -346,6 +358,8 @@ void AnalysisWindow::command(int id) {
 }
 
 void AnalysisWindow::mouseDown(int x, int y, bool rightButton) {
+    // A window hears only the clicks on its own client area, as on a real screen.
+    if (x < 0 || y < 0 || x >= kClientWidth || y >= kClientHeight) return;
     const bool wanted = layout_.mouse == MouseHandling::leftAndRight || (layout_.mouse == MouseHandling::left && !rightButton);
     if (!wanted) return;
     // A covered date view's follow-on view takes the input; this window only answers

@@ -29,8 +29,10 @@ public:
     AnalysisWindow* parent() const { return parent_; }
     Session& session() const { return session_; }
 
-    // A button click or menu choice (also the internal commands 11115..11118).
+    // A button click or menu choice (also the internal commands 11115..11118, which
+    // only the main window takes). Ids the window offers in neither are ignored.
     void command(int id);
+    bool offers(int id) const;
     // A mouse button going down at client coordinates.
     void mouseDown(int x, int y, bool rightButton);
     // Repaints `area` (the surface clips to it).
