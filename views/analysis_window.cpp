@@ -7,6 +7,7 @@
 #include <string>
 
 #include "analysis/draw_entry.h"
+#include "resources/command_ids.h"
 #include "resources/dialogs.h"
 #include "store/draw_store.h"
 #include "views/draw_entry_view.h"
@@ -16,23 +17,20 @@ namespace kesto5 {
 
 namespace {
 
-constexpr int kAboutCommand = 12;
-constexpr int kCalendarContents = 11115;
-constexpr int kRedrawPatterns = 11116;
-constexpr int kRedrawSkippingTable = 11117;
-constexpr int kRedrawEntry = 11118;
+using namespace commands;
 
 constexpr int vs(ViewState v) { return static_cast<int>(v); }
 
 // The main window's items that only make sense while no view is open.
 void setMainItemsEnabled(Session& session, bool enabled) {
     Platform& p = session.platform();
-    p.setMenuItemEnabled(session.mainWindow(), kAboutCommand, enabled);
-    for (int id = 109; id <= 118; ++id) p.setMenuItemEnabled(session.mainWindow(), id, enabled);
+    p.setMenuItemEnabled(session.mainWindow(), kAbout, enabled);
+    for (int id = kMainHelpItems.first; id <= kMainHelpItems.last; ++id) p.setMenuItemEnabled(session.mainWindow(), id, enabled);
 }
 
 void setJumpItemsEnabled(Session& session, AnalysisWindow& window, bool enabled) {
-    for (int id : {301, 302, 303, 304, 401, 402, 403, 404}) session.platform().setMenuItemEnabled(window, id, enabled);
+    for (const IdRange& items : {kGoBackItems, kGoForwardItems})
+        for (int id = items.first; id <= items.last; ++id) session.platform().setMenuItemEnabled(window, id, enabled);
 }
 
 // The start values a view gives the shared state when it opens.
@@ -84,7 +82,7 @@ using Handler = void (*)(Session&, AnalysisWindow&, int id);
 void openFromMainWindow(Session& session, AnalysisWindow&, int id) {
     if (session.state().viewState != vs(ViewState::mainOnly)) return;
     setMainItemsEnabled(session, false);
-    session.openWindow(id - 1000 + 1, &session.mainWindow());
+    session.openWindow(viewOpenedBy(id), &session.mainWindow());
 }
 
 void returnFromFollowOnView(Session& session) {
@@ -97,15 +95,15 @@ void returnFromFollowOnView(Session& session) {
     switch (static_cast<ViewState>(s.viewState)) {
         case ViewState::frequencyChart:
             s.viewState = vs(ViewState::frequencyChartSelectDate);
-            session.platform().setMenuItemEnabled(*dateView, 1131, true);
+            session.platform().setMenuItemEnabled(*dateView, kFrequencyChartSelectDateHelp, true);
             break;
         case ViewState::trendGraph:
             s.viewState = vs(ViewState::trendGraphSelectDate);
-            session.platform().setMenuItemEnabled(*dateView, 1161, true);
+            session.platform().setMenuItemEnabled(*dateView, kTrendGraphSelectDateHelp, true);
             break;
         case ViewState::enterNewData:
             s.viewState = vs(ViewState::entrySelectDate);
-            session.platform().setMenuItemEnabled(*dateView, 1151, true);
+            session.platform().setMenuItemEnabled(*dateView, kEntrySelectDateHelp, true);
             break;
         default:
             break;
@@ -149,8 +147,8 @@ void saveEntry(Session& session, AnalysisWindow& window) {
     returnFromFollowOnView(session);
 }
 
-// Button 1000: a view in the main window, the save in the entry view.
-void button1000(Session& session, AnalysisWindow& window, int id) {
+// The main window's first button and the entry view's save share an id.
+void openFirstViewOrSave(Session& session, AnalysisWindow& window, int id) {
     if (session.state().viewState != vs(ViewState::enterNewData)) openFromMainWindow(session, window, id);
     else saveEntry(session, window);
 }
@@ -178,14 +176,14 @@ bool aViewIsOpen(Session& session) { return session.state().viewState != vs(View
 
 void setBonus(Session& session, AnalysisWindow&, int id) {
     if (!aViewIsOpen(session)) return;
-    session.state().bonusCount = static_cast<std::int16_t>(id == 1011 ? kBonusIncluded : kBonusExcluded);
+    session.state().bonusCount = static_cast<std::int16_t>(id == kIncludeBonus ? kBonusIncluded : kBonusExcluded);
     refreshAfterPatternsChange(session);
 }
 
 void stepNumber(Session& session, AnalysisWindow&, int id) {
     if (!aViewIsOpen(session)) return;
     std::int16_t& n = session.state().testedNumber;
-    if (id == 1015) n = static_cast<std::int16_t>(n == 1 ? kNumbers : n - 1);
+    if (id == kNumberDown) n = static_cast<std::int16_t>(n == 1 ? kNumbers : n - 1);
     else n = static_cast<std::int16_t>(n == kNumbers ? 1 : n + 1);
     refreshAfterPatternsChange(session);
 }
@@ -210,16 +208,16 @@ void openFollowOnView(Session& session, AnalysisWindow& window, int) {
     Platform& p = session.platform();
     switch (static_cast<ViewState>(session.state().viewState)) {
         case ViewState::frequencyChartSelectDate:
-            p.setMenuItemEnabled(window, 1131, false);
+            p.setMenuItemEnabled(window, kFrequencyChartSelectDateHelp, false);
             setJumpItemsEnabled(session, window, false);
             session.openWindow(vs(ViewState::frequencyChart), &window);
             break;
         case ViewState::entrySelectDate:
-            p.setMenuItemEnabled(window, 1151, false);
+            p.setMenuItemEnabled(window, kEntrySelectDateHelp, false);
             session.openWindow(vs(ViewState::enterNewData), &window);
             break;
         case ViewState::trendGraphSelectDate:
-            p.setMenuItemEnabled(window, 1161, false);
+            p.setMenuItemEnabled(window, kTrendGraphSelectDateHelp, false);
             setJumpItemsEnabled(session, window, false);
             session.openWindow(vs(ViewState::trendGraph), &window);
             break;
@@ -236,11 +234,11 @@ void moveDate(Session& session, int id) {
     if (s.viewState == vs(ViewState::entrySelectDate)) {
         int row = s.entryRow;
         switch (id) {
-            case 1021: if (row > 1) --row; break;
-            case 1022: if (row < kNewDrawRow) ++row; break;
-            case 1023: row = row > 8 ? row - 8 : 1; break;
-            case 1024: row = row < kNewDrawRow - 7 ? row + 8 : kNewDrawRow; break;
-            case 1026: row = kRingSlots; break;
+            case kOneDrawBack: if (row > 1) --row; break;
+            case kOneDrawAhead: if (row < kNewDrawRow) ++row; break;
+            case kEightDrawsBack: row = row > 8 ? row - 8 : 1; break;
+            case kEightDrawsAhead: row = row < kNewDrawRow - 7 ? row + 8 : kNewDrawRow; break;
+            case kLastEnteredDraw: row = kRingSlots; break;
             default: return;  // view 7 has no first-draw button and no jump menus
         }
         s.entryRow = static_cast<std::int16_t>(row);
@@ -252,27 +250,27 @@ void moveDate(Session& session, int id) {
         auto back = [&](int n) { c = c >= n ? c - n : 0; };
         auto ahead = [&](int n) { c = c < s.dateLimit - n ? c + n : last; };
         switch (id) {
-            case 1021: if (c > 0) --c; break;
-            case 1022: if (c < last) ++c; break;
-            case 1023: back(8); break;
-            case 1024: ahead(8); break;
-            case 1025: c = 0; break;
-            case 1026: c = last; break;
-            case 301: back(100); break;
-            case 302: back(200); break;
-            case 303: back(500); break;
-            case 304: back(1000); break;
-            case 401: ahead(100); break;
-            case 402: ahead(200); break;
-            case 403: ahead(500); break;
-            case 404: ahead(1000); break;
+            case kOneDrawBack: if (c > 0) --c; break;
+            case kOneDrawAhead: if (c < last) ++c; break;
+            case kEightDrawsBack: back(8); break;
+            case kEightDrawsAhead: ahead(8); break;
+            case kFirstEnteredDraw: c = 0; break;
+            case kLastEnteredDraw: c = last; break;
+            case kGoBack100: back(100); break;
+            case kGoBack200: back(200); break;
+            case kGoBack500: back(500); break;
+            case kGoBack1000: back(1000); break;
+            case kGoForward100: ahead(100); break;
+            case kGoForward200: ahead(200); break;
+            case kGoForward500: ahead(500); break;
+            case kGoForward1000: ahead(1000); break;
             default: return;
         }
         s.dateCursor = static_cast<std::int16_t>(c);
     } else {
         return;  // a follow-on view is open, or no date view at all
     }
-    session.sendInternalCommand(kCalendarContents);
+    session.sendInternalCommand(kDrawCalendarContents);
 }
 
 void navigate(Session& session, AnalysisWindow&, int id) { moveDate(session, id); }
@@ -283,13 +281,13 @@ void showHelp(Session& session, AnalysisWindow& window, int id) {
 
 void chooseWindow(Session& session, AnalysisWindow&, int id) {
     if (!aViewIsOpen(session)) return;
-    session.state().testWindow = static_cast<std::int16_t>(id - 100);
+    session.state().testWindow = static_cast<std::int16_t>(spanOfItem(id));
     refreshAfterTableChange(session);
 }
 
 void chooseNumber(Session& session, AnalysisWindow&, int id) {
     if (!aViewIsOpen(session)) return;
-    session.state().testedNumber = static_cast<std::int16_t>(id - 600);
+    session.state().testedNumber = static_cast<std::int16_t>(numberOfItem(id));
     refreshAfterTableChange(session);
 }
 
@@ -302,31 +300,33 @@ void internalCommand(Session& session, AnalysisWindow&, int id) {
 }
 
 struct CommandEntry {
-    int first, last;
+    IdRange ids;
     Handler handler;
 };
 
+constexpr IdRange just(int id) { return {id, id}; }
+
 constexpr std::array<CommandEntry, 20> kCommandTable{{
-    {1000, 1000, button1000},
-    {1001, 1009, openFromMainWindow},
-    {1010, 1010, exitProgram},
-    {1011, 1012, setBonus},
-    {1013, 1013, exitView},
-    {1015, 1016, stepNumber},
-    {1017, 1017, exitFollowOnView},
-    {1019, 1019, regenerateRandomPick},
-    {1020, 1020, openFollowOnView},
-    {1021, 1026, navigate},
-    {kAboutCommand, kAboutCommand, showHelp},
-    {101, 106, chooseWindow},
-    {109, 118, showHelp},
-    {1131, 1132, showHelp},
-    {1151, 1152, showHelp},
-    {1161, 1162, showHelp},
-    {301, 304, navigate},
-    {401, 404, navigate},
-    {601, 639, chooseNumber},
-    {kCalendarContents, kRedrawEntry, internalCommand},
+    {just(kOpenFrequencyAnalyzer), openFirstViewOrSave},
+    {{kOpenRegressionAnalyzer, kOpenViewButtons.last}, openFromMainWindow},
+    {just(kExitProgram), exitProgram},
+    {{kIncludeBonus, kExcludeBonus}, setBonus},
+    {just(kExitView), exitView},
+    {{kNumberDown, kNumberUp}, stepNumber},
+    {just(kExitFollowOnView), exitFollowOnView},
+    {just(kGenerateRandomPick), regenerateRandomPick},
+    {just(kOpenFollowOnView), openFollowOnView},
+    {kDateButtons, navigate},
+    {just(kAbout), showHelp},
+    {kSpanItems, chooseWindow},
+    {kMainHelpItems, showHelp},
+    {{kFrequencyChartSelectDateHelp, kFrequencyChartHelp}, showHelp},
+    {{kEntrySelectDateHelp, kEnterNewDataHelp}, showHelp},
+    {{kTrendGraphSelectDateHelp, kTrendGraphHelp}, showHelp},
+    {kGoBackItems, navigate},
+    {kGoForwardItems, navigate},
+    {kNumberItems, chooseNumber},
+    {kInternalCommands, internalCommand},
 }};
 
 }  // namespace
@@ -338,7 +338,7 @@ AnalysisWindow::AnalysisWindow(Session& session, const WindowSpec& layout, Analy
 
 void AnalysisWindow::command(int id) {
     for (const CommandEntry& e : kCommandTable)
-        if (id >= e.first && id <= e.last) {
+        if (e.ids.holds(id)) {
             e.handler(session_, *this, id);
             return;
         }

@@ -4,13 +4,12 @@
 #include <string_view>
 
 #include "archive/draw_dates.h"
+#include "resources/command_ids.h"
 #include "views/number_text.h"
 
 namespace kesto5 {
 
 namespace {
-
-constexpr int kCalendarContents = 11115;
 
 constexpr int vs(ViewState v) { return static_cast<int>(v); }
 
@@ -130,7 +129,7 @@ void paintDateSelection(Session& session, AnalysisWindow& window, DrawingSurface
 }
 
 void dateSelectionInternalDraw(Session& session, AnalysisWindow&, int commandId, DrawingSurface& surface) {
-    if (commandId == kCalendarContents) drawCalendarContents(session, surface);
+    if (commandId == commands::kDrawCalendarContents) drawCalendarContents(session, surface);
 }
 
 }  // namespace kesto5
