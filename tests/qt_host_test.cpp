@@ -124,7 +124,7 @@ void expectWindowShown(QtHost& host, AnalysisWindow& window) {
     const std::vector<QPushButton*> buttons = host.buttons(window);
     ASSERT_EQ(buttons.size(), window.layout().buttons.size());
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const ButtonSpec& b = window.layout().buttons[i];
+        const ButtonLayout& b = window.layout().buttons[i];
         SCOPED_TRACE(std::string(b.text));
         EXPECT_EQ(text(buttons[i]->text()), std::string(b.text));
         EXPECT_EQ(buttons[i]->geometry(), QRect(b.x, b.y, b.width, b.height));
@@ -180,7 +180,7 @@ TEST_F(QtHostTest, CanvasShowsTheFramebufferPixelForPixel) {
 // and the view's "Exit" brings the main window back.
 TEST_F(QtHostTest, EachMainButtonOpensItsViewAndExitReturns) {
     for (int id = kOpenViewButtons.first; id <= kOpenViewButtons.last; ++id) {
-        const WindowSpec& layout = windowSpecOf(viewOpenedBy(id));
+        const WindowLayout& layout = windowLayoutOf(viewOpenedBy(id));
         SCOPED_TRACE(std::string(layout.title));
         click(id);
         ASSERT_EQ(top().viewState(), layout.viewState);

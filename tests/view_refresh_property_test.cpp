@@ -44,7 +44,7 @@ struct Actions {
 
 Actions actionsOf(const AnalysisWindow& window) {
     Actions a;
-    for (const ButtonSpec& b : window.layout().buttons) {
+    for (const ButtonLayout& b : window.layout().buttons) {
         const bool leaves = b.id == kExitView || b.id == kExitFollowOnView || b.id == kOpenFollowOnView ||
                             (window.viewState() == 13 && b.id == kSaveEntry);
         if (!leaves) a.buttons.push_back(b.id);

@@ -333,7 +333,7 @@ constexpr std::array<CommandEntry, 20> kCommandTable{{
 
 // ---- AnalysisWindow ----------------------------------------------------------------
 
-AnalysisWindow::AnalysisWindow(Session& session, const WindowSpec& layout, AnalysisWindow* parent)
+AnalysisWindow::AnalysisWindow(Session& session, const WindowLayout& layout, AnalysisWindow* parent)
     : session_(session), layout_(layout), parent_(parent) {}
 
 void AnalysisWindow::command(int id) {
@@ -370,7 +370,7 @@ void Session::useStore(DrawStore& store, const Status& loaded) {
 }
 
 void Session::start() {
-    windows_.push_back(std::make_unique<AnalysisWindow>(*this, windowSpecOf(0), nullptr));
+    windows_.push_back(std::make_unique<AnalysisWindow>(*this, windowLayoutOf(0), nullptr));
     platform_.createWindow(*windows_.back());
     if (!savingOffReason_.empty())
         platform_.showMessage(*windows_.back(), kSavedDrawsTitle,
@@ -389,7 +389,7 @@ std::vector<AnalysisWindow*> Session::windows() const {
 }
 
 AnalysisWindow& Session::openWindow(int viewState, AnalysisWindow* parent) {
-    windows_.push_back(std::make_unique<AnalysisWindow>(*this, windowSpecOf(viewState), parent));
+    windows_.push_back(std::make_unique<AnalysisWindow>(*this, windowLayoutOf(viewState), parent));
     AnalysisWindow& w = *windows_.back();
     state_.viewState = static_cast<std::int16_t>(viewState);
     applyOpeningValues(*this, viewState);

@@ -12,8 +12,8 @@ namespace {
 using namespace commands;
 
 // The buttons of the three date views; view 7 has no "First Entered Draw".
-std::vector<ButtonSpec> dateButtons(std::string_view followOn, bool withFirstDraw) {
-    std::vector<ButtonSpec> b{
+std::vector<ButtonLayout> dateButtons(std::string_view followOn, bool withFirstDraw) {
+    std::vector<ButtonLayout> b{
         {kOpenFollowOnView, followOn, 318, 310, 310, 60}, {kExitView, "Exit", 318, 370, 310, 60},
         {kOneDrawBack, "1 Draw Back", 10, 310, 150, 40}, {kEightDrawsBack, "8 Draws Back", 10, 350, 150, 40},
     };
@@ -30,7 +30,7 @@ std::vector<ButtonSpec> dateButtons(std::string_view followOn, bool withFirstDra
     return b;
 }
 
-std::array<WindowSpec, kWindowCount> makeTable() {
+std::array<WindowLayout, kWindowCount> makeTable() {
     return {{
         {0, "Corvessa 'Kesto 5' Lottery Analyzer", "menum",
          {{kOpenFrequencyAnalyzer, "Frequency Analyses", 10, 260, 229, 35},
@@ -98,8 +98,8 @@ std::array<WindowSpec, kWindowCount> makeTable() {
 
 }  // namespace
 
-const WindowSpec& windowSpecOf(int viewState) {
-    static const std::array<WindowSpec, kWindowCount> table = makeTable();
+const WindowLayout& windowLayoutOf(int viewState) {
+    static const std::array<WindowLayout, kWindowCount> table = makeTable();
     assert(viewState >= 0 && viewState < kWindowCount);
     return table[static_cast<std::size_t>(viewState)];
 }

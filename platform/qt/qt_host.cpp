@@ -280,7 +280,7 @@ void QtHost::buildMenu(Entry& entry) {
 }
 
 void QtHost::buildPage(Entry& entry) {
-    const WindowSpec& windowLayout = entry.window->layout();
+    const WindowLayout& windowLayout = entry.window->layout();
     entry.page = new QWidget;
     auto* layout = new QVBoxLayout(entry.page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -298,7 +298,7 @@ void QtHost::buildPage(Entry& entry) {
     layout->addWidget(entry.canvas);
 
     AnalysisWindow* window = entry.window;
-    for (const ButtonSpec& b : windowLayout.buttons) {
+    for (const ButtonLayout& b : windowLayout.buttons) {
         auto* button = new QPushButton(labelText(b.text), entry.canvas);
         button->setFont(*uiFont_);
         button->setAutoDefault(false);
