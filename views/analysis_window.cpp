@@ -33,48 +33,6 @@ void setJumpItemsEnabled(Session& session, AnalysisWindow& window, bool enabled)
         for (int id = items.first; id <= items.last; ++id) session.platform().setMenuItemEnabled(window, id, enabled);
 }
 
-// The start values a view gives the shared state when it opens.
-void applyOpeningValues(Session& session, int viewState) {
-    SelectionState& s = session.state();
-    const DrawArchive& a = session.archive();
-    switch (static_cast<ViewState>(viewState)) {
-        case ViewState::frequencyAnalyzer:
-        case ViewState::regressionAnalyzer:
-        case ViewState::overdueChart:
-        case ViewState::skippingHabitTable:
-            s.testWindow = 1;
-            break;
-        case ViewState::conjunctionAnalyzer:
-            s.testWindow = 1;
-            s.conjunctionClickX = 1000;
-            break;
-        case ViewState::patterns:
-            s.testWindow = 1;
-            s.clickY = -1;
-            break;
-        case ViewState::frequencyChartSelectDate:
-            s.dateCursor = static_cast<std::int16_t>(a.drawCount() - 1);
-            s.dateLimit = static_cast<std::int16_t>(a.drawCount());
-            break;
-        case ViewState::trendGraphSelectDate:
-            s.dateCursor = 0;
-            s.dateLimit = static_cast<std::int16_t>(a.drawCount());
-            break;
-        case ViewState::entrySelectDate:
-            s.entryRow = kRingSlots;
-            s.dateCursor = static_cast<std::int16_t>(a.historyIndexOfRow(kRingSlots));
-            break;
-        case ViewState::enterNewData:
-            startEntry(a, s);
-            s.clickX = 0;
-            s.clickY = 0;
-            checkEntry(s);
-            break;
-        default:
-            break;
-    }
-}
-
 // ---- the shared handlers -------------------------------------------------------
 
 using Handler = void (*)(Session&, AnalysisWindow&, int id);
@@ -87,27 +45,14 @@ void openFromMainWindow(Session& session, AnalysisWindow&, int id) {
 
 void returnFromFollowOnView(Session& session) {
     SelectionState& s = session.state();
-    if (s.viewState < vs(ViewState::frequencyChart)) return;
-    AnalysisWindow& view = session.topWindow();
-    AnalysisWindow* dateView = view.parent();
+    const int dateViewState = windowLayoutOf(s.viewState).dateView;
+    if (dateViewState == 0) return;
+    AnalysisWindow* dateView = session.topWindow().parent();
     assert(dateView != nullptr);
-    setJumpItemsEnabled(session, *dateView, true);
-    switch (static_cast<ViewState>(s.viewState)) {
-        case ViewState::frequencyChart:
-            s.viewState = vs(ViewState::frequencyChartSelectDate);
-            session.platform().setMenuItemEnabled(*dateView, kFrequencyChartSelectDateHelp, true);
-            break;
-        case ViewState::trendGraph:
-            s.viewState = vs(ViewState::trendGraphSelectDate);
-            session.platform().setMenuItemEnabled(*dateView, kTrendGraphSelectDateHelp, true);
-            break;
-        case ViewState::enterNewData:
-            s.viewState = vs(ViewState::entrySelectDate);
-            session.platform().setMenuItemEnabled(*dateView, kEntrySelectDateHelp, true);
-            break;
-        default:
-            break;
-    }
+    const WindowLayout& date = windowLayoutOf(dateViewState);
+    if (date.jumpItems) setJumpItemsEnabled(session, *dateView, true);
+    s.viewState = static_cast<std::int16_t>(dateViewState);
+    session.platform().setMenuItemEnabled(*dateView, date.helpItem, true);
     session.closeTopWindow();
 }
 
@@ -157,27 +102,23 @@ void exitProgram(Session& session, AnalysisWindow&, int) {
     if (session.state().viewState == vs(ViewState::mainOnly)) session.end();
 }
 
-// The patterns rule: the patterns and skipping views redraw in place, others repaint.
-void refreshAfterPatternsChange(Session& session) {
-    switch (static_cast<ViewState>(session.state().viewState)) {
-        case ViewState::patterns: session.sendInternalCommand(kRedrawPatterns); break;
-        case ViewState::skippingHabitTable: session.sendInternalCommand(kRedrawSkippingTable); break;
-        default: session.requestRepaint(session.topWindow()); break;
-    }
-}
-
-// The table rule: only the skipping view redraws in place.
-void refreshAfterTableChange(Session& session) {
-    if (session.state().viewState == vs(ViewState::skippingHabitTable)) session.sendInternalCommand(kRedrawSkippingTable);
+// A changed selection shows by the view's internal command where it has one, by a
+// repaint request otherwise.
+void refresh(Session& session, int internalCommand) {
+    if (internalCommand != 0) session.sendInternalCommand(internalCommand);
     else session.requestRepaint(session.topWindow());
 }
+
+void refreshAfterButton(Session& session) { refresh(session, windowLayoutOf(session.state().viewState).buttonRedraw); }
+
+void refreshAfterItem(Session& session) { refresh(session, windowLayoutOf(session.state().viewState).itemRedraw); }
 
 bool aViewIsOpen(Session& session) { return session.state().viewState != vs(ViewState::mainOnly); }
 
 void setBonus(Session& session, AnalysisWindow&, int id) {
     if (!aViewIsOpen(session)) return;
     session.state().bonusCount = static_cast<std::int16_t>(id == kIncludeBonus ? kBonusIncluded : kBonusExcluded);
-    refreshAfterPatternsChange(session);
+    refreshAfterButton(session);
 }
 
 void stepNumber(Session& session, AnalysisWindow&, int id) {
@@ -185,7 +126,7 @@ void stepNumber(Session& session, AnalysisWindow&, int id) {
     std::int16_t& n = session.state().testedNumber;
     if (id == kNumberDown) n = static_cast<std::int16_t>(n == 1 ? kNumbers : n - 1);
     else n = static_cast<std::int16_t>(n == kNumbers ? 1 : n + 1);
-    refreshAfterPatternsChange(session);
+    refreshAfterButton(session);
 }
 
 void exitView(Session& session, AnalysisWindow&, int) {
@@ -205,75 +146,63 @@ void regenerateRandomPick(Session& session, AnalysisWindow&, int) {
 }
 
 void openFollowOnView(Session& session, AnalysisWindow& window, int) {
-    Platform& p = session.platform();
-    switch (static_cast<ViewState>(session.state().viewState)) {
-        case ViewState::frequencyChartSelectDate:
-            p.setMenuItemEnabled(window, kFrequencyChartSelectDateHelp, false);
-            setJumpItemsEnabled(session, window, false);
-            session.openWindow(vs(ViewState::frequencyChart), &window);
-            break;
-        case ViewState::entrySelectDate:
-            p.setMenuItemEnabled(window, kEntrySelectDateHelp, false);
-            session.openWindow(vs(ViewState::enterNewData), &window);
-            break;
-        case ViewState::trendGraphSelectDate:
-            p.setMenuItemEnabled(window, kTrendGraphSelectDateHelp, false);
-            setJumpItemsEnabled(session, window, false);
-            session.openWindow(vs(ViewState::trendGraph), &window);
-            break;
-        default:
-            break;
-    }
+    const WindowLayout& dateView = windowLayoutOf(session.state().viewState);
+    if (dateView.followOn == 0) return;
+    session.platform().setMenuItemEnabled(window, dateView.helpItem, false);
+    if (dateView.jumpItems) setJumpItemsEnabled(session, window, false);
+    session.openWindow(dateView.followOn, &window);
 }
 
-// Date navigation of the three date views: a step of `delta` draws (a large value
-// reaches either end), clamped to the selectable draws.
-void moveDate(Session& session, int id) {
+// Date navigation, clamped to the selectable draws: the entry's date view moves its
+// RecentDraws row, the next draw's included; the other two the history record.
+void moveRow(SelectionState& s, const DrawArchive& a, int id) {
+    int row = s.entryRow;
+    switch (id) {
+        case kOneDrawBack: if (row > 1) --row; break;
+        case kOneDrawAhead: if (row < kNewDrawRow) ++row; break;
+        case kEightDrawsBack: row = row > 8 ? row - 8 : 1; break;
+        case kEightDrawsAhead: row = row < kNewDrawRow - 7 ? row + 8 : kNewDrawRow; break;
+        case kLastEnteredDraw: row = kRingSlots; break;
+        default: return;  // no first-draw button and no jump items here
+    }
+    s.entryRow = static_cast<std::int16_t>(row);
+    s.dateCursor = static_cast<std::int16_t>(a.historyIndexOfRow(row));
+}
+
+void moveCursor(SelectionState& s, int id) {
+    const int last = s.dateLimit - 1;
+    int c = s.dateCursor;
+    auto back = [&](int n) { c = c >= n ? c - n : 0; };
+    auto ahead = [&](int n) { c = c < s.dateLimit - n ? c + n : last; };
+    switch (id) {
+        case kOneDrawBack: if (c > 0) --c; break;
+        case kOneDrawAhead: if (c < last) ++c; break;
+        case kEightDrawsBack: back(8); break;
+        case kEightDrawsAhead: ahead(8); break;
+        case kFirstEnteredDraw: c = 0; break;
+        case kLastEnteredDraw: c = last; break;
+        case kGoBack100: back(100); break;
+        case kGoBack200: back(200); break;
+        case kGoBack500: back(500); break;
+        case kGoBack1000: back(1000); break;
+        case kGoForward100: ahead(100); break;
+        case kGoForward200: ahead(200); break;
+        case kGoForward500: ahead(500); break;
+        case kGoForward1000: ahead(1000); break;
+        default: return;
+    }
+    s.dateCursor = static_cast<std::int16_t>(c);
+}
+
+void navigate(Session& session, AnalysisWindow&, int id) {
     SelectionState& s = session.state();
-    const DrawArchive& a = session.archive();
-    if (s.viewState == vs(ViewState::entrySelectDate)) {
-        int row = s.entryRow;
-        switch (id) {
-            case kOneDrawBack: if (row > 1) --row; break;
-            case kOneDrawAhead: if (row < kNewDrawRow) ++row; break;
-            case kEightDrawsBack: row = row > 8 ? row - 8 : 1; break;
-            case kEightDrawsAhead: row = row < kNewDrawRow - 7 ? row + 8 : kNewDrawRow; break;
-            case kLastEnteredDraw: row = kRingSlots; break;
-            default: return;  // view 7 has no first-draw button and no jump menus
-        }
-        s.entryRow = static_cast<std::int16_t>(row);
-        s.dateCursor = static_cast<std::int16_t>(a.historyIndexOfRow(row));
-    } else if (s.viewState == vs(ViewState::frequencyChartSelectDate) ||
-               s.viewState == vs(ViewState::trendGraphSelectDate)) {
-        const int last = s.dateLimit - 1;
-        int c = s.dateCursor;
-        auto back = [&](int n) { c = c >= n ? c - n : 0; };
-        auto ahead = [&](int n) { c = c < s.dateLimit - n ? c + n : last; };
-        switch (id) {
-            case kOneDrawBack: if (c > 0) --c; break;
-            case kOneDrawAhead: if (c < last) ++c; break;
-            case kEightDrawsBack: back(8); break;
-            case kEightDrawsAhead: ahead(8); break;
-            case kFirstEnteredDraw: c = 0; break;
-            case kLastEnteredDraw: c = last; break;
-            case kGoBack100: back(100); break;
-            case kGoBack200: back(200); break;
-            case kGoBack500: back(500); break;
-            case kGoBack1000: back(1000); break;
-            case kGoForward100: ahead(100); break;
-            case kGoForward200: ahead(200); break;
-            case kGoForward500: ahead(500); break;
-            case kGoForward1000: ahead(1000); break;
-            default: return;
-        }
-        s.dateCursor = static_cast<std::int16_t>(c);
-    } else {
-        return;  // a follow-on view is open, or no date view at all
+    switch (windowLayoutOf(s.viewState).dateSteps) {
+        case DateSteps::recentRows: moveRow(s, session.archive(), id); break;
+        case DateSteps::history: moveCursor(s, id); break;
+        case DateSteps::none: return;  // a follow-on view is open, or no date view at all
     }
     session.sendInternalCommand(kDrawCalendarContents);
 }
-
-void navigate(Session& session, AnalysisWindow&, int id) { moveDate(session, id); }
 
 void showHelp(Session& session, AnalysisWindow& window, int id) {
     if (const DialogResource* d = dialogOfCommand(id)) session.platform().showDialog(window, *d);
@@ -282,13 +211,13 @@ void showHelp(Session& session, AnalysisWindow& window, int id) {
 void chooseWindow(Session& session, AnalysisWindow&, int id) {
     if (!aViewIsOpen(session)) return;
     session.state().testWindow = static_cast<std::int16_t>(spanOfItem(id));
-    refreshAfterTableChange(session);
+    refreshAfterItem(session);
 }
 
 void chooseNumber(Session& session, AnalysisWindow&, int id) {
     if (!aViewIsOpen(session)) return;
     session.state().testedNumber = static_cast<std::int16_t>(numberOfItem(id));
-    refreshAfterTableChange(session);
+    refreshAfterItem(session);
 }
 
 // Internal commands reach the main window, which hands them to the open view.
@@ -392,7 +321,7 @@ AnalysisWindow& Session::openWindow(int viewState, AnalysisWindow* parent) {
     windows_.push_back(std::make_unique<AnalysisWindow>(*this, windowLayoutOf(viewState), parent));
     AnalysisWindow& w = *windows_.back();
     state_.viewState = static_cast<std::int16_t>(viewState);
-    applyOpeningValues(*this, viewState);
+    if (const auto opening = w.layout().opening) opening(archive_, state_);
     platform_.createWindow(w);
     return w;
 }
