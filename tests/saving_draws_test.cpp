@@ -225,7 +225,7 @@ TEST(SavingDraws, ALockedOrVanishedStoreKeepsTheEntryOpen) {
         TempDir tmp;
         ProgramOnStore program(tmp / "kesto5");
         ASSERT_TRUE(program.store.save(529, makeDraw(1, 2, 3, 4, 5, 6)).ok());
-        program.archive.appendDraw(makeDraw(1, 2, 3, 4, 5, 6));
+        ASSERT_TRUE(program.archive.appendDraw(makeDraw(1, 2, 3, 4, 5, 6)).ok());
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(program.store.path().c_str(), &other), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
