@@ -1,6 +1,5 @@
 #include "archive/draw_archive.h"
 
-#include <cassert>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
@@ -67,7 +66,8 @@ Outcome<DrawArchive> DrawArchive::fromBytes(std::span<const std::uint8_t> bytes)
     // The ring, read oldest to newest, must be exactly the newest 312 history records.
     for (int r = 1; r <= kRingSlots; ++r)
         if (a.recentDraw(r) != a.historyDraw(a.historyIndexOfRow(r)))
-            return inconsistent("has a ring that differs from history record " + std::to_string(a.historyIndexOfRow(r)));
+            return inconsistent("has a ring that differs from history record " +
+                                std::to_string(a.historyIndexOfRow(r)));
     return a;
 }
 
@@ -87,12 +87,12 @@ DrawArchive DrawArchive::fromHistory(std::vector<Draw> history) {
 }
 
 const Draw& DrawArchive::historyDraw(int i) const {
-    assert(i >= 0 && i < drawCount_);
+    if (i < 0 || i >= drawCount_) throw std::logic_error("no such history record");
     return history_[static_cast<std::size_t>(i)];
 }
 
 const Draw& DrawArchive::recentDraw(int row) const {
-    assert(row >= 1 && row <= kNewDrawRow);
+    if (row < 1 || row > kNewDrawRow) throw std::logic_error("no such RecentDraws row");
     return recent_[static_cast<std::size_t>(row)];
 }
 
@@ -115,7 +115,7 @@ void DrawArchive::buildRecentDraws() {
 }
 
 void DrawArchive::replaceDraw(int row, const Draw& draw) {
-    assert(row >= 1 && row <= kRingSlots);
+    if (row < 1 || row > kRingSlots) throw std::logic_error("no such RecentDraws row to replace");
     replaceHistoryDraw(historyIndexOfRow(row), draw);
 }
 

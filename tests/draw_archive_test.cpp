@@ -108,6 +108,17 @@ TEST(DrawArchive, AppendAdvancesTheRingAndWrapsAfterSlot312) {
     EXPECT_EQ(full.drawCount(), kMaxDrawCount);
 }
 
+// Rows and records outside the archive are a caller's fault, in a release build too.
+TEST(DrawArchive, ReachingPastItsRowsAndRecordsIsABrokenInvariant) {
+    DrawArchive a = HistoryBuilder(529).build();
+    EXPECT_THROW((void)a.historyDraw(-1), std::logic_error);
+    EXPECT_THROW((void)a.historyDraw(529), std::logic_error);
+    EXPECT_THROW((void)a.recentDraw(0), std::logic_error);
+    EXPECT_THROW((void)a.recentDraw(kNewDrawRow + 1), std::logic_error);
+    EXPECT_THROW(a.replaceDraw(kNewDrawRow, makeDraw(1, 2, 3, 4, 5, 6)), std::logic_error);
+    EXPECT_EQ(a.recentDraw(kNewDrawRow), Draw{});
+}
+
 TEST(DrawArchive, FromHistoryRejectsSizesOutsideTheRing) {
     EXPECT_THROW(HistoryBuilder(311).build(), std::invalid_argument);
     EXPECT_THROW(HistoryBuilder(kMaxDrawCount + 1).build(), std::invalid_argument);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "resources/command_ids.h"
@@ -49,6 +50,11 @@ TEST(WindowTable, RowsAgreeWithEachOtherAndWithTheirMenus) {
             EXPECT_NE(viewRoutinesOf(v).internalDraw, nullptr);
         }
     }
+}
+
+TEST(WindowTable, ThereIsNoWindowOutsideItsViewStates) {
+    EXPECT_THROW((void)windowLayoutOf(-1), std::logic_error);
+    EXPECT_THROW((void)windowLayoutOf(kWindowCount), std::logic_error);
 }
 
 }  // namespace

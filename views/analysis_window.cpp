@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <stdexcept>
 #include <string>
 
@@ -25,7 +24,8 @@ constexpr int vs(ViewState v) { return static_cast<int>(v); }
 void setMainItemsEnabled(Session& session, bool enabled) {
     Platform& p = session.platform();
     p.setMenuItemEnabled(session.mainWindow(), kAbout, enabled);
-    for (int id = kMainHelpItems.first; id <= kMainHelpItems.last; ++id) p.setMenuItemEnabled(session.mainWindow(), id, enabled);
+    for (int id = kMainHelpItems.first; id <= kMainHelpItems.last; ++id)
+        p.setMenuItemEnabled(session.mainWindow(), id, enabled);
 }
 
 void setJumpItemsEnabled(Session& session, AnalysisWindow& window, bool enabled) {
@@ -48,7 +48,7 @@ void returnFromFollowOnView(Session& session) {
     const int dateViewState = windowLayoutOf(s.viewState).dateView;
     if (dateViewState == 0) return;
     AnalysisWindow* dateView = session.topWindow().parent();
-    assert(dateView != nullptr);
+    if (dateView == nullptr) throw std::logic_error("a follow-on view without its date view");
     const WindowLayout& date = windowLayoutOf(dateViewState);
     if (date.jumpItems) setJumpItemsEnabled(session, *dateView, true);
     s.viewState = static_cast<std::int16_t>(dateViewState);
@@ -327,7 +327,7 @@ AnalysisWindow& Session::openWindow(int viewState, AnalysisWindow* parent) {
 }
 
 void Session::closeTopWindow() {
-    assert(windows_.size() > 1);
+    if (windows_.size() < 2) throw std::logic_error("the main window is closed only by ending the program");
     std::unique_ptr<AnalysisWindow> top = std::move(windows_.back());
     windows_.pop_back();
     platform_.destroyWindow(*top);

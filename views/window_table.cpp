@@ -1,7 +1,8 @@
 #include "views/window_table.h"
 
 #include <array>
-#include <cassert>
+#include <stdexcept>
+#include <string>
 
 #include "analysis/draw_entry.h"
 #include "resources/command_ids.h"
@@ -210,7 +211,8 @@ std::array<WindowLayout, kWindowCount> makeTable() {
 
 const WindowLayout& windowLayoutOf(int viewState) {
     static const std::array<WindowLayout, kWindowCount> table = makeTable();
-    assert(viewState >= 0 && viewState < kWindowCount);
+    if (viewState < 0 || viewState >= kWindowCount)
+        throw std::logic_error("no window of view state " + std::to_string(viewState));
     return table[static_cast<std::size_t>(viewState)];
 }
 
