@@ -29,7 +29,7 @@ public:
     AnalysisWindow* parent() const { return parent_; }
     Session& session() const { return session_; }
 
-    // A button click or menu choice (also the internal commands 11115..11118).
+    // A button click or menu choice, or one of the internal drawing commands.
     void command(int id);
     // A mouse button going down at client coordinates.
     void mouseDown(int x, int y, bool rightButton);
