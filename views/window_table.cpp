@@ -5,6 +5,8 @@
 #include <string>
 
 #include "analysis/draw_entry.h"
+#include "archive/draw_archive.h"
+#include "archive/selection_state.h"
 #include "resources/command_ids.h"
 
 namespace kesto5 {

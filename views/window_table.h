@@ -3,10 +3,10 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/draw_archive.h"
-#include "archive/selection_state.h"
-
 namespace kesto5 {
+
+class DrawArchive;
+struct SelectionState;
 
 struct ButtonLayout {
     int id = 0;
