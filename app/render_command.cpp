@@ -11,6 +11,7 @@
 #include "app/gui_library.h"
 #include "app/render_scenario.h"
 #include "archive/draw_dates.h"
+#include "resources/command_ids.h"
 #include "platform/font/builtin_glyph_source.h"
 #include "views/png_encoder.h"
 
@@ -66,7 +67,7 @@ Outcome<RenderArguments> renderArgumentsOf(const DrawArchive& archive, const Par
         if (!s) return Failure{s.error()};
 
     // The entry views reach the last 312 draws and the day after the last.
-    const bool entry = view->openButton == 1006;
+    const bool entry = view->openButton == commands::kOpenEntrySelectDate;
     const int firstDate = entry ? archive.drawCount() - kRingSlots : 0;
     const int lastDate = entry ? archive.drawCount() : archive.drawCount() - 1;
     Status status;

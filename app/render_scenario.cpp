@@ -2,9 +2,12 @@
 
 #include <stdexcept>
 
+#include "resources/command_ids.h"
 #include "resources/menus.h"
 
 namespace kesto5 {
+
+using namespace commands;
 
 namespace {
 
@@ -31,19 +34,19 @@ const std::vector<RenderableView>& renderableViews() {
     // name, button, follow-on, spans, bonus, number, date, clicks, seed
     static const std::vector<RenderableView> views{
         {"main", 0, false, 0, 0, false, false, false, false, false},
-        {"frequency", 1000, false, 1, 5, true, false, false, false, false},
-        {"regression", 1001, false, 0, 0, true, true, false, false, false},
-        {"conjunction", 1002, false, 1, 5, true, true, false, true, false},
-        {"overdue", 1003, false, 0, 0, true, false, false, false, false},
-        {"frequency-chart-date", 1004, false, 0, 0, false, false, true, false, false},
-        {"patterns", 1005, false, 0, 0, true, true, false, true, false},
-        {"entry-date", 1006, false, 0, 0, false, false, true, false, false},
-        {"trend-date", 1007, false, 0, 0, false, false, true, false, false},
-        {"skipping", 1008, false, 1, 6, true, true, false, false, false},
-        {"random", 1009, false, 0, 0, false, false, false, false, true},
-        {"frequency-chart", 1004, true, 0, 0, true, false, true, false, false},
-        {"trend", 1007, true, 0, 0, true, true, true, false, false},
-        {"entry", 1006, true, 0, 0, false, false, true, true, false},
+        {"frequency", kOpenFrequencyAnalyzer, false, 1, 5, true, false, false, false, false},
+        {"regression", kOpenRegressionAnalyzer, false, 0, 0, true, true, false, false, false},
+        {"conjunction", kOpenConjunctionAnalyzer, false, 1, 5, true, true, false, true, false},
+        {"overdue", kOpenOverdueChart, false, 0, 0, true, false, false, false, false},
+        {"frequency-chart-date", kOpenFrequencyChartSelectDate, false, 0, 0, false, false, true, false, false},
+        {"patterns", kOpenPatterns, false, 0, 0, true, true, false, true, false},
+        {"entry-date", kOpenEntrySelectDate, false, 0, 0, false, false, true, false, false},
+        {"trend-date", kOpenTrendGraphSelectDate, false, 0, 0, false, false, true, false, false},
+        {"skipping", kOpenSkippingHabitTable, false, 1, 6, true, true, false, false, false},
+        {"random", kOpenRandomGenerator, false, 0, 0, false, false, false, false, true},
+        {"frequency-chart", kOpenFrequencyChartSelectDate, true, 0, 0, true, false, true, false, false},
+        {"trend", kOpenTrendGraphSelectDate, true, 0, 0, true, true, true, false, false},
+        {"entry", kOpenEntrySelectDate, true, 0, 0, false, false, true, true, false},
     };
     return views;
 }
@@ -81,11 +84,11 @@ void reachView(Session& session, UserActions& user, const RenderRequest& request
 
     // A number for a view without a number menu is chosen in the regression view, as
     // a user would; it carries over.
-    if (request.number && view->openButton != 0 && view->openButton != 1001 && view->openButton != 1008 &&
+    if (request.number && view->openButton != 0 && view->openButton != kOpenRegressionAnalyzer && view->openButton != kOpenSkippingHabitTable &&
         view->name != "trend") {
-        press(1001);
-        choose(600 + *request.number);
-        press(1013);
+        press(kOpenRegressionAnalyzer);
+        choose(numberItem(*request.number));
+        press(kExitView);
     }
     if (view->openButton != 0) press(view->openButton);
 
@@ -103,19 +106,19 @@ void reachView(Session& session, UserActions& user, const RenderRequest& request
         };
         // Large jumps by menu where the view has them, then 8 and 1 draws by button.
         if (!entry) {
-            stepWhile([&] { return s.dateCursor + 100 <= target; }, [&] { choose(401); });
-            stepWhile([&] { return s.dateCursor - 100 >= target; }, [&] { choose(301); });
+            stepWhile([&] { return s.dateCursor + 100 <= target; }, [&] { choose(kGoForward100); });
+            stepWhile([&] { return s.dateCursor - 100 >= target; }, [&] { choose(kGoBack100); });
         }
-        stepWhile([&] { return s.dateCursor + 8 <= target; }, [&] { press(1024); });
-        stepWhile([&] { return s.dateCursor - 8 >= target; }, [&] { press(1023); });
-        stepWhile([&] { return s.dateCursor < target; }, [&] { press(1022); });
-        stepWhile([&] { return s.dateCursor > target; }, [&] { press(1021); });
+        stepWhile([&] { return s.dateCursor + 8 <= target; }, [&] { press(kEightDrawsAhead); });
+        stepWhile([&] { return s.dateCursor - 8 >= target; }, [&] { press(kEightDrawsBack); });
+        stepWhile([&] { return s.dateCursor < target; }, [&] { press(kOneDrawAhead); });
+        stepWhile([&] { return s.dateCursor > target; }, [&] { press(kOneDrawBack); });
     }
-    if (view->followOn) press(1020);
+    if (view->followOn) press(kOpenFollowOnView);
 
-    if (request.bonusCount) press(*request.bonusCount == kBonusIncluded ? 1011 : 1012);
-    if (request.window) choose(100 + *request.window);
-    if (request.number && windowMenuHas(session.topWindow(), 600 + *request.number)) choose(600 + *request.number);
+    if (request.bonusCount) press(*request.bonusCount == kBonusIncluded ? kIncludeBonus : kExcludeBonus);
+    if (request.window) choose(spanItem(*request.window));
+    if (request.number && windowMenuHas(session.topWindow(), numberItem(*request.number))) choose(numberItem(*request.number));
     for (const RenderClick& c : request.clicks) {
         user.click(c.x, c.y, c.right);
         user.settle();

@@ -1,8 +1,9 @@
 #include "archive/draw_archive.h"
 
-#include <cassert>
 #include <cstddef>
 #include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "archive/builtin_draws.h"
 
@@ -29,33 +30,45 @@ int nextSlot(int slot) { return slot == kRingSlots ? 1 : slot + 1; }
 
 const DrawArchive& DrawArchive::builtIn() {
     static const DrawArchive archive = [] {
-        DrawArchive a;
-        if (!fromBytes(builtInArchiveBytes(), a)) throw std::logic_error("built-in archive is inconsistent");
-        return a;
+        Outcome<DrawArchive> a = fromBytes(builtInArchiveBytes());
+        if (!a) throw std::logic_error("the built-in archive is inconsistent: " + a.error());
+        return std::move(*a);
     }();
     return archive;
 }
 
-bool DrawArchive::fromBytes(std::span<const std::uint8_t> bytes, DrawArchive& out) {
-    if (bytes.size() % kRecordBytes != 0 || bytes.size() < (kRingSlots + 1 + kRingSlots) * kRecordBytes) return false;
+Outcome<DrawArchive> DrawArchive::fromBytes(std::span<const std::uint8_t> bytes) {
+    const auto inconsistent = [](const std::string& why) { return Failure{"the stored archive " + why}; };
+    const std::size_t records = bytes.size() / kRecordBytes;
+    if (bytes.size() % kRecordBytes != 0)
+        return inconsistent("is " + std::to_string(bytes.size()) + " bytes long, not whole six-byte records");
+    if (records < kRingSlots + 1 + kRingSlots)
+        return inconsistent("holds " + std::to_string(records) + " records, fewer than the " +
+                            std::to_string(kRingSlots + 1) + " of the ring and its " + std::to_string(kRingSlots) +
+                            " draws");
     DrawArchive a;
     a.ring_.latestSlot = static_cast<std::uint16_t>(bytes[0] | bytes[2] << 8);
     a.ring_.wrapCount = bytes[1];
-    if (a.ring_.latestSlot < 1 || a.ring_.latestSlot > kRingSlots) return false;
+    if (a.ring_.latestSlot < 1 || a.ring_.latestSlot > kRingSlots)
+        return inconsistent("puts its newest draw in slot " + std::to_string(a.ring_.latestSlot) +
+                            ", outside the ring's slots 1 to " + std::to_string(kRingSlots));
     for (int s = 1; s <= kRingSlots; ++s) a.ring_.slots[static_cast<std::size_t>(s)] = drawAt(bytes, static_cast<std::size_t>(s));
 
-    const std::size_t historyRecords = bytes.size() / kRecordBytes - (kRingSlots + 1);
+    const std::size_t historyRecords = records - (kRingSlots + 1);
     const long expected = long{a.ring_.wrapCount} * kRingSlots + a.ring_.latestSlot;
-    if (expected < kRingSlots || expected > kMaxDrawCount || static_cast<long>(historyRecords) != expected) return false;
+    if (expected < kRingSlots || expected > kMaxDrawCount || static_cast<long>(historyRecords) != expected)
+        return inconsistent("counts " + std::to_string(expected) + " draws in its header but holds " +
+                            std::to_string(historyRecords) + " history records");
     a.history_.reserve(historyRecords);
     for (std::size_t i = 0; i < historyRecords; ++i) a.history_.push_back(drawAt(bytes, kRingSlots + 1 + i));
 
     a.buildRecentDraws();
     // The ring, read oldest to newest, must be exactly the newest 312 history records.
     for (int r = 1; r <= kRingSlots; ++r)
-        if (a.recentDraw(r) != a.historyDraw(a.historyIndexOfRow(r))) return false;
-    out = std::move(a);
-    return true;
+        if (a.recentDraw(r) != a.historyDraw(a.historyIndexOfRow(r)))
+            return inconsistent("has a ring that differs from history record " +
+                                std::to_string(a.historyIndexOfRow(r)));
+    return a;
 }
 
 DrawArchive DrawArchive::fromHistory(std::vector<Draw> history) {
@@ -74,12 +87,12 @@ DrawArchive DrawArchive::fromHistory(std::vector<Draw> history) {
 }
 
 const Draw& DrawArchive::historyDraw(int i) const {
-    assert(i >= 0 && i < drawCount_);
+    if (i < 0 || i >= drawCount_) throw std::logic_error("no such history record");
     return history_[static_cast<std::size_t>(i)];
 }
 
 const Draw& DrawArchive::recentDraw(int row) const {
-    assert(row >= 1 && row <= kNewDrawRow);
+    if (row < 1 || row > kNewDrawRow) throw std::logic_error("no such RecentDraws row");
     return recent_[static_cast<std::size_t>(row)];
 }
 
@@ -102,7 +115,7 @@ void DrawArchive::buildRecentDraws() {
 }
 
 void DrawArchive::replaceDraw(int row, const Draw& draw) {
-    assert(row >= 1 && row <= kRingSlots);
+    if (row < 1 || row > kRingSlots) throw std::logic_error("no such RecentDraws row to replace");
     replaceHistoryDraw(historyIndexOfRow(row), draw);
 }
 
@@ -114,15 +127,16 @@ void DrawArchive::replaceHistoryDraw(int historyIndex, const Draw& draw) {
     buildRecentDraws();
 }
 
-bool DrawArchive::appendDraw(const Draw& draw) {
-    if (drawCount_ >= kMaxDrawCount) return false;
+Status DrawArchive::appendDraw(const Draw& draw) {
+    if (drawCount_ >= kMaxDrawCount)
+        return Failure{"the archive holds " + std::to_string(kMaxDrawCount) + " draws, as many as it can"};
     int slot = nextSlot(ring_.latestSlot);
     if (slot == 1) ++ring_.wrapCount;
     ring_.latestSlot = static_cast<std::uint16_t>(slot);
     ring_.slots[static_cast<std::size_t>(slot)] = draw;
     history_.push_back(draw);
     buildRecentDraws();
-    return true;
+    return {};
 }
 
 std::vector<std::uint8_t> DrawArchive::toBytes() const {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "archive/draw.h"
+#include "archive/outcome.h"
 
 namespace kesto5 {
 
@@ -29,9 +30,9 @@ public:
     static const DrawArchive& builtIn();
 
     // Loads the stored form: 313 six-byte ring records (header first), then the
-    // history records. Returns false and leaves `out` untouched when the bytes do
-    // not describe a consistent archive.
-    static bool fromBytes(std::span<const std::uint8_t> bytes, DrawArchive& out);
+    // history records; fails, saying why, when the bytes do not describe a consistent
+    // archive.
+    static Outcome<DrawArchive> fromBytes(std::span<const std::uint8_t> bytes);
 
     // An archive whose history is `history` (at least 312 draws, at most 32,767),
     // with the ring filled to match. Used for generated and test archives.
@@ -54,9 +55,9 @@ public:
     // (saved corrections are laid over the built-in draws); the ring slot changes when
     // the record is one of the newest 312.
     void replaceHistoryDraw(int historyIndex, const Draw& draw);
-    // Adds a draw after the newest one, as the next ring slot. Returns false when the
-    // archive is full.
-    bool appendDraw(const Draw& draw);
+    // Adds a draw after the newest one, as the next ring slot; fails when the archive
+    // already holds kMaxDrawCount draws.
+    Status appendDraw(const Draw& draw);
 
     // The stored form read by fromBytes.
     std::vector<std::uint8_t> toBytes() const;

@@ -6,6 +6,7 @@
 #include "bench_archives.h"
 #include "platform/headless/headless_host.h"
 #include "platform/qt/qt_glyph_source.h"
+#include "resources/command_ids.h"
 #include "views/analysis_window.h"
 #include "views/raster_surface.h"
 
@@ -55,7 +56,10 @@ struct Internal {
     const char* view;
     int command;
 };
-const Internal kInternal[] = {{"frequency-chart-date", 11115}, {"patterns", 11116}, {"skipping", 11117}, {"entry", 11118}};
+const Internal kInternal[] = {{"frequency-chart-date", commands::kDrawCalendarContents},
+                              {"patterns", commands::kRedrawPatterns},
+                              {"skipping", commands::kRedrawSkippingTable},
+                              {"entry", commands::kRedrawEntry}};
 
 const bool registered = [] {
     for (const char* view : kViews) {

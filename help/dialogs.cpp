@@ -1,11 +1,13 @@
 #include "resources/dialogs.h"
 
+#include "resources/command_ids.h"
 #include "resources/resource_name.h"
 
 namespace kesto5 {
 namespace {
 
 using Kind = DialogItem::Kind;
+using namespace commands;
 
 // The help texts of every view and the about box, in dialog units. Texts wrap inside
 // their rectangles; the "OK" button is always 40 x 18.
@@ -174,13 +176,26 @@ struct CommandDialog {
     std::string_view dialog;
 };
 
-// The main window's menu reaches the overview texts (109 to 118); the views' own help
-// items reach the texts written for them (1131 and up).
+// The main window's menu reaches the overview texts; the views' own help items reach the
+// texts written for them.
 constexpr CommandDialog kCommandDialogs[] = {
-    {12, "ABOUT"},        {109, "DIALOG_1"},   {110, "DIALOG_2"},    {111, "DIALOG_3"},   {112, "DIALOG_4"},
-    {113, "DIALOG_5"},    {1131, "DIALOG_5A"}, {1132, "DIALOG_5B"},  {114, "DIALOG_6"},   {115, "DIALOG_7"},
-    {1151, "DIALOG_7A"},  {1152, "DIALOG_7B"}, {116, "DIALOG_8"},    {1161, "DIALOG_8A"}, {1162, "DIALOG_8B"},
-    {117, "DIALOG_9"},    {118, "DIALOG_0"},
+    {kAbout, "ABOUT"},
+    {kFrequencyAnalyzerHelp, "DIALOG_1"},
+    {kRegressionAnalyzerHelp, "DIALOG_2"},
+    {kConjunctionAnalyzerHelp, "DIALOG_3"},
+    {kOverdueChartHelp, "DIALOG_4"},
+    {kFrequencyChartOverviewHelp, "DIALOG_5"},
+    {kFrequencyChartSelectDateHelp, "DIALOG_5A"},
+    {kFrequencyChartHelp, "DIALOG_5B"},
+    {kPatternsHelp, "DIALOG_6"},
+    {kEntryOverviewHelp, "DIALOG_7"},
+    {kEntrySelectDateHelp, "DIALOG_7A"},
+    {kEnterNewDataHelp, "DIALOG_7B"},
+    {kTrendGraphOverviewHelp, "DIALOG_8"},
+    {kTrendGraphSelectDateHelp, "DIALOG_8A"},
+    {kTrendGraphHelp, "DIALOG_8B"},
+    {kSkippingHabitTableHelp, "DIALOG_9"},
+    {kRandomGeneratorHelp, "DIALOG_0"},
 };
 
 }  // namespace

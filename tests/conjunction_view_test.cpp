@@ -7,6 +7,7 @@
 
 #include "analysis/conjunction_counts.h"
 #include "platform/headless/headless_host.h"
+#include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "test_archives.h"
@@ -16,6 +17,8 @@
 
 namespace kesto5 {
 namespace {
+
+using namespace commands;
 
 using test::StandInGlyphs;
 
@@ -27,15 +30,15 @@ std::string padded(std::string digits, std::size_t width) { return std::string(w
 // there: the number is chosen in the regression view and carries over.
 struct ConjunctionView : test::RunningProgram<> {
     explicit ConjunctionView(int number, DrawArchive a = DrawArchive::builtIn()) : RunningProgram(std::move(a)) {
-        host.pressButton(1001);
-        host.chooseMenuItem(600 + number);
-        host.pressButton(1013);
-        host.pressButton(1002);
+        host.pressButton(kOpenRegressionAnalyzer);
+        host.chooseMenuItem(numberItem(number));
+        host.pressButton(kExitView);
+        host.pressButton(kOpenConjunctionAnalyzer);
         host.pumpRepaints();
     }
     void choose(int window, int bonus) {
-        host.pressButton(bonus == kBonusIncluded ? 1011 : 1012);
-        host.chooseMenuItem(100 + window);
+        host.pressButton(bonus == kBonusIncluded ? kIncludeBonus : kExcludeBonus);
+        host.chooseMenuItem(spanItem(window));
         host.pumpRepaints();
     }
     std::string paintCalls() {
@@ -275,7 +278,7 @@ TEST(ConjunctionAnalyzerView, ClickedNumberOutlivesLaterRepaints) {
     ConjunctionView v(7);
     v.host.click(170, 200);
     v.host.pumpRepaints();
-    v.host.pressButton(1012);
+    v.host.pressButton(kExcludeBonus);
     v.host.pumpRepaints();
     EXPECT_EQ(v.session.state().testedNumber, 9);
     EXPECT_EQ(v.session.state().conjunctionClickX, 170);
@@ -287,7 +290,7 @@ TEST(ConjunctionAnalyzerView, ClickedNumberOutlivesLaterRepaints) {
 
     v.host.click(170, 393);
     EXPECT_EQ(v.session.state().conjunctionClickX, 1000);
-    v.host.chooseMenuItem(105);
+    v.host.chooseMenuItem(spanItem(5));
     v.host.pumpRepaints();
     EXPECT_EQ(v.session.state().testedNumber, 9);
 }
@@ -298,11 +301,11 @@ TEST(ConjunctionAnalyzerView, OpensOnTheNumberChosenLast) {
     ConjunctionView v(7);
     v.host.click(170, 200);
     v.host.pumpRepaints();
-    v.host.pressButton(1013);
-    v.host.pressButton(1001);
-    v.host.chooseMenuItem(625);
-    v.host.pressButton(1013);
-    v.host.pressButton(1002);
+    v.host.pressButton(kExitView);
+    v.host.pressButton(kOpenRegressionAnalyzer);
+    v.host.chooseMenuItem(numberItem(25));
+    v.host.pressButton(kExitView);
+    v.host.pressButton(kOpenConjunctionAnalyzer);
     v.host.pumpRepaints();
     EXPECT_EQ(v.session.state().conjunctionClickX, 1000);
     EXPECT_EQ(v.session.state().testedNumber, 25);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
+#include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "views/analysis_window.h"
@@ -15,14 +16,15 @@
 namespace kesto5 {
 namespace {
 
-constexpr int kCalendarContents = 11115;
+using namespace commands;
+
 const std::string kFigure(1, kFigureSpace);
 
 using test::RecordingHost;
 
 struct DateView : test::RunningProgram<RecordingHost> {
     // Opens the date view of main-window button `button`, then presses `presses` and
-    // chooses `menuItems` (ids 301..404) in it.
+    // chooses `menuItems` (the date jumps) in it.
     explicit DateView(int button, const std::vector<int>& presses = {}, const std::vector<int>& menuItems = {}) {
         host.pressButton(button);
         host.pumpRepaints();
@@ -151,11 +153,16 @@ TEST(DateSelectionView, PaintFollowsItsSteps) {
         const char* prompt;
         const Shown* shown;
     } cases[] = {
-        {"frequency chart date", 1004, {}, 330, "Select End-Date for the Chart using Calendar", &kLastDraw},
-        {"trend graph date", 1007, {}, 324, "Select Start-Date for the Graph using Calendar", &kFirstDraw},
-        {"entry date, next draw", 1006, {1022}, 350, "Please use Calendar to Select the Date", &kNextDraw},
-        {"under the frequency chart", 1004, {1020}, 330, "Select End-Date for the Chart using Calendar", &kLastDraw},
-        {"under the entry, next draw", 1006, {1022, 1020}, 350, "Please use Calendar to Select the Date", &kNextDraw},
+        {"frequency chart date", kOpenFrequencyChartSelectDate, {}, 330,
+         "Select End-Date for the Chart using Calendar", &kLastDraw},
+        {"trend graph date", kOpenTrendGraphSelectDate, {}, 324, "Select Start-Date for the Graph using Calendar",
+         &kFirstDraw},
+        {"entry date, next draw", kOpenEntrySelectDate, {kOneDrawAhead}, 350, "Please use Calendar to Select the Date",
+         &kNextDraw},
+        {"under the frequency chart", kOpenFrequencyChartSelectDate, {kOpenFollowOnView}, 330,
+         "Select End-Date for the Chart using Calendar", &kLastDraw},
+        {"under the entry, next draw", kOpenEntrySelectDate, {kOneDrawAhead, kOpenFollowOnView}, 350,
+         "Please use Calendar to Select the Date", &kNextDraw},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,18 +178,19 @@ TEST(DateSelectionView, PaintFollowsItsSteps) {
 // The internal command draws the contents alone; a navigation command sends it even
 // when the selection stays, and asks for no repaint.
 TEST(DateSelectionView, NavigationRedrawsTheContentsOnly) {
-    DateView v(1007);
+    DateView v(kOpenTrendGraphSelectDate);
     RecordingSurface drawn;
-    dateSelectionInternalDraw(v.session, v.dateWindow(), kCalendarContents, drawn);
+    dateSelectionInternalDraw(v.session, v.dateWindow(), kDrawCalendarContents, drawn);
     EXPECT_EQ(drawn.toString(), expectedContents(kFirstDraw).toString());
     drawn.clear();
-    for (int id : {11116, 11117, 11118}) dateSelectionInternalDraw(v.session, v.dateWindow(), id, drawn);
+    for (int id : {kRedrawPatterns, kRedrawSkippingTable, kRedrawEntry})
+        dateSelectionInternalDraw(v.session, v.dateWindow(), id, drawn);
     EXPECT_TRUE(drawn.calls().empty());
 
     const std::size_t paints = v.host.paintLog().size();
     RecordingSurface immediate;
     v.host.immediate = &immediate;
-    ASSERT_TRUE(v.host.pressButton(1021));  // "1 Draw Back" on the first draw
+    ASSERT_TRUE(v.host.pressButton(kOneDrawBack));  // "1 Draw Back" on the first draw
     v.host.pumpRepaints();
     EXPECT_EQ(v.state().dateCursor, 0);
     EXPECT_EQ(immediate.toString(), expectedContents(kFirstDraw).toString());
@@ -198,8 +206,10 @@ TEST(DateSelectionView, OpeningDates) {
         int row, column;
         const char *dateText, *countText;
     } cases[] = {
-        {1004, &kLastDraw, 5, 4, "Wednesday February 26, 1997", "Wednesday February 26, 1997   (529 Draws)"},
-        {1007, &kFirstDraw, 4, 1, "Sunday September 17, 1995", "Sunday September 17, 1995     (1 Draw)"},
+        {kOpenFrequencyChartSelectDate, &kLastDraw, 5, 4, "Wednesday February 26, 1997",
+         "Wednesday February 26, 1997   (529 Draws)"},
+        {kOpenTrendGraphSelectDate, &kFirstDraw, 4, 1, "Sunday September 17, 1995",
+         "Sunday September 17, 1995     (1 Draw)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dateText);
@@ -235,13 +245,20 @@ TEST(DateSelectionView, MovesLeaveNoGhost) {
         std::string heading;
         int row, column;
     } cases[] = {
-        {"January 31 to February 1, 1997", 1004, {}, {1023, 1023, 1023, 1021, 1021, 1022}, 503, padded(8, "February  1997"), 1, 7},
-        {"September 30 to October 1, 1995", 1007, {}, {1024, 1022, 1022, 1022, 1022, 1022, 1022}, 14,
-         padded(9, "October  1995"), 1, 1},
-        {"March 1 back to February 29, 1996", 1007, {401}, {1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1022, 1022, 1021},
+        {"January 31 to February 1, 1997", kOpenFrequencyChartSelectDate, {},
+         {kEightDrawsBack, kEightDrawsBack, kEightDrawsBack, kOneDrawBack, kOneDrawBack, kOneDrawAhead}, 503,
+         padded(8, "February  1997"), 1, 7},
+        {"September 30 to October 1, 1995", kOpenTrendGraphSelectDate, {},
+         {kEightDrawsAhead, kOneDrawAhead, kOneDrawAhead, kOneDrawAhead, kOneDrawAhead, kOneDrawAhead, kOneDrawAhead},
+         14, padded(9, "October  1995"), 1, 1},
+        {"March 1 back to February 29, 1996", kOpenTrendGraphSelectDate, {kGoForward100},
+         {kEightDrawsAhead, kEightDrawsAhead, kEightDrawsAhead, kEightDrawsAhead, kEightDrawsAhead, kEightDrawsAhead,
+          kEightDrawsAhead, kEightDrawsAhead, kOneDrawAhead, kOneDrawAhead, kOneDrawBack},
          165, padded(8, "February  1996"), 5, 5},
-        {"500 draws back from the last", 1004, {303}, {}, 28, padded(9, "October  1995"), 3, 1},
-        {"the last draw to the next, in view 7", 1006, {}, {1022}, 529, padded(8, "February  1997"), 5, 5},
+        {"500 draws back from the last", kOpenFrequencyChartSelectDate, {kGoBack500}, {}, 28,
+         padded(9, "October  1995"), 3, 1},
+        {"the last draw to the next, in view 7", kOpenEntrySelectDate, {}, {kOneDrawAhead}, 529,
+         padded(8, "February  1997"), 5, 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -266,7 +283,7 @@ TEST(DateSelectionView, MovesLeaveNoGhost) {
 // View 7's next, not yet entered draw shows six zeros, covering the numbers of the
 // last draw shown there before.
 TEST(DateSelectionView, NextDrawShowsZeros) {
-    DateView v(1006, {1022});
+    DateView v(kOpenEntrySelectDate, {kOneDrawAhead});
     ASSERT_EQ(v.state().entryRow, 313);
     for (int j = 1; j <= 5; ++j) EXPECT_TRUE(v.showsText(48 * j + 286, 168, " " + kFigure + "0 ", colours::blue)) << j;
     EXPECT_TRUE(v.showsText(586, 168, " " + kFigure + "0 ", colours::yellow));

@@ -5,10 +5,13 @@
 #include <set>
 #include <string>
 
+#include "resources/command_ids.h"
 #include "resources/menus.h"
 
 namespace kesto5 {
 namespace {
+
+using namespace commands;
 
 using Kind = DialogItem::Kind;
 
@@ -24,23 +27,23 @@ TEST(Dialogs, EachHelpCommandShowsItsOwnDialog) {
         std::string_view dialog;
         std::string_view caption;
     } cases[] = {
-        {12, "ABOUT", "About "},
-        {109, "DIALOG_1", "Frequency Analyses Help"},
-        {110, "DIALOG_2", "Regression Analyses Help"},
-        {111, "DIALOG_3", "Conjunction Analyses Help"},
-        {112, "DIALOG_4", "'OVERDUE' Chart Analyses Help"},
-        {113, "DIALOG_5", "Frequency Chart Help"},
-        {1131, "DIALOG_5A", "Frequency Chart - Select Date Help"},
-        {1132, "DIALOG_5B", "Frequency Chart Help"},
-        {114, "DIALOG_6", "'PATTERNS' Analyses Help"},
-        {115, "DIALOG_7", "Enter New or Change Old Data Help"},
-        {1151, "DIALOG_7A", "Enter New or Change Old Data - Select Date Help"},
-        {1152, "DIALOG_7B", "Enter New or Change Old Data Help"},
-        {116, "DIALOG_8", "Archives and Trend Graph Help"},
-        {1161, "DIALOG_8A", "Archives and Trend Graph - Select Date Help"},
-        {1162, "DIALOG_8B", "Trend Graph Help"},
-        {117, "DIALOG_9", "Skipping Habit Table Help"},
-        {118, "DIALOG_0", "Random Number Generator Help"},
+        {kAbout, "ABOUT", "About "},
+        {kFrequencyAnalyzerHelp, "DIALOG_1", "Frequency Analyses Help"},
+        {kRegressionAnalyzerHelp, "DIALOG_2", "Regression Analyses Help"},
+        {kConjunctionAnalyzerHelp, "DIALOG_3", "Conjunction Analyses Help"},
+        {kOverdueChartHelp, "DIALOG_4", "'OVERDUE' Chart Analyses Help"},
+        {kFrequencyChartOverviewHelp, "DIALOG_5", "Frequency Chart Help"},
+        {kFrequencyChartSelectDateHelp, "DIALOG_5A", "Frequency Chart - Select Date Help"},
+        {kFrequencyChartHelp, "DIALOG_5B", "Frequency Chart Help"},
+        {kPatternsHelp, "DIALOG_6", "'PATTERNS' Analyses Help"},
+        {kEntryOverviewHelp, "DIALOG_7", "Enter New or Change Old Data Help"},
+        {kEntrySelectDateHelp, "DIALOG_7A", "Enter New or Change Old Data - Select Date Help"},
+        {kEnterNewDataHelp, "DIALOG_7B", "Enter New or Change Old Data Help"},
+        {kTrendGraphOverviewHelp, "DIALOG_8", "Archives and Trend Graph Help"},
+        {kTrendGraphSelectDateHelp, "DIALOG_8A", "Archives and Trend Graph - Select Date Help"},
+        {kTrendGraphHelp, "DIALOG_8B", "Trend Graph Help"},
+        {kSkippingHabitTableHelp, "DIALOG_9", "Skipping Habit Table Help"},
+        {kRandomGeneratorHelp, "DIALOG_0", "Random Number Generator Help"},
     };
     std::set<const DialogResource*> shown;
     for (const auto& c : cases) {
@@ -58,14 +61,16 @@ TEST(Dialogs, EachHelpCommandShowsItsOwnDialog) {
 }
 
 TEST(Dialogs, OtherCommandsShowNoDialog) {
-    for (int command : {0, 1, 11, 13, 100, 101, 106, 108, 119, 301, 601, 1000, 1013, 1130, 1133, 1150, 1153, 1160, 1163, 11115, -12})
+    // Command ids of other kinds, and the numbers around the help items.
+    for (int command : {spanItem(1), spanItem(6), kGoBack100, numberItem(1), kOpenFrequencyAnalyzer, kExitView,
+                        kDrawCalendarContents, 0, 1, 11, 13, 100, 108, 119, 1130, 1133, 1150, 1153, 1160, 1163, -12})
         EXPECT_EQ(dialogOfCommand(command), nullptr) << command;
 }
 
 TEST(Dialogs, NamesMatchWithoutRegardToCase) {
     EXPECT_EQ(findDialog("about"), findDialog("ABOUT"));
-    EXPECT_EQ(findDialog("dialog_5a"), dialogOfCommand(1131));
-    EXPECT_EQ(findDialog("Dialog_8B"), dialogOfCommand(1162));
+    EXPECT_EQ(findDialog("dialog_5a"), dialogOfCommand(kFrequencyChartSelectDateHelp));
+    EXPECT_EQ(findDialog("Dialog_8B"), dialogOfCommand(kTrendGraphHelp));
     EXPECT_NE(findDialog("dialog_5"), findDialog("dialog_5a"));
     EXPECT_EQ(findDialog("DIALOG_10"), nullptr);
     EXPECT_EQ(findDialog("DIALOG_5C"), nullptr);
@@ -75,9 +80,9 @@ TEST(Dialogs, NamesMatchWithoutRegardToCase) {
 // A view's own help differs from the main window's overview of that view, even where the
 // captions are the same.
 TEST(Dialogs, FollowOnAndDateViewsHaveTheirOwnTexts) {
-    const DialogResource* overview = dialogOfCommand(113);
-    const DialogResource* selectDate = dialogOfCommand(1131);
-    const DialogResource* chart = dialogOfCommand(1132);
+    const DialogResource* overview = dialogOfCommand(kFrequencyChartOverviewHelp);
+    const DialogResource* selectDate = dialogOfCommand(kFrequencyChartSelectDateHelp);
+    const DialogResource* chart = dialogOfCommand(kFrequencyChartHelp);
     ASSERT_TRUE(overview && selectDate && chart);
     EXPECT_NE(chart, overview);
     EXPECT_EQ(chart->caption, overview->caption);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "test_archives.h"
@@ -33,29 +34,32 @@ TEST(DrawArchive, RecentDrawsFollowTheHistoryForEverySize) {
 TEST(DrawArchive, BytesRoundTripAndRejectInconsistentData) {
     const DrawArchive a = HistoryBuilder(600).build();
     std::vector<std::uint8_t> bytes = a.toBytes();
-    DrawArchive b;
-    ASSERT_TRUE(DrawArchive::fromBytes(bytes, b));
-    EXPECT_EQ(b.history(), a.history());
-    EXPECT_EQ(b.ring().latestSlot, a.ring().latestSlot);
+    const Outcome<DrawArchive> b = DrawArchive::fromBytes(bytes);
+    ASSERT_TRUE(b.ok()) << b.error();
+    EXPECT_EQ(b->history(), a.history());
+    EXPECT_EQ(b->ring().latestSlot, a.ring().latestSlot);
 
     struct Case {
         const char* what;
         void (*spoil)(std::vector<std::uint8_t>&);
+        const char* why;
     };
     const Case cases[] = {
-        {"slot 0", [](std::vector<std::uint8_t>& v) { v[0] = 0; v[2] = 0; }},
-        {"slot past 312", [](std::vector<std::uint8_t>& v) { v[0] = 57; v[2] = 1; }},
-        {"history one short", [](std::vector<std::uint8_t>& v) { v.resize(v.size() - 6); }},
-        {"partial record", [](std::vector<std::uint8_t>& v) { v.pop_back(); }},
-        {"ring disagrees with history", [](std::vector<std::uint8_t>& v) { v[6 * 5 + 1] ^= 0x3F; }},
-        {"empty", [](std::vector<std::uint8_t>& v) { v.clear(); }},
+        {"slot 0", [](std::vector<std::uint8_t>& v) { v[0] = 0; v[2] = 0; }, "newest draw in slot 0,"},
+        {"slot past 312", [](std::vector<std::uint8_t>& v) { v[0] = 57; v[2] = 1; }, "newest draw in slot 313,"},
+        {"history one short", [](std::vector<std::uint8_t>& v) { v.resize(v.size() - 6); },
+         "counts 600 draws in its header but holds 599 history records"},
+        {"partial record", [](std::vector<std::uint8_t>& v) { v.pop_back(); }, "not whole six-byte records"},
+        {"ring disagrees with history", [](std::vector<std::uint8_t>& v) { v[6 * 5 + 1] ^= 0x3F; },
+         "ring that differs from history record"},
+        {"empty", [](std::vector<std::uint8_t>& v) { v.clear(); }, "holds 0 records"},
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> spoilt = bytes;
         c.spoil(spoilt);
-        DrawArchive out = HistoryBuilder(400).build();
-        EXPECT_FALSE(DrawArchive::fromBytes(spoilt, out)) << c.what;
-        EXPECT_EQ(out.drawCount(), 400) << c.what << ": a rejected load must leave the archive alone";
+        const Outcome<DrawArchive> out = DrawArchive::fromBytes(spoilt);
+        ASSERT_FALSE(out.ok()) << c.what;
+        EXPECT_NE(out.error().find(c.why), std::string::npos) << c.what << ": " << out.error();
     }
 }
 
@@ -98,8 +102,21 @@ TEST(DrawArchive, AppendAdvancesTheRingAndWrapsAfterSlot312) {
     expectRingMatchesHistory(a);
 
     DrawArchive full = HistoryBuilder(kMaxDrawCount).build();
-    EXPECT_FALSE(full.appendDraw(d));
+    const Status refused = full.appendDraw(d);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error(), "the archive holds 32767 draws, as many as it can");
     EXPECT_EQ(full.drawCount(), kMaxDrawCount);
+}
+
+// Rows and records outside the archive are a caller's fault, in a release build too.
+TEST(DrawArchive, ReachingPastItsRowsAndRecordsIsABrokenInvariant) {
+    DrawArchive a = HistoryBuilder(529).build();
+    EXPECT_THROW((void)a.historyDraw(-1), std::logic_error);
+    EXPECT_THROW((void)a.historyDraw(529), std::logic_error);
+    EXPECT_THROW((void)a.recentDraw(0), std::logic_error);
+    EXPECT_THROW((void)a.recentDraw(kNewDrawRow + 1), std::logic_error);
+    EXPECT_THROW(a.replaceDraw(kNewDrawRow, makeDraw(1, 2, 3, 4, 5, 6)), std::logic_error);
+    EXPECT_EQ(a.recentDraw(kNewDrawRow), Draw{});
 }
 
 TEST(DrawArchive, FromHistoryRejectsSizesOutsideTheRing) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
+#include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "views/analysis_window.h"
@@ -14,7 +15,8 @@
 namespace kesto5 {
 namespace {
 
-constexpr int kRedrawEntry = 11118;
+using namespace commands;
+
 const std::string kFigure(1, kFigureSpace);
 const std::string kInvalid = "Data is INVALID and CAN'T be Saved";
 // Its trailing blanks are as wide as digits, so that it covers the longer INVALID text.
@@ -31,13 +33,13 @@ Point cellOf(int number) { return {41 * ((number - 1) / 7) + 79, 39 * ((number -
 struct EntryView : test::RunningProgram<RecordingHost> {
     // Opens the entry date view, presses `presses` there, then opens the entry.
     explicit EntryView(const std::vector<int>& presses) {
-        host.pressButton(1006);
+        host.pressButton(kOpenEntrySelectDate);
         host.pumpRepaints();
         for (int id : presses) EXPECT_TRUE(host.pressButton(id)) << id;
         enter();
     }
     void enter() {
-        EXPECT_TRUE(host.pressButton(1020));
+        EXPECT_TRUE(host.pressButton(kOpenFollowOnView));
         host.pumpRepaints();
         EXPECT_EQ(state().viewState, 13);
     }
@@ -141,7 +143,7 @@ TEST(DrawEntryView, PaintFollowsItsSteps) {
         const char* date;
         Draw shown;
     } cases[] = {
-        {"the next draw", {1022}, "Thursday February 27, 1997", Draw{}},
+        {"the next draw", {kOneDrawAhead}, "Thursday February 27, 1997", Draw{}},
         {"the last draw", {}, "Wednesday February 26, 1997", makeDraw(18, 19, 24, 30, 31, 11)},
     };
     for (const auto& c : cases) {
@@ -181,7 +183,7 @@ TEST(DrawEntryView, RedrawAppliesAWaitingClick) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EntryView v({1022});
+        EntryView v({kOneDrawAhead});
         v.state().entryBuffer = c.before;
         v.state().clickX = static_cast<std::int16_t>(cellOf(c.number).x);
         v.state().clickY = static_cast<std::int16_t>(cellOf(c.number).y);
@@ -199,7 +201,8 @@ TEST(DrawEntryView, RedrawAppliesAWaitingClick) {
 TEST(DrawEntryView, OtherInternalCommandsDrawNothing) {
     EntryView v({});
     RecordingSurface drawn;
-    for (int id : {11115, 11116, 11117}) drawEntryInternalDraw(v.session, v.view(), id, drawn);
+    for (int id : {kDrawCalendarContents, kRedrawPatterns, kRedrawSkippingTable})
+        drawEntryInternalDraw(v.session, v.view(), id, drawn);
     EXPECT_TRUE(drawn.calls().empty());
 }
 
@@ -220,7 +223,7 @@ TEST(DrawEntryView, GridEdges) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "click " << c.x << ", " << c.y << (c.right ? " right" : " left"));
-        EntryView v({1022});
+        EntryView v({kOneDrawAhead});
         const int drawings = v.host.immediateDrawings;
         v.host.click(c.x, c.y, c.right);
         v.host.pumpRepaints();
@@ -246,7 +249,7 @@ TEST(DrawEntryView, ClicksAsPixels) {
         std::vector<Step> steps;
     } cases[] = {
         {"a new draw",
-         {1022},
+         {kOneDrawAhead},
          {{5, false, makeDraw(0, 0, 0, 0, 5, 0)},
           {22, true, makeDraw(0, 0, 0, 0, 5, 22)},
           {22, false, makeDraw(0, 0, 0, 0, 5, 22)},
@@ -295,7 +298,7 @@ TEST(DrawEntryView, RepaintAppliesNoClick) {
 // The whole road of two new draws: clicked in with the mouse, saved, and shown by the
 // date view for its date, which is then the last draw; the next entry is the day after.
 TEST(DrawEntryView, SavingNewDrawsThroughTheView) {
-    EntryView v({1022});
+    EntryView v({kOneDrawAhead});
     const struct {
         const char* date;
         std::vector<int> regulars;
@@ -311,12 +314,12 @@ TEST(DrawEntryView, SavingNewDrawsThroughTheView) {
         SCOPED_TRACE(r.date);
         EXPECT_TRUE(v.showsText(80, 33, r.date, colours::yellow));
         for (int n : r.regulars) v.click(n);
-        ASSERT_TRUE(v.host.pressButton(1000));
+        ASSERT_TRUE(v.host.pressButton(kSaveEntry));
         v.host.pumpRepaints();
         EXPECT_EQ(v.state().viewState, 13) << "no bonus yet: not saved";
         EXPECT_EQ(v.archive.drawCount(), drawCount);
         v.click(r.bonus, true);
-        ASSERT_TRUE(v.host.pressButton(1000));
+        ASSERT_TRUE(v.host.pressButton(kSaveEntry));
         v.host.pumpRepaints();
 
         EXPECT_EQ(v.state().viewState, 7);
@@ -331,7 +334,7 @@ TEST(DrawEntryView, SavingNewDrawsThroughTheView) {
         EXPECT_EQ(v.at(left + 29, top + 12), colours::red);
         EXPECT_TRUE(v.host.topFramebuffer() == v.host.freshPaint(v.view()));
 
-        ASSERT_TRUE(v.host.pressButton(1022));  // the next draw, the day after
+        ASSERT_TRUE(v.host.pressButton(kOneDrawAhead));  // the next draw, the day after
         v.enter();
         EXPECT_EQ(v.state().entryBuffer, Draw{});
     }
@@ -340,7 +343,7 @@ TEST(DrawEntryView, SavingNewDrawsThroughTheView) {
 
 // Changing an old draw replaces it; the date view shows the new numbers for its date.
 TEST(DrawEntryView, SavingAChangedDrawThroughTheView) {
-    EntryView v({1021});  // Tuesday February 25, 1997
+    EntryView v({kOneDrawBack});  // Tuesday February 25, 1997
     const Draw before = v.state().entryBuffer;
     ASSERT_TRUE(isValidDraw(before));
     int added = 0;
@@ -352,7 +355,7 @@ TEST(DrawEntryView, SavingAChangedDrawThroughTheView) {
         }
     const Draw changed = v.state().entryBuffer;
     ASSERT_TRUE(changed.contains(added, 5));
-    ASSERT_TRUE(v.host.pressButton(1000));
+    ASSERT_TRUE(v.host.pressButton(kSaveEntry));
     v.host.pumpRepaints();
     EXPECT_EQ(v.state().viewState, 7);
     EXPECT_EQ(v.archive.drawCount(), 529);

@@ -21,7 +21,7 @@ constexpr TimeOfDay kStart{9, 30, 0, 0};
 // the screen.
 struct CanvasRender {
     Framebuffer canvas;
-    std::vector<ButtonSpec> buttons;
+    std::vector<ButtonLayout> buttons;
 };
 
 CanvasRender canvasRender(const RenderRequest& request) {
@@ -35,8 +35,8 @@ CanvasRender canvasRender(const RenderRequest& request) {
     return {host.topFramebuffer(), session.topWindow().layout().buttons};
 }
 
-bool underAButton(const std::vector<ButtonSpec>& buttons, int x, int y) {
-    for (const ButtonSpec& b : buttons)
+bool underAButton(const std::vector<ButtonLayout>& buttons, int x, int y) {
+    for (const ButtonLayout& b : buttons)
         if (x >= b.x && x < b.x + b.width && y >= b.y && y < b.y + b.height) return true;
     return false;
 }

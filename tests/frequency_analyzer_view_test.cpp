@@ -4,6 +4,7 @@
 
 #include "analysis/frequency_counts.h"
 #include "platform/headless/headless_host.h"
+#include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "views/analysis_window.h"
@@ -13,14 +14,16 @@
 namespace kesto5 {
 namespace {
 
+using namespace commands;
+
 struct FrequencyView : test::RunningProgram<> {
     FrequencyView() {
-        host.pressButton(1000);
+        host.pressButton(kOpenFrequencyAnalyzer);
         host.pumpRepaints();
     }
     void choose(int window, int bonus) {
-        host.chooseMenuItem(100 + window);
-        host.pressButton(bonus == 6 ? 1011 : 1012);
+        host.chooseMenuItem(spanItem(window));
+        host.pressButton(bonus == 6 ? kIncludeBonus : kExcludeBonus);
         host.pumpRepaints();
     }
     Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
@@ -142,7 +145,7 @@ TEST(FrequencyAnalyzerView, TallestBar) {
 TEST(FrequencyAnalyzerView, ChangesRepaintTheChartAreaOnly) {
     FrequencyView v;
     const std::size_t before = v.host.paintLog().size();
-    v.host.chooseMenuItem(105);
+    v.host.chooseMenuItem(spanItem(5));
     v.host.pumpRepaints();
     ASSERT_EQ(v.host.paintLog().size(), before + 1);
     EXPECT_EQ(v.host.paintLog().back(), kRepaintRect);

@@ -9,6 +9,7 @@
 #include "analysis/cumulative_frequency.h"
 #include "archive/draw_dates.h"
 #include "platform/headless/headless_host.h"
+#include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "views/analysis_window.h"
@@ -17,6 +18,8 @@
 
 namespace kesto5 {
 namespace {
+
+using namespace commands;
 
 using test::StandInGlyphs;
 
@@ -30,12 +33,12 @@ std::string padded(std::string digits, std::size_t width) { return std::string(w
 // opens on the last draw; "First Entered Draw" goes to the first.
 struct FrequencyChart : test::RunningProgram<> {
     FrequencyChart(int dateCursor, int bonus) {
-        host.pressButton(1004);
+        host.pressButton(kOpenFrequencyChartSelectDate);
         host.pumpRepaints();
-        if (dateCursor == kFirstDraw) host.pressButton(1025);
-        host.pressButton(1020);
+        if (dateCursor == kFirstDraw) host.pressButton(kFirstEnteredDraw);
+        host.pressButton(kOpenFollowOnView);
         host.pumpRepaints();
-        host.pressButton(bonus == kBonusIncluded ? 1011 : 1012);
+        host.pressButton(bonus == kBonusIncluded ? kIncludeBonus : kExcludeBonus);
         host.pumpRepaints();
     }
     std::string paintCalls() {
@@ -223,13 +226,13 @@ TEST(FrequencyChartView, BonusButtonsRepaintTheChart) {
     FrequencyChart v(kLastDraw, kBonusIncluded);
     const Framebuffer before = v.host.topFramebuffer();
     const std::size_t paints = v.host.paintLog().size();
-    v.host.pressButton(1011);
+    v.host.pressButton(kIncludeBonus);
     v.host.pumpRepaints();
     ASSERT_EQ(v.host.paintLog().size(), paints + 1);
     EXPECT_EQ(v.host.paintLog().back(), kRepaintRect);
     EXPECT_TRUE(v.host.topFramebuffer() == before);
 
-    v.host.pressButton(1012);
+    v.host.pressButton(kExcludeBonus);
     v.host.pumpRepaints();
     EXPECT_EQ(v.session.state().bonusCount, kBonusExcluded);
     EXPECT_EQ(v.host.paintLog().back(), kRepaintRect);
@@ -245,12 +248,12 @@ TEST(FrequencyChartView, BarsOfAVeryWideRangeStayInTheChart) {
     std::vector<Draw> history = DrawArchive::builtIn().history();
     for (int i = 0; i < 5000; ++i) history.push_back(makeDraw(31, 32, 33, 34, 35, 1 + i % 30));
     test::RunningProgram<> p(DrawArchive::fromHistory(history));
-    p.host.pressButton(1004);
+    p.host.pressButton(kOpenFrequencyChartSelectDate);
     p.host.pumpRepaints();
-    p.host.pressButton(1020);
+    p.host.pressButton(kOpenFollowOnView);
     p.host.pumpRepaints();
     ASSERT_EQ(p.state().viewState, 11);
-    p.host.pressButton(1012);
+    p.host.pressButton(kExcludeBonus);
     p.host.pumpRepaints();
     const Framebuffer& shown = p.host.topFramebuffer();
     EXPECT_TRUE(shown == p.host.freshPaint(p.session.topWindow()));
@@ -262,11 +265,11 @@ TEST(FrequencyChartView, BarsOfAVeryWideRangeStayInTheChart) {
 // "Exit" goes back to the date view with the same date, and the chart opens again on it.
 TEST(FrequencyChartView, ExitKeepsTheDate) {
     FrequencyChart v(kFirstDraw, kBonusExcluded);
-    v.host.pressButton(1017);
+    v.host.pressButton(kExitFollowOnView);
     v.host.pumpRepaints();
     EXPECT_EQ(v.session.state().viewState, 5);
     EXPECT_EQ(v.session.state().dateCursor, kFirstDraw);
-    v.host.pressButton(1020);
+    v.host.pressButton(kOpenFollowOnView);
     v.host.pumpRepaints();
     EXPECT_EQ(v.session.state().viewState, 11);
     EXPECT_TRUE(v.shows(51, 415, "Sunday September 17, 1995     (1 Draw)", colours::blue));

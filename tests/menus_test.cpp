@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "resources/command_ids.h"
+
 namespace kesto5 {
 namespace {
+
+using namespace commands;
 
 // Every leaf item of a menu, depth first.
 std::vector<const MenuItem*> leaves(const MenuResource& menu) {
@@ -70,27 +74,36 @@ TEST(Menus, EveryMenuBarHasItsPopupsAndItemsInOrder) {
         std::string_view title;
         std::vector<int> ids;
     };
-    const std::vector<int> spans{101, 102, 103, 104, 105};
+    const std::vector<int> spans{spanItem(1), spanItem(2), spanItem(3), spanItem(4), spanItem(5)};
     const std::vector<int> numbers{0, 0, 0, 0, 0, 0};
-    const std::vector<int> back{301, 302, 303, 304}, forward{401, 402, 403, 404};
+    const std::vector<int> back{kGoBack100, kGoBack200, kGoBack500, kGoBack1000};
+    const std::vector<int> forward{kGoForward100, kGoForward200, kGoForward500, kGoForward1000};
     const struct {
         std::string_view menu;
         std::vector<Popup> popups;
     } cases[] = {
-        {"MENUM", {{"About", {12}}, {"Help", {109, 110, 111, 112, 113, 114, 117, 116, 115, 118}}}},
-        {"MENU1", {{"Draws to Test", spans}, {"Help", {109}}}},
-        {"MENU2", {{"Number to Test", numbers}, {"Help", {110}}}},
-        {"MENU3", {{"Draws to Test", spans}, {"Help", {111}}}},
-        {"MENU4", {{"Help", {112}}}},
-        {"MENU5", {{"Go Back", back}, {"Go Forward", forward}, {"Help", {1131}}}},
-        {"MENU6", {{"Help", {114}}}},
-        {"MENU7", {{"Help", {1151}}}},
-        {"MENU8", {{"Go Back", back}, {"Go Forward", forward}, {"Help", {1161}}}},
-        {"MENU9", {{"Number to Test", numbers}, {"Draws to Test", {101, 102, 103, 104, 105, 106}}, {"Help", {117}}}},
-        {"MENU0", {{"Help", {118}}}},
-        {"MENU_1", {{"Help", {1132}}}},
-        {"MENU_2", {{"Number to Test", numbers}, {"Help", {1162}}}},
-        {"MENU_3", {{"Help", {1152}}}},
+        {"MENUM",
+         {{"About", {kAbout}},
+          {"Help",
+           {kFrequencyAnalyzerHelp, kRegressionAnalyzerHelp, kConjunctionAnalyzerHelp, kOverdueChartHelp,
+            kFrequencyChartOverviewHelp, kPatternsHelp, kSkippingHabitTableHelp, kTrendGraphOverviewHelp,
+            kEntryOverviewHelp, kRandomGeneratorHelp}}}},
+        {"MENU1", {{"Draws to Test", spans}, {"Help", {kFrequencyAnalyzerHelp}}}},
+        {"MENU2", {{"Number to Test", numbers}, {"Help", {kRegressionAnalyzerHelp}}}},
+        {"MENU3", {{"Draws to Test", spans}, {"Help", {kConjunctionAnalyzerHelp}}}},
+        {"MENU4", {{"Help", {kOverdueChartHelp}}}},
+        {"MENU5", {{"Go Back", back}, {"Go Forward", forward}, {"Help", {kFrequencyChartSelectDateHelp}}}},
+        {"MENU6", {{"Help", {kPatternsHelp}}}},
+        {"MENU7", {{"Help", {kEntrySelectDateHelp}}}},
+        {"MENU8", {{"Go Back", back}, {"Go Forward", forward}, {"Help", {kTrendGraphSelectDateHelp}}}},
+        {"MENU9",
+         {{"Number to Test", numbers},
+          {"Draws to Test", {spanItem(1), spanItem(2), spanItem(3), spanItem(4), spanItem(5), spanItem(6)}},
+          {"Help", {kSkippingHabitTableHelp}}}},
+        {"MENU0", {{"Help", {kRandomGeneratorHelp}}}},
+        {"MENU_1", {{"Help", {kFrequencyChartHelp}}}},
+        {"MENU_2", {{"Number to Test", numbers}, {"Help", {kTrendGraphHelp}}}},
+        {"MENU_3", {{"Help", {kEnterNewDataHelp}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.menu));
@@ -115,27 +128,27 @@ TEST(Menus, ItemTextsAreExact) {
         int id;
         std::string_view text;
     } cases[] = {
-        {"MENUM", 12, "About Corvessa 'Kesto 5' Lottery Analyzer"},
-        {"MENUM", 112, "'OVERDUE' Chart Help"},
-        {"MENUM", 114, "'Patterns' Help"},
-        {"MENU6", 114, "Patterns Help"},
-        {"MENUM", 115, "Enter New or Change Old Data Help"},
-        {"MENU7", 1151, "Entering New or Changing Old Data Help"},
-        {"MENU_3", 1152, "Enter New or Change Old Data Help"},
-        {"MENUM", 116, "Archives and Trend Graph Help"},
-        {"MENU8", 1161, "Archives and Trend Graph - Select Date Help"},
-        {"MENU_2", 1162, "Trend Graph Help"},
-        {"MENUM", 113, "Frequency Chart Help"},
-        {"MENU5", 1131, "Frequency Chart - Select Date Help"},
-        {"MENU_1", 1132, "Frequency Chart Help"},
-        {"MENUM", 118, "Random Generator Help"},
-        {"MENU0", 118, "Random Number Generator Help"},
-        {"MENU1", 101, "Past 312 Draws"},
-        {"MENU3", 102, "Past 6 Months - 182 Draws"},
-        {"MENU9", 103, "Past 3 Months - 91 Draws"},
-        {"MENU1", 104, "Past 4 Weeks - 28 Draws"},
-        {"MENU3", 105, "Past 2 Weeks - 14 Draws"},
-        {"MENU9", 106, "Since September 17, 1995"},
+        {"MENUM", kAbout, "About Corvessa 'Kesto 5' Lottery Analyzer"},
+        {"MENUM", kOverdueChartHelp, "'OVERDUE' Chart Help"},
+        {"MENUM", kPatternsHelp, "'Patterns' Help"},
+        {"MENU6", kPatternsHelp, "Patterns Help"},
+        {"MENUM", kEntryOverviewHelp, "Enter New or Change Old Data Help"},
+        {"MENU7", kEntrySelectDateHelp, "Entering New or Changing Old Data Help"},
+        {"MENU_3", kEnterNewDataHelp, "Enter New or Change Old Data Help"},
+        {"MENUM", kTrendGraphOverviewHelp, "Archives and Trend Graph Help"},
+        {"MENU8", kTrendGraphSelectDateHelp, "Archives and Trend Graph - Select Date Help"},
+        {"MENU_2", kTrendGraphHelp, "Trend Graph Help"},
+        {"MENUM", kFrequencyChartOverviewHelp, "Frequency Chart Help"},
+        {"MENU5", kFrequencyChartSelectDateHelp, "Frequency Chart - Select Date Help"},
+        {"MENU_1", kFrequencyChartHelp, "Frequency Chart Help"},
+        {"MENUM", kRandomGeneratorHelp, "Random Generator Help"},
+        {"MENU0", kRandomGeneratorHelp, "Random Number Generator Help"},
+        {"MENU1", spanItem(1), "Past 312 Draws"},
+        {"MENU3", spanItem(2), "Past 6 Months - 182 Draws"},
+        {"MENU9", spanItem(3), "Past 3 Months - 91 Draws"},
+        {"MENU1", spanItem(4), "Past 4 Weeks - 28 Draws"},
+        {"MENU3", spanItem(5), "Past 2 Weeks - 14 Draws"},
+        {"MENU9", spanItem(6), "Since September 17, 1995"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.menu << " item " << c.id);
@@ -178,7 +191,7 @@ TEST(Menus, NumberToTestHoldsSixPopupsOfSevenNumbers) {
             for (const MenuItem& i : group.items) {
                 ++n;
                 SCOPED_TRACE(n);
-                EXPECT_EQ(i.id, 600 + n);
+                EXPECT_EQ(i.id, numberItem(n));
                 EXPECT_TRUE(i.items.empty());
                 const std::string text = (n == 8 || n == 9) ? "  " + std::to_string(n) : std::to_string(n);
                 EXPECT_EQ(i.text, text);
@@ -189,12 +202,10 @@ TEST(Menus, NumberToTestHoldsSixPopupsOfSevenNumbers) {
 }
 
 TEST(Menus, EveryItemSendsACommandTheProgramKnows) {
-    std::set<int> known{12, 1131, 1132, 1151, 1152, 1161, 1162};
-    for (int id = 101; id <= 106; ++id) known.insert(id);
-    for (int id = 109; id <= 118; ++id) known.insert(id);
-    for (int id = 301; id <= 304; ++id) known.insert(id);
-    for (int id = 401; id <= 404; ++id) known.insert(id);
-    for (int id = 601; id <= 639; ++id) known.insert(id);
+    std::set<int> known{kAbout,           kFrequencyChartSelectDateHelp, kFrequencyChartHelp, kEntrySelectDateHelp,
+                        kEnterNewDataHelp, kTrendGraphSelectDateHelp,     kTrendGraphHelp};
+    for (const IdRange& items : {kSpanItems, kMainHelpItems, kGoBackItems, kGoForwardItems, kNumberItems})
+        for (int id = items.first; id <= items.last; ++id) known.insert(id);
     for (const MenuResource& m : allMenus()) {
         SCOPED_TRACE(std::string(m.name));
         std::set<int> seen;
@@ -228,12 +239,13 @@ namespace {
 TEST(MenuCommands, ListsEveryCommandItemInMenuOrder) {
     const MenuResource* menu1 = findMenu("menu1");
     ASSERT_NE(menu1, nullptr);
-    EXPECT_EQ(menuCommands(*menu1), (std::vector<int>{101, 102, 103, 104, 105, 109}));
+    EXPECT_EQ(menuCommands(*menu1), (std::vector<int>{spanItem(1), spanItem(2), spanItem(3), spanItem(4), spanItem(5),
+                                                    kFrequencyAnalyzerHelp}));
     const MenuResource* menu2 = findMenu("menu2");
     ASSERT_NE(menu2, nullptr);
     EXPECT_EQ(menuCommands(*menu2).size(), 40u);  // 39 numbers in nested popups, then help
-    EXPECT_TRUE(menuHasCommand(*menu2, 639));
-    EXPECT_FALSE(menuHasCommand(*menu1, 601));
+    EXPECT_TRUE(menuHasCommand(*menu2, numberItem(39)));
+    EXPECT_FALSE(menuHasCommand(*menu1, numberItem(1)));
     EXPECT_FALSE(menuHasCommand(*menu1, 0)) << "popups are not commands";
 }
 

@@ -17,6 +17,7 @@
 #include "archive/selection_state.h"
 #include "archive/split_mix64.h"
 #include "platform/headless/headless_host.h"
+#include "resources/command_ids.h"
 #include "resources/menus.h"
 #include "stand_in_glyphs.h"
 #include "store/draw_store.h"
@@ -87,8 +88,8 @@ private:
         if (roll < 75) return click();
         if (roll < 83) return unreachableCommand();
         // The way to a draw to save: the entry's date view, then the entry.
-        if (view == 0) return press(1006);
-        if (view == 7) return press(random_.below(3) == 0 ? 1022 : 1020);
+        if (view == 0) return press(commands::kOpenEntrySelectDate);
+        if (view == 7) return press(random_.below(3) == 0 ? commands::kOneDrawAhead : commands::kOpenFollowOnView);
         if (view == 13) return fillAndSave();
         return pressButton();
     }
@@ -123,8 +124,30 @@ private:
 
     // Ids that neither button nor menu of the open window offers, delivered anyway.
     void unreachableCommand() {
-        static constexpr int kKnown[] = {12,   101,  106,  109,  118,  301,  404,  601,   639,   1000,  1010,  1013,
-                                         1017, 1019, 1020, 1025, 1026, 1131, 1151, 11115, 11116, 11117, 11118};
+        using namespace commands;
+        static constexpr int kKnown[] = {kAbout,
+                                         kSpanItems.first,
+                                         kSpanItems.last,
+                                         kMainHelpItems.first,
+                                         kMainHelpItems.last,
+                                         kGoBack100,
+                                         kGoForward1000,
+                                         kNumberItems.first,
+                                         kNumberItems.last,
+                                         kSaveEntry,
+                                         kExitProgram,
+                                         kExitView,
+                                         kExitFollowOnView,
+                                         kGenerateRandomPick,
+                                         kOpenFollowOnView,
+                                         kFirstEnteredDraw,
+                                         kLastEnteredDraw,
+                                         kFrequencyChartSelectDateHelp,
+                                         kEntrySelectDateHelp,
+                                         kDrawCalendarContents,
+                                         kRedrawPatterns,
+                                         kRedrawSkippingTable,
+                                         kRedrawEntry};
         const int id = random_.below(2) == 0 ? kKnown[random_.below(static_cast<int>(std::size(kKnown)))]
                                              : random_.below(12000);
         AnalysisWindow& target = random_.below(2) == 0 ? top() : session_->mainWindow();
@@ -149,7 +172,7 @@ private:
         for (int i = 0; i < 5; ++i) clickNumber(pool[static_cast<std::size_t>(i)], false);
         host_->pumpRepaints();
         const std::size_t messages = host_->messagesShown().size();
-        host_->pressButton(1000);
+        host_->pressButton(commands::kSaveEntry);
         if (host_->messagesShown().size() == messages) ++saves_;
         lastAction_ = "save";
         // Memory and disk agree after every save, made or refused.

@@ -6,6 +6,7 @@
 
 #include "analysis/overdue_ratings.h"
 #include "platform/headless/headless_host.h"
+#include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "views/analysis_window.h"
@@ -15,9 +16,11 @@
 namespace kesto5 {
 namespace {
 
+using namespace commands;
+
 struct OverdueView : test::RunningProgram<> {
     OverdueView() {
-        host.pressButton(1003);
+        host.pressButton(kOpenOverdueChart);
         host.pumpRepaints();
     }
     Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
@@ -68,13 +71,13 @@ TEST(OverdueChartView, BarHeightsWithAndWithoutTheBonus) {
         char word;
         std::vector<std::pair<int, int>> heights;  // number, height
     } cases[] = {
-        {1012, 5, 78, 'E', {{6, 0}, {29, 328}}},
-        {1011, 6, 77, 'I', {{6, 0}, {29, 328}, {31, 328}, {37, 16}}},
+        {kExcludeBonus, 5, 78, 'E', {{6, 0}, {29, 328}}},
+        {kIncludeBonus, 6, 77, 'I', {{6, 0}, {29, 328}, {31, 328}, {37, 16}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "bonus " << c.bonus);
         OverdueView v;
-        if (c.bonus == 6) v.host.pressButton(1012), v.host.pumpRepaints();  // start from the other state
+        if (c.bonus == 6) v.host.pressButton(kExcludeBonus), v.host.pumpRepaints();  // start from the other state
         const std::size_t paints = v.host.paintLog().size();
         ASSERT_TRUE(v.host.pressButton(c.button));
         v.host.pumpRepaints();

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/headless/headless_host.h"
+#include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "views/analysis_window.h"
@@ -12,11 +13,12 @@
 namespace kesto5 {
 namespace {
 
-constexpr int kRedrawPatterns = 11116;
+using namespace commands;
+
 
 struct PatternsView : test::RunningProgram<> {
     PatternsView() {
-        host.pressButton(1005);
+        host.pressButton(kOpenPatterns);
         host.pumpRepaints();
     }
     AnalysisWindow& view() { return session.topWindow(); }
@@ -110,7 +112,8 @@ TEST(PatternsView, RedrawFollowsItsSteps) {
 TEST(PatternsView, OtherInternalCommandsDrawNothing) {
     PatternsView v;
     RecordingSurface drawn;
-    for (int id : {11115, 11117, 11118}) patternsInternalDraw(v.session, v.view(), id, drawn);
+    for (int id : {kDrawCalendarContents, kRedrawSkippingTable, kRedrawEntry})
+        patternsInternalDraw(v.session, v.view(), id, drawn);
     EXPECT_TRUE(drawn.calls().empty());
 }
 
@@ -122,7 +125,7 @@ TEST(PatternsView, MarksFollowTheIndicatedNumberAndTheBonus) {
     ASSERT_EQ(v.state().testedNumber, 21);
     for (int bonus : {5, 6, 5}) {
         SCOPED_TRACE(testing::Message() << "bonus " << bonus);
-        v.host.pressButton(bonus == 6 ? 1011 : 1012);
+        v.host.pressButton(bonus == 6 ? kIncludeBonus : kExcludeBonus);
         v.host.pumpRepaints();
         int yellow = 0;
         for (int r = 1; r <= 312; ++r)
@@ -150,14 +153,14 @@ TEST(PatternsView, ClickBands) {
         SCOPED_TRACE(testing::Message() << "click " << c.x << ", " << c.y);
         PatternsView v;
         v.state().testedNumber = 7;
-        v.host.pressButton(1011);
+        v.host.pressButton(kIncludeBonus);
         const std::size_t paints = v.host.paintLog().size();
         v.host.click(c.x, c.y);
         v.host.pumpRepaints();
         const int want = c.number == 0 ? 7 : c.number;
         EXPECT_EQ(v.state().testedNumber, want);
         // Later redraws keep it: an ignored click stored nothing.
-        v.host.pressButton(1012);
+        v.host.pressButton(kExcludeBonus);
         v.host.pumpRepaints();
         EXPECT_EQ(v.state().testedNumber, want);
         EXPECT_EQ(v.state().clickY, -1);
@@ -187,7 +190,7 @@ TEST(PatternsView, BonusButtonsRedrawInPlace) {
     PatternsView v;
     v.host.click(100, 120);
     const std::size_t paints = v.host.paintLog().size();
-    for (int button : {1012, 1011, 1012}) {
+    for (int button : {kExcludeBonus, kIncludeBonus, kExcludeBonus}) {
         v.host.pressButton(button);
         v.host.pumpRepaints();
         EXPECT_EQ(v.host.paintLog().size(), paints);

@@ -3,6 +3,7 @@
 #include "platform/qt/qt_host.h"
 
 // Before any Qt header: Qt's `slots` macro would eat a field of the archive.
+#include "resources/command_ids.h"
 #include "resources/dialogs.h"
 #include "resources/menus.h"
 #include "resources/pictures.h"
@@ -33,6 +34,8 @@
 
 namespace kesto5 {
 namespace {
+
+using namespace commands;
 
 QApplication& application() {
     static int argc = 1;
@@ -129,7 +132,7 @@ void expectWindowShown(QtHost& host, AnalysisWindow& window) {
     const std::vector<QPushButton*> buttons = host.buttons(window);
     ASSERT_EQ(buttons.size(), window.layout().buttons.size());
     for (std::size_t i = 0; i < buttons.size(); ++i) {
-        const ButtonSpec& b = window.layout().buttons[i];
+        const ButtonLayout& b = window.layout().buttons[i];
         SCOPED_TRACE(std::string(b.text));
         EXPECT_EQ(text(buttons[i]->text()), std::string(b.text));
         EXPECT_EQ(buttons[i]->geometry(), QRect(b.x, b.y, b.width, b.height));
@@ -184,16 +187,16 @@ TEST_F(QtHostTest, CanvasShowsTheFramebufferPixelForPixel) {
 // Every main-window button opens its view on top, with the view's buttons and menu,
 // and the view's "Exit" brings the main window back.
 TEST_F(QtHostTest, EachMainButtonOpensItsViewAndExitReturns) {
-    for (int id = 1000; id <= 1009; ++id) {
-        const WindowSpec& layout = windowSpecOf(id - 1000 + 1);
+    for (int id = kOpenViewButtons.first; id <= kOpenViewButtons.last; ++id) {
+        const WindowLayout& layout = windowLayoutOf(viewOpenedBy(id));
         SCOPED_TRACE(std::string(layout.title));
         click(id);
         ASSERT_EQ(top().viewState(), layout.viewState);
         expectWindowShown(host_, top());
         expectWindowHidden(host_, main());
 
-        QPointer<QPushButton> exit = button(top(), 1013);
-        click(1013);
+        QPointer<QPushButton> exit = button(top(), kExitView);
+        click(kExitView);
         EXPECT_EQ(&top(), &main());
         expectWindowShown(host_, main());
         // The closed view's widgets go once control is back in the event loop.
@@ -208,21 +211,21 @@ TEST_F(QtHostTest, FollowOnViewsOpenOverTheirDateViewsAndGoBack) {
         const char* dateTitle;
         const char* followOnTitle;
     };
-    for (const Case& c : {Case{1004, "Frequency Chart - Select Date", "Frequency Chart"},
-                          Case{1006, "Enter New or Change Old Data - Select Date", "Enter New Data"},
-                          Case{1007, "Archives - Trend Graph Select Date", "Trend Graph"}}) {
+    for (const Case& c : {Case{kOpenFrequencyChartSelectDate, "Frequency Chart - Select Date", "Frequency Chart"},
+                          Case{kOpenEntrySelectDate, "Enter New or Change Old Data - Select Date", "Enter New Data"},
+                          Case{kOpenTrendGraphSelectDate, "Archives - Trend Graph Select Date", "Trend Graph"}}) {
         SCOPED_TRACE(c.followOnTitle);
         click(c.mainButton);
         ASSERT_EQ(title(), c.dateTitle);
         AnalysisWindow& dateView = top();
-        click(1020);
+        click(kOpenFollowOnView);
         EXPECT_EQ(title(), c.followOnTitle);
         expectWindowShown(host_, top());
         expectWindowHidden(host_, dateView);
-        click(1017);
+        click(kExitFollowOnView);
         EXPECT_EQ(&top(), &dateView);
         expectWindowShown(host_, dateView);
-        click(1013);
+        click(kExitView);
         ASSERT_EQ(&top(), &main());
     }
 }
@@ -248,7 +251,7 @@ void expectMenuMatches(QtHost& host, AnalysisWindow& window, const QList<QAction
 }
 
 TEST_F(QtHostTest, MenuBarHoldsTheWindowsPopupsWithHelpAtTheRightEnd) {
-    click(1008);  // the skipping habit table: numbers, spans and help
+    click(kOpenSkippingHabitTable);  // the skipping habit table: numbers, spans and help
     ASSERT_EQ(top().viewState(), 9);
     QMenuBar* bar = host_.menuBar(top());
     const MenuResource* menu = findMenu(top().layout().menu);
@@ -268,12 +271,12 @@ TEST_F(QtHostTest, MenuBarHoldsTheWindowsPopupsWithHelpAtTheRightEnd) {
 }
 
 TEST_F(QtHostTest, MenuItemsAndButtonsSendTheirCommandsToTheirWindow) {
-    click(1001);  // the regression analyzer
-    choose(617);
+    click(kOpenRegressionAnalyzer);  // the regression analyzer
+    choose(numberItem(17));
     EXPECT_EQ(session_.state().testedNumber, 17);
-    click(1016);
+    click(kNumberUp);
     EXPECT_EQ(session_.state().testedNumber, 18);
-    click(1012);
+    click(kExcludeBonus);
     EXPECT_EQ(session_.state().bonusCount, 5);
 }
 
@@ -310,31 +313,34 @@ TEST_F(QtHostTest, DrawNowDrawsAtOnceOverTheWholeClientArea) {
 
 TEST_F(QtHostTest, ClosingAViewErasesAndRepaintsTheWindowBeneath) {
     host_.framebuffer(main())->fill(kClientRect, colours::magenta);  // stale pixels
-    click(1000);
-    click(1013);
+    click(kOpenFrequencyAnalyzer);
+    click(kExitView);
     ASSERT_EQ(&top(), &main());
     EXPECT_EQ(*host_.framebuffer(main()), mainWindowPicture());
 }
 
 TEST_F(QtHostTest, WindowsKeepTheirGreyMenuItemsWhileCovered) {
-    const std::vector<int> mainItems = {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118};
-    click(1004);
+    std::vector<int> mainItems{kAbout};
+    for (int id = kMainHelpItems.first; id <= kMainHelpItems.last; ++id) mainItems.push_back(id);
+    click(kOpenFrequencyChartSelectDate);
     for (int id : mainItems) EXPECT_FALSE(host_.menuAction(main(), id)->isEnabled()) << id;
     AnalysisWindow& dateView = top();
-    click(1020);
-    for (int id : {1131, 301, 304, 401, 404}) EXPECT_FALSE(host_.menuAction(dateView, id)->isEnabled()) << id;
-    EXPECT_TRUE(host_.menuAction(top(), 1132)->isEnabled());
-    click(1017);
-    for (int id : {1131, 301, 304, 401, 404}) EXPECT_TRUE(host_.menuAction(dateView, id)->isEnabled()) << id;
+    click(kOpenFollowOnView);
+    for (int id : {kFrequencyChartSelectDateHelp, kGoBack100, kGoBack1000, kGoForward100, kGoForward1000})
+        EXPECT_FALSE(host_.menuAction(dateView, id)->isEnabled()) << id;
+    EXPECT_TRUE(host_.menuAction(top(), kFrequencyChartHelp)->isEnabled());
+    click(kExitFollowOnView);
+    for (int id : {kFrequencyChartSelectDateHelp, kGoBack100, kGoBack1000, kGoForward100, kGoForward1000})
+        EXPECT_TRUE(host_.menuAction(dateView, id)->isEnabled()) << id;
     for (int id : mainItems) EXPECT_FALSE(host_.menuAction(main(), id)->isEnabled()) << id;
-    click(1013);
+    click(kExitView);
     for (int id : mainItems) EXPECT_TRUE(host_.menuAction(main(), id)->isEnabled()) << id;
 }
 
 TEST_F(QtHostTest, HelpItemsShowTheirDialogs) {
-    choose(113);
-    click(1004);
-    choose(1131);
+    choose(kFrequencyChartOverviewHelp);
+    click(kOpenFrequencyChartSelectDate);
+    choose(kFrequencyChartSelectDateHelp);
     EXPECT_EQ(dialogs_, (std::vector<std::string>{"DIALOG_5", "DIALOG_5A"}));
 }
 
@@ -404,10 +410,10 @@ TEST_F(QtHostTest, AboutBoxShowsTheIconOnTheDialogsBackground) {
 }
 
 TEST_F(QtHostTest, AltOpensTheMenuBarOfTheWindowOnTop) {
-    click(1000);
+    click(kOpenFrequencyAnalyzer);
     QWidget* focus = QApplication::focusWidget();
     ASSERT_NE(focus, nullptr);
-    EXPECT_EQ(focus, button(top(), 1011));
+    EXPECT_EQ(focus, button(top(), kIncludeBonus));
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
     QApplication::sendEvent(focus, &press);
@@ -529,7 +535,7 @@ TEST_F(QtHostTest, TabMovesThroughTheButtonsInTheirOrderOnScreen) {
 }
 
 TEST_F(QtHostTest, FocusReturnsToTheButtonThatOpenedTheView) {
-    QPushButton* patterns = button(main(), 1005);
+    QPushButton* patterns = button(main(), kOpenPatterns);
     patterns->setFocus();
     QKeyEvent press(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
@@ -537,14 +543,14 @@ TEST_F(QtHostTest, FocusReturnsToTheButtonThatOpenedTheView) {
     QApplication::sendEvent(patterns, &release);
     settle();
     ASSERT_EQ(top().viewState(), 6);
-    click(1013);
+    click(kExitView);
     EXPECT_EQ(QApplication::focusWidget(), patterns);
 }
 
 // A message box carries its title and text, has one OK button, and belongs to the
 // window that shows it.
 TEST_F(QtHostTest, MessagesShowTheirTitleAndTextOverTheirWindow) {
-    click(1006);
+    click(kOpenEntrySelectDate);
     std::vector<std::string> seen;
     host_.setMessageObserver([&](QMessageBox& box) {
         seen.push_back(text(box.windowTitle()) + "|" + text(box.text()));
@@ -556,7 +562,7 @@ TEST_F(QtHostTest, MessagesShowTheirTitleAndTextOverTheirWindow) {
 }
 
 TEST_F(QtHostTest, ExitProgramEndsTheLoop) {
-    click(1010);
+    click(kExitProgram);
     ASSERT_TRUE(session_.ended());
     EXPECT_FALSE(host_.frame().isVisible());
     EXPECT_EQ(host_.topWindow(), nullptr);
@@ -564,7 +570,7 @@ TEST_F(QtHostTest, ExitProgramEndsTheLoop) {
 }
 
 TEST_F(QtHostTest, ClosingTheFrameEndsTheProgramEvenWithAViewOpen) {
-    click(1002);
+    click(kOpenConjunctionAnalyzer);
     host_.frame().close();
     ASSERT_TRUE(session_.ended());
     EXPECT_TRUE(session_.windows().empty());

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/headless/headless_host.h"
+#include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "views/analysis_window.h"
@@ -15,6 +16,8 @@
 
 namespace kesto5 {
 namespace {
+
+using namespace commands;
 
 using Pick = std::array<std::uint8_t, 5>;
 
@@ -55,7 +58,7 @@ int dotTop(int j, int row) { return kBoxes[static_cast<std::size_t>(j)].top + 18
 struct RandomView : test::RunningProgram<> {
     explicit RandomView(const Pick& pick) {
         session.state().randomPick = pick;
-        host.pressButton(1009);
+        host.pressButton(kOpenRandomGenerator);
         host.pumpRepaints();
     }
 
@@ -134,13 +137,13 @@ TEST(RandomGeneratorView, ShowsTheSortedPickInDotMatrixDigits) {
     }
 }
 
-// Button 1019 draws a new pick and repaints the area above the buttons, which then
+// "Generate New Random Numbers" draws a new pick and repaints the area above the buttons, which then
 // shows it sorted; leaving and reopening the view keeps the pick.
 TEST(RandomGeneratorView, NewPickAndReopening) {
     RandomView v({1, 2, 3, 4, 5});
     v.session.state().randomPick = {0, 0, 0, 0, 0};  // no pick: the button must make one
     const std::size_t paints = v.host.paintLog().size();
-    ASSERT_TRUE(v.host.pressButton(1019));
+    ASSERT_TRUE(v.host.pressButton(kGenerateRandomPick));
     const Pick drawn = v.session.state().randomPick;
     EXPECT_EQ(std::set<int>(drawn.begin(), drawn.end()).size(), 5u);
     for (int n : drawn) {
@@ -155,9 +158,9 @@ TEST(RandomGeneratorView, NewPickAndReopening) {
     EXPECT_EQ(v.session.state().randomPick, sorted);
     for (int j = 0; j < 5; ++j) v.expectShows(j, sorted[static_cast<std::size_t>(j)]);
 
-    ASSERT_TRUE(v.host.pressButton(1013));
+    ASSERT_TRUE(v.host.pressButton(kExitView));
     v.host.pumpRepaints();
-    ASSERT_TRUE(v.host.pressButton(1009));
+    ASSERT_TRUE(v.host.pressButton(kOpenRandomGenerator));
     v.host.pumpRepaints();
     EXPECT_EQ(v.session.state().randomPick, sorted);
     for (int j = 0; j < 5; ++j) v.expectShows(j, sorted[static_cast<std::size_t>(j)]);

@@ -7,6 +7,7 @@
 
 #include "analysis/regression.h"
 #include "platform/headless/headless_host.h"
+#include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "test_archives.h"
@@ -17,13 +18,15 @@
 namespace kesto5 {
 namespace {
 
+using namespace commands;
+
 struct RegressionView : test::RunningProgram<> {
     // Opens the view on `number` and `bonus` (chosen before it opens, so its first paint
     // covers the whole client area).
     explicit RegressionView(int number = 1, int bonus = 6, DrawArchive a = DrawArchive::builtIn()) : RunningProgram(std::move(a)) {
         session.state().testedNumber = static_cast<std::int16_t>(number);
         session.state().bonusCount = static_cast<std::int16_t>(bonus);
-        host.pressButton(1001);
+        host.pressButton(kOpenRegressionAnalyzer);
         host.pumpRepaints();
     }
     RecordingSurface record() {
@@ -196,7 +199,7 @@ TEST(RegressionAnalyzerView, SteepLineLeavesTheChartAtTheTop) {
     const Probe top = probe(line, 104.0 / 265.0);  // where the line crosses y 0
     EXPECT_EQ(v.at(top.x, 0), colours::magenta);
 
-    v.host.pressButton(1016);
+    v.host.pressButton(kNumberUp);
     v.host.pumpRepaints();
     const Framebuffer fresh = v.host.freshPaint(v.session.topWindow());
     for (int y = kRepaintRect.top; y < kRepaintRect.bottom; ++y)
@@ -260,12 +263,12 @@ TEST(RegressionAnalyzerView, CommandsRepaintWithTheNewSelection) {
         bool button;
         int id, number, bonus;
     } cases[] = {
-        {"Number DN from 1", 1, 6, true, 1015, 39, 6},
-        {"Number UP from 39", 39, 6, true, 1016, 1, 6},
-        {"Number DN from 10", 10, 5, true, 1015, 9, 5},
-        {"menu 24", 7, 6, false, 624, 24, 6},
-        {"Bonus # EXCLUDED", 7, 6, true, 1012, 7, 5},
-        {"Bonus # INCLUDED", 7, 5, true, 1011, 7, 6},
+        {"Number DN from 1", 1, 6, true, kNumberDown, 39, 6},
+        {"Number UP from 39", 39, 6, true, kNumberUp, 1, 6},
+        {"Number DN from 10", 10, 5, true, kNumberDown, 9, 5},
+        {"menu 24", 7, 6, false, numberItem(24), 24, 6},
+        {"Bonus # EXCLUDED", 7, 6, true, kExcludeBonus, 7, 5},
+        {"Bonus # INCLUDED", 7, 5, true, kIncludeBonus, 7, 6},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

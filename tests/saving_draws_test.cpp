@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
+#include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "store/draw_store.h"
 #include "store_test_support.h"
@@ -21,11 +22,10 @@
 namespace kesto5 {
 namespace {
 
+using namespace commands;
+
 namespace fs = std::filesystem;
 using test::TempDir;
-
-constexpr int kEntryDateView = 1006;
-constexpr int kOneDrawBack = 1021, kOneDrawAhead = 1022, kEnterData = 1020, kSave = 1000;
 
 // The program started on a store: loaded at start-up as the program does, saving through
 // it while loading went well.
@@ -49,11 +49,11 @@ struct ProgramOnStore {
     // opens first on the last draw when it is not open yet.
     void openEntry(const std::vector<int>& presses) {
         if (state().viewState != 7) {
-            ASSERT_TRUE(host.pressButton(kEntryDateView));
+            ASSERT_TRUE(host.pressButton(kOpenEntrySelectDate));
         }
         host.pumpRepaints();
         for (int id : presses) ASSERT_TRUE(host.pressButton(id));
-        ASSERT_TRUE(host.pressButton(kEnterData));
+        ASSERT_TRUE(host.pressButton(kOpenFollowOnView));
         host.pumpRepaints();
         ASSERT_EQ(state().viewState, 13);
     }
@@ -67,7 +67,7 @@ struct ProgramOnStore {
         click(d.bonus(), true);
     }
     void save() {
-        ASSERT_TRUE(host.pressButton(kSave));
+        ASSERT_TRUE(host.pressButton(kSaveEntry));
         host.pumpRepaints();
     }
 };
@@ -108,7 +108,7 @@ TEST(SavingDraws, ASavedDrawIsThereAtTheNextStart) {
     EXPECT_EQ(restarted.archive.historyDraw(528), changed);
     EXPECT_EQ(restarted.archive.recentDraw(312), added);
     EXPECT_EQ(restarted.archive.recentDraw(311), changed);
-    ASSERT_TRUE(restarted.host.pressButton(kEntryDateView));
+    ASSERT_TRUE(restarted.host.pressButton(kOpenEntrySelectDate));
     restarted.host.pumpRepaints();
     EXPECT_EQ(restarted.state().dateCursor, 529);
     EXPECT_EQ(restarted.session.cursorDateText, "Thursday February 27, 1997");
@@ -123,16 +123,16 @@ TEST(SavingDraws, SavesPastTheRingAgreeWithTheLongerHistory) {
     const std::string dir = tmp / "kesto5";
     ProgramOnStore program(dir);
     std::vector<Draw> history = DrawArchive::builtIn().history();
-    ASSERT_TRUE(program.host.pressButton(kEntryDateView));
+    ASSERT_TRUE(program.host.pressButton(kOpenEntrySelectDate));
     for (int i = 0; i < 320; ++i) {
         Draw d = test::patternDraw(i, test::numbersExcept({}));
         std::sort(d.cells.begin(), d.cells.begin() + 5);
         ASSERT_TRUE(program.host.pressButton(kOneDrawAhead));
-        ASSERT_TRUE(program.host.pressButton(kEnterData));
+        ASSERT_TRUE(program.host.pressButton(kOpenFollowOnView));
         ASSERT_EQ(program.state().entryRow, 313);
         program.state().entryBuffer = d;  // the clicks are tested above; this test is about the ring
         program.state().entryIncomplete = 0;
-        ASSERT_TRUE(program.host.pressButton(kSave));
+        ASSERT_TRUE(program.host.pressButton(kSaveEntry));
         ASSERT_EQ(program.state().viewState, 7) << i;
         history.push_back(d);
     }
@@ -183,9 +183,9 @@ TEST(SavingDraws, SavingTurnedOffWithoutAStore) {
     session.start();
     ASSERT_EQ(host.messagesShown().size(), 1u);
     EXPECT_TRUE(host.messagesShown()[0].text.starts_with("cannot tell where the saved draws are\n"));
-    for (int id : {kEntryDateView, kOneDrawBack, kEnterData}) ASSERT_TRUE(host.pressButton(id));
+    for (int id : {kOpenEntrySelectDate, kOneDrawBack, kOpenFollowOnView}) ASSERT_TRUE(host.pressButton(id));
     const Draw before = session.state().entryBuffer;
-    ASSERT_TRUE(host.pressButton(kSave));
+    ASSERT_TRUE(host.pressButton(kSaveEntry));
     EXPECT_EQ(session.state().viewState, 13);
     EXPECT_EQ(archive.historyDraw(527), before);
     ASSERT_EQ(host.messagesShown().size(), 2u);
@@ -211,9 +211,9 @@ TEST(SavingDraws, NoDrawIsAddedPastTheLimit) {
     EXPECT_FALSE(fs::exists(tmp / "kesto5"));
 
     // The draws already there can still be changed.
-    ASSERT_TRUE(program.host.pressButton(1017));
+    ASSERT_TRUE(program.host.pressButton(kExitFollowOnView));
     ASSERT_TRUE(program.host.pressButton(kOneDrawBack));
-    ASSERT_TRUE(program.host.pressButton(kEnterData));
+    ASSERT_TRUE(program.host.pressButton(kOpenFollowOnView));
     program.host.pumpRepaints();
     EXPECT_TRUE(test::showsTextOnGrey(program.host.topFramebuffer(), 62, 114,
                                       "    Data is VALID and CAN be Saved" + std::string(3, kFigureSpace), colours::blue));
@@ -244,7 +244,7 @@ TEST(SavingDraws, ALockedOrVanishedStoreKeepsTheEntryOpen) {
         TempDir tmp;
         ProgramOnStore program(tmp / "kesto5");
         ASSERT_TRUE(program.store.save(529, makeDraw(1, 2, 3, 4, 5, 6)).ok());
-        program.archive.appendDraw(makeDraw(1, 2, 3, 4, 5, 6));
+        ASSERT_TRUE(program.archive.appendDraw(makeDraw(1, 2, 3, 4, 5, 6)).ok());
         sqlite3* other = nullptr;
         ASSERT_EQ(sqlite3_open(program.store.path().c_str(), &other), SQLITE_OK);
         ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);

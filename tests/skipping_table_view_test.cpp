@@ -9,6 +9,7 @@
 #include "analysis/skipping_habits.h"
 #include "platform/headless/headless_host.h"
 #include "platform/qt/qt_glyph_source.h"
+#include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "test_archives.h"
@@ -19,7 +20,8 @@
 namespace kesto5 {
 namespace {
 
-constexpr int kRedrawSkippingTable = 11117;
+using namespace commands;
+
 const std::string kFigure(1, kFigureSpace);
 
 struct SkippingView {
@@ -31,7 +33,7 @@ struct SkippingView {
         : archive(std::move(a)), host(glyphs) {
         session.start();
         host.pumpRepaints();
-        host.pressButton(1008);
+        host.pressButton(kOpenSkippingHabitTable);
         host.pumpRepaints();
     }
     AnalysisWindow& view() { return session.topWindow(); }
@@ -40,8 +42,8 @@ struct SkippingView {
 
     // A button or a menu item, as its id says.
     void act(int id) {
-        if (id >= 1011) ASSERT_TRUE(host.pressButton(id)) << id;
-        else ASSERT_TRUE(host.chooseMenuItem(id)) << id;
+        if (kSpanItems.holds(id) || kNumberItems.holds(id)) ASSERT_TRUE(host.chooseMenuItem(id)) << id;
+        else ASSERT_TRUE(host.pressButton(id)) << id;
         host.pumpRepaints();
     }
     // Whether `text` stands at (x, y) in `ink` on light grey, as the stand-in glyphs draw it.
@@ -150,7 +152,8 @@ TEST(SkippingTableView, OtherInternalCommandsDrawNothing) {
     test::StandInGlyphs glyphs;
     SkippingView v(glyphs);
     RecordingSurface drawn;
-    for (int id : {11115, 11116, 11118}) skippingTableInternalDraw(v.session, v.view(), id, drawn);
+    for (int id : {kDrawCalendarContents, kRedrawPatterns, kRedrawEntry})
+        skippingTableInternalDraw(v.session, v.view(), id, drawn);
     EXPECT_TRUE(drawn.calls().empty());
 }
 
@@ -161,9 +164,9 @@ TEST(SkippingTableView, BuiltInExamples) {
         std::map<int, int> cells;
         bool onlyThese;
     } cases[] = {
-        {{1012, 629, 105}, {{27, 1}}, true},
-        {{1012, 105}, {{1, 1}, {13, 1}}, true},
-        {{1012, 602, 106}, {{0, 7}}, false},
+        {{kExcludeBonus, numberItem(29), spanItem(5)}, {{27, 1}}, true},
+        {{kExcludeBonus, spanItem(5)}, {{1, 1}, {13, 1}}, true},
+        {{kExcludeBonus, numberItem(2), spanItem(6)}, {{0, 7}}, false},
     };
     test::StandInGlyphs glyphs;
     for (const auto& c : cases) {
@@ -185,10 +188,10 @@ TEST(SkippingTableView, BuiltInExamples) {
 TEST(SkippingTableView, DrawCountOfWindowSix) {
     test::StandInGlyphs glyphs;
     SkippingView v(glyphs);
-    v.act(106);
+    v.act(spanItem(6));
     EXPECT_TRUE(v.showsText(200, 7, "529", colours::yellow));
     EXPECT_TRUE(v.showsText(240, 7, "  Draws since September 17, 1995", colours::blue));
-    v.act(101);
+    v.act(spanItem(1));
     EXPECT_TRUE(v.showsText(200, 7, "          ", colours::yellow));
     EXPECT_TRUE(v.showsText(240, 7, "          Past  312  Draws", colours::blue));
 }
@@ -201,10 +204,10 @@ TEST(SkippingTableView, CellsOfLongGaps) {
     b.put(last - 200, 1, 5).put(last - 41, 1, 5).put(last - 3, 1, 5);
     test::StandInGlyphs glyphs;
     SkippingView v(glyphs, b.build());
-    v.act(605);
+    v.act(numberItem(5));
     // Gaps 199 and 158 pooled, 37 between the last two, and the running gap of 3.
     v.expectCells({{99, 2}, {37, 1}, {3, 1}});
-    v.act(105);
+    v.act(spanItem(5));
     v.expectCells({{37, 1}, {3, 1}});
 }
 
@@ -214,13 +217,13 @@ TEST(SkippingTableView, CellsOfLongGaps) {
 // whose texts and digits differ in size.
 TEST(SkippingTableView, ChangesLeaveNoGhosts) {
     const std::vector<std::vector<int>> sequences = {
-        {106, 101},
-        {106, 104, 102},
-        {602, 106, 105},
-        {1012, 629, 105, 1011},
-        {106, 1015, 1015, 1016},
-        {639, 1016, 106, 103},
-        {1012, 602, 106, 1011, 101, 1015},
+        {spanItem(6), spanItem(1)},
+        {spanItem(6), spanItem(4), spanItem(2)},
+        {numberItem(2), spanItem(6), spanItem(5)},
+        {kExcludeBonus, numberItem(29), spanItem(5), kIncludeBonus},
+        {spanItem(6), kNumberDown, kNumberDown, kNumberUp},
+        {numberItem(39), kNumberUp, spanItem(6), spanItem(3)},
+        {kExcludeBonus, numberItem(2), spanItem(6), kIncludeBonus, spanItem(1), kNumberDown},
     };
     test::StandInGlyphs standIn;
     std::string error;

@@ -10,6 +10,7 @@
 #include "analysis/cumulative_frequency.h"
 #include "archive/draw_dates.h"
 #include "platform/headless/headless_host.h"
+#include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "test_archives.h"
@@ -21,13 +22,15 @@
 namespace kesto5 {
 namespace {
 
+using namespace commands;
+
 // The trend graph opened as a user opens it: "Archives and Trend Analyses", the date
 // buttons, then "View Graph".
 struct TrendView : test::RunningProgram<> {
     explicit TrendView(DrawArchive a = DrawArchive::builtIn(), std::vector<int> dateButtons = {}) : RunningProgram(std::move(a)) {
-        press(1007);
+        press(kOpenTrendGraphSelectDate);
         for (int id : dateButtons) press(id);
-        press(1020);
+        press(kOpenFollowOnView);
     }
     void press(int id) {
         EXPECT_TRUE(host.pressButton(id)) << id;
@@ -101,7 +104,7 @@ TEST(TrendGraphView, PaintFollowsItsSteps) {
     {
         // Every number twice in any 13 draws: with the bonus counted the line keeps level.
         TrendView v(test::HistoryBuilder(529).build());
-        v.choose(624);
+        v.choose(numberItem(24));
         RecordingSurface s;
         writeFrameAndTexts(s, "529  Draws", "Sunday September 17, 1995", "Wednesday  February 26, 1997", "24", "Included");
         s.moveTo(7, 220);
@@ -116,9 +119,9 @@ TEST(TrendGraphView, PaintFollowsItsSteps) {
         EXPECT_EQ(v.record().toString(), s.toString());
     }
     {
-        TrendView v(bonusOnlyArchive(), {1026});
-        v.choose(607);
-        v.press(1012);
+        TrendView v(bonusOnlyArchive(), {kLastEnteredDraw});
+        v.choose(numberItem(7));
+        v.press(kExcludeBonus);
         RecordingSurface s;
         writeFrameAndTexts(s, "1 Draw", "Wednesday February 26, 1997", "Wednesday  February 26, 1997",
                            std::string(1, kFigureSpace) + "7", "Excluded");
@@ -131,7 +134,8 @@ TEST(TrendGraphView, PaintFollowsItsSteps) {
 
 // The start date is the text the date view left behind; without one, the view makes it.
 TEST(TrendGraphView, StartDateText) {
-    TrendView v(test::HistoryBuilder(529).build(), {1024, 1024});  // 16 draws on: Tuesday October 3, 1995
+    // 16 draws on: Tuesday October 3, 1995
+    TrendView v(test::HistoryBuilder(529).build(), {kEightDrawsAhead, kEightDrawsAhead});
     const struct {
         const char* left;
         const char* shown;
@@ -159,13 +163,13 @@ TEST(TrendGraphView, NumberTwentyFourFromTheFirstDraw) {
         // second draw holds.
         int redX, redY, clearX, clearY;
     } cases[] = {
-        {1011, "lineTo(8, 214)", "Included", 6, 214, 7, 222},
-        {1012, "lineTo(8, 221)", "Excluded", 7, 222, 6, 214},
+        {kIncludeBonus, "lineTo(8, 214)", "Included", 6, 214, 7, 222},
+        {kExcludeBonus, "lineTo(8, 221)", "Excluded", 7, 222, 6, 214},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bonusText);
         TrendView v;
-        v.choose(624);
+        v.choose(numberItem(24));
         v.press(c.bonusButton);
         const RecordingSurface rec = v.record();
         const std::vector<std::string>& calls = rec.calls();
@@ -184,7 +188,7 @@ TEST(TrendGraphView, NumberTwentyFourFromTheFirstDraw) {
 
 // From the last draw the graph is one step long: "1 Draw", and red only next to x 7..8.
 TEST(TrendGraphView, LastDrawAlone) {
-    TrendView v(DrawArchive::builtIn(), {1026});
+    TrendView v(DrawArchive::builtIn(), {kLastEnteredDraw});
     EXPECT_TRUE(v.shows(10, 5, "1 Draw", colours::purple));
     EXPECT_TRUE(v.shows(140, 5, "Wednesday February 26, 1997", colours::purple));
     EXPECT_TRUE(v.shows(140, 20, "Wednesday  February 26, 1997", colours::purple));
@@ -228,13 +232,13 @@ TEST(TrendGraphView, LineIsNotClamped) {
         const char* name;
         int bonusButton;
         bool climbs;
-    } cases[] = {{"climbing", 1011, true}, {"sinking", 1012, false}};
+    } cases[] = {{"climbing", kIncludeBonus, true}, {"sinking", kExcludeBonus, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         TrendView v(bonusOnlyArchive());
         v.press(c.bonusButton);
         const std::vector<Segment> drawn = pathSegments(v.record());
-        const TrendSeries t = trendSeriesOf(v.archive, 0, 529, 1, c.bonusButton == 1011 ? 6 : 5);
+        const TrendSeries t = trendSeriesOf(v.archive, 0, 529, 1, c.bonusButton == kIncludeBonus ? 6 : 5);
         std::vector<Segment> expected;
         for (std::size_t i = 1; i < t.points.size(); ++i)
             expected.push_back(Segment{t.points[i - 1].x, t.points[i - 1].y, t.points[i].x, t.points[i].y});
@@ -254,8 +258,8 @@ TEST(TrendGraphView, LineIsNotClamped) {
 // paint shows. (Below it, a full paint's line stays until the next full paint.)
 TEST(TrendGraphView, ChangesRepaintTheGraphArea) {
     TrendView v(bonusOnlyArchive());
-    v.press(1012);
-    for (int id : {1011, 1012, 1015, 1016, 1016}) {
+    v.press(kExcludeBonus);
+    for (int id : {kIncludeBonus, kExcludeBonus, kNumberDown, kNumberUp, kNumberUp}) {
         const std::size_t paints = v.host.paintLog().size();
         v.press(id);
         ASSERT_EQ(v.host.paintLog().size(), paints + 1) << id;
@@ -275,10 +279,10 @@ TEST(TrendGraphView, CommandsChangeTheShownNumberAndBonus) {
         int number;
         const char* bonusText;
     } cases[] = {
-        {{1015}, 0, 39, "Included"},        // Number DN at 1 wraps to 39
-        {{1015, 1016}, 0, 1, "Included"},   // and Number UP at 39 back to 1
-        {{1012}, 0, 1, "Excluded"},
-        {{1012, 1011}, 0, 1, "Included"},
+        {{kNumberDown}, 0, 39, "Included"},        // Number DN at 1 wraps to 39
+        {{kNumberDown, kNumberUp}, 0, 1, "Included"},   // and Number UP at 39 back to 1
+        {{kExcludeBonus}, 0, 1, "Excluded"},
+        {{kExcludeBonus, kIncludeBonus}, 0, 1, "Included"},
         {{}, 631, 31, "Included"},
     };
     for (const auto& c : cases) {
@@ -298,9 +302,9 @@ TEST(TrendGraphView, CommandsChangeTheShownNumberAndBonus) {
 
 // "Exit" goes back to the date view with the same date selected.
 TEST(TrendGraphView, ExitReturnsToTheDateView) {
-    TrendView v(DrawArchive::builtIn(), {1024});
+    TrendView v(DrawArchive::builtIn(), {kEightDrawsAhead});
     ASSERT_EQ(v.session.state().viewState, 12);
-    v.press(1017);
+    v.press(kExitFollowOnView);
     EXPECT_EQ(v.session.state().viewState, 8);
     EXPECT_EQ(v.session.state().dateCursor, 8);
     EXPECT_EQ(v.host.title(), "Archives - Trend Graph Select Date");

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "app/render_scenario.h"
+#include "resources/command_ids.h"
 #include "resources/menus.h"
 #include "stand_in_glyphs.h"
 
 namespace kesto5 {
 namespace {
+
+using namespace commands;
 
 class Rng {
 public:
@@ -27,8 +30,9 @@ private:
 };
 
 bool isHelpOrAbout(int id) {
-    return id == 12 || (id >= 109 && id <= 118) || id == 1131 || id == 1132 || id == 1151 || id == 1152 ||
-           id == 1161 || id == 1162;
+    return id == kAbout || kMainHelpItems.holds(id) || id == kFrequencyChartSelectDateHelp ||
+           id == kFrequencyChartHelp || id == kEntrySelectDateHelp || id == kEnterNewDataHelp ||
+           id == kTrendGraphSelectDateHelp || id == kTrendGraphHelp;
 }
 
 // Everything a user can do in the open view that keeps it open.
@@ -40,8 +44,9 @@ struct Actions {
 
 Actions actionsOf(const AnalysisWindow& window) {
     Actions a;
-    for (const ButtonSpec& b : window.layout().buttons) {
-        const bool leaves = b.id == 1013 || b.id == 1017 || b.id == 1020 || (window.viewState() == 13 && b.id == 1000);
+    for (const ButtonLayout& b : window.layout().buttons) {
+        const bool leaves = b.id == kExitView || b.id == kExitFollowOnView || b.id == kOpenFollowOnView ||
+                            (window.viewState() == 13 && b.id == kSaveEntry);
         if (!leaves) a.buttons.push_back(b.id);
     }
     if (const MenuResource* menu = findMenu(window.layout().menu))

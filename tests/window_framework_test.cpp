@@ -7,12 +7,15 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
+#include "resources/command_ids.h"
 #include "resources/dialogs.h"
 #include "test_archives.h"
 #include "views/analysis_window.h"
 
 namespace kesto5 {
 namespace {
+
+using namespace commands;
 
 // Text pixels do not matter here: every byte is an empty 8-pixel cell.
 class BlankGlyphs : public GlyphSource {
@@ -57,7 +60,12 @@ private:
     Session session_;
 };
 
-const std::vector<int> kMainOnlyItems = {12, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118};
+std::vector<int> mainOnlyItems() {
+    std::vector<int> ids{kAbout};
+    for (int id = kMainHelpItems.first; id <= kMainHelpItems.last; ++id) ids.push_back(id);
+    return ids;
+}
+const std::vector<int> kMainOnlyItems = mainOnlyItems();
 
 TEST(WindowFramework, StartValues) {
     Program p;
@@ -75,16 +83,16 @@ TEST(WindowFramework, EveryViewOpensAndCloses) {
         int button, viewState;
         const char* title;
     } cases[] = {
-        {1000, 1, "Frequency Analyzer"},
-        {1001, 2, "Regression Analyzer"},
-        {1002, 3, "Conjunction Analyzer"},
-        {1003, 4, "'OVERDUE' Chart"},
-        {1004, 5, "Frequency Chart - Select Date"},
-        {1005, 6, "Patterns"},
-        {1006, 7, "Enter New or Change Old Data - Select Date"},
-        {1007, 8, "Archives - Trend Graph Select Date"},
-        {1008, 9, "Skipping Habit Table"},
-        {1009, 10, "Random Numbers Generator"},
+        {kOpenFrequencyAnalyzer, 1, "Frequency Analyzer"},
+        {kOpenRegressionAnalyzer, 2, "Regression Analyzer"},
+        {kOpenConjunctionAnalyzer, 3, "Conjunction Analyzer"},
+        {kOpenOverdueChart, 4, "'OVERDUE' Chart"},
+        {kOpenFrequencyChartSelectDate, 5, "Frequency Chart - Select Date"},
+        {kOpenPatterns, 6, "Patterns"},
+        {kOpenEntrySelectDate, 7, "Enter New or Change Old Data - Select Date"},
+        {kOpenTrendGraphSelectDate, 8, "Archives - Trend Graph Select Date"},
+        {kOpenSkippingHabitTable, 9, "Skipping Habit Table"},
+        {kOpenRandomGenerator, 10, "Random Numbers Generator"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
@@ -97,11 +105,11 @@ TEST(WindowFramework, EveryViewOpensAndCloses) {
         for (int id : kMainOnlyItems) EXPECT_FALSE(p.host().menuItemEnabled(main, id)) << id;
 
         // The main window's buttons do nothing while a view is open.
-        for (int id = 1000; id <= 1010; ++id) ASSERT_TRUE(p.host().pressButton(main, id));
+        for (int id = kOpenViewButtons.first; id <= kExitProgram; ++id) ASSERT_TRUE(p.host().pressButton(main, id));
         EXPECT_EQ(p.stack(), (std::vector<int>{0, c.viewState}));
         EXPECT_FALSE(p.session().ended());
 
-        ASSERT_TRUE(p.press({1013}));
+        ASSERT_TRUE(p.press({kExitView}));
         EXPECT_EQ(p.state().viewState, 0);
         EXPECT_EQ(p.stack(), std::vector<int>{0});
         for (int id : kMainOnlyItems) EXPECT_TRUE(p.host().menuItemEnabled(id)) << id;
@@ -110,7 +118,7 @@ TEST(WindowFramework, EveryViewOpensAndCloses) {
 
 TEST(WindowFramework, ExitProgramEndsOnlyFromTheMainWindow) {
     Program p;
-    ASSERT_TRUE(p.press({1010}));
+    ASSERT_TRUE(p.press({kExitProgram}));
     EXPECT_TRUE(p.session().ended());
     EXPECT_TRUE(p.host().quitRequested());
     EXPECT_EQ(p.host().windowCount(), 0u);
@@ -123,66 +131,70 @@ TEST(WindowFramework, FollowOnViews) {
         bool jumpMenus;
         const char* title;
     } cases[] = {
-        {1004, 5, 11, 1131, true, "Frequency Chart"},
-        {1006, 7, 13, 1151, false, "Enter New Data"},
-        {1007, 8, 12, 1161, true, "Trend Graph"},
+        {kOpenFrequencyChartSelectDate, 5, 11, kFrequencyChartSelectDateHelp, true, "Frequency Chart"},
+        {kOpenEntrySelectDate, 7, 13, kEntrySelectDateHelp, false, "Enter New Data"},
+        {kOpenTrendGraphSelectDate, 8, 12, kTrendGraphSelectDateHelp, true, "Trend Graph"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.title);
         Program p;
-        ASSERT_TRUE(p.press({c.button, 1020}));
+        ASSERT_TRUE(p.press({c.button, kOpenFollowOnView}));
         EXPECT_EQ(p.state().viewState, c.followOn);
         EXPECT_EQ(p.stack(), (std::vector<int>{0, c.dateView, c.followOn}));
         EXPECT_EQ(p.host().title(), c.title);
         AnalysisWindow& dateView = *p.session().windows()[1];
         EXPECT_FALSE(p.host().menuItemEnabled(dateView, c.helpItem));
-        for (int id : {301, 304, 401, 404}) EXPECT_EQ(p.host().menuItemEnabled(dateView, id), !c.jumpMenus) << id;
+        for (int id : {kGoBack100, kGoBack1000, kGoForward100, kGoForward1000})
+            EXPECT_EQ(p.host().menuItemEnabled(dateView, id), !c.jumpMenus) << id;
 
         // The covered date view's buttons do nothing, its Exit included.
         const int cursor = p.state().dateCursor;
-        for (int id : {1013, 1020, 1021, 1022, 1023, 1024, 1026}) ASSERT_TRUE(p.host().pressButton(dateView, id)) << id;
+        for (int id : {kExitView, kOpenFollowOnView, kOneDrawBack, kOneDrawAhead, kEightDrawsBack, kEightDrawsAhead,
+                       kLastEnteredDraw})
+            ASSERT_TRUE(p.host().pressButton(dateView, id)) << id;
         EXPECT_EQ(p.stack(), (std::vector<int>{0, c.dateView, c.followOn}));
         EXPECT_EQ(p.state().dateCursor, cursor);
 
-        ASSERT_TRUE(p.press({1017}));
+        ASSERT_TRUE(p.press({kExitFollowOnView}));
         EXPECT_EQ(p.state().viewState, c.dateView);
         EXPECT_EQ(p.stack(), (std::vector<int>{0, c.dateView}));
         EXPECT_EQ(p.state().dateCursor, cursor);
         EXPECT_TRUE(p.host().menuItemEnabled(c.helpItem));
-        for (int id : {301, 304, 401, 404}) EXPECT_TRUE(p.host().menuItemEnabled(id)) << id;
+        for (int id : {kGoBack100, kGoBack1000, kGoForward100, kGoForward1000})
+            EXPECT_TRUE(p.host().menuItemEnabled(id)) << id;
     }
 }
 
 TEST(WindowFramework, SelectionCommands) {
     Program p;
-    ASSERT_TRUE(p.press({1001}));  // regression analyzer
-    ASSERT_TRUE(p.press({1015}));
+    ASSERT_TRUE(p.press({kOpenRegressionAnalyzer}));
+    ASSERT_TRUE(p.press({kNumberDown}));
     EXPECT_EQ(p.state().testedNumber, 39);
-    ASSERT_TRUE(p.press({1016}));
+    ASSERT_TRUE(p.press({kNumberUp}));
     EXPECT_EQ(p.state().testedNumber, 1);
-    ASSERT_TRUE(p.host().chooseMenuItem(625));
+    ASSERT_TRUE(p.host().chooseMenuItem(numberItem(25)));
     EXPECT_EQ(p.state().testedNumber, 25);
-    ASSERT_TRUE(p.press({1012}));
+    ASSERT_TRUE(p.press({kExcludeBonus}));
     EXPECT_EQ(p.state().bonusCount, 5);
-    ASSERT_TRUE(p.press({1013, 1008}));  // skipping habit table keeps number and bonus
+    ASSERT_TRUE(p.press({kExitView, kOpenSkippingHabitTable}));  // it keeps number and bonus
     EXPECT_EQ(p.state().testedNumber, 25);
     EXPECT_EQ(p.state().bonusCount, 5);
-    ASSERT_TRUE(p.host().chooseMenuItem(106));
+    ASSERT_TRUE(p.host().chooseMenuItem(spanItem(6)));
     EXPECT_EQ(p.state().testWindow, 6);
-    ASSERT_TRUE(p.press({1013, 1000}));  // the frequency analyzer starts again on 312 draws
+    ASSERT_TRUE(p.press({kExitView, kOpenFrequencyAnalyzer}));  // it starts again on 312 draws
     EXPECT_EQ(p.state().testWindow, 1);
-    ASSERT_TRUE(p.host().chooseMenuItem(104));
+    ASSERT_TRUE(p.host().chooseMenuItem(spanItem(4)));
     EXPECT_EQ(p.state().testWindow, 4);
-    EXPECT_FALSE(p.host().chooseMenuItem(106)) << "the analyzer's menu has no sixth span";
-    EXPECT_FALSE(p.host().chooseMenuItem(625)) << "nor a number menu";
+    EXPECT_FALSE(p.host().chooseMenuItem(spanItem(6))) << "the analyzer's menu has no sixth span";
+    EXPECT_FALSE(p.host().chooseMenuItem(numberItem(25))) << "nor a number menu";
 }
 
 // A bonus change in the frequency analyzer repaints exactly the chart area.
 TEST(WindowFramework, RepaintRequestCoversTheChartArea) {
     Program p;
-    ASSERT_TRUE(p.press({1000}));
+    ASSERT_TRUE(p.press({kOpenFrequencyAnalyzer}));
     const std::size_t before = p.host().paintLog().size();
-    ASSERT_TRUE(p.press({1012}));
+    ASSERT_TRUE(p.press({kExcludeBonus}));
     ASSERT_EQ(p.host().paintLog().size(), before + 1);
     EXPECT_EQ(p.host().paintLog().back(), kRepaintRect);
 }
@@ -197,20 +209,21 @@ struct NavigationCase {
 
 TEST(WindowFramework, DateNavigation) {
     const NavigationCase cases[] = {
-        {5, 0, 528, 1022, 528}, {5, 0, 528, 1021, 527}, {8, 0, 0, 1021, 0},   {8, 0, 0, 1022, 1},
-        {5, 0, 520, 1024, 528}, {5, 0, 521, 1024, 528}, {5, 0, 8, 1023, 0},   {5, 0, 7, 1023, 0},
-        {8, 0, 300, 404, 528},  {8, 0, 99, 301, 0},     {8, 0, 100, 301, 0},  {8, 0, 101, 301, 1},
-        {8, 0, 0, 1026, 528},   {5, 0, 300, 1025, 0},   {8, 0, 429, 401, 528}, {8, 0, 428, 401, 528},
-        {8, 0, 427, 401, 527},  {5, 0, 400, 304, 0},
+        {5, 0, 528, kOneDrawAhead, 528},    {5, 0, 528, kOneDrawBack, 527},     {8, 0, 0, kOneDrawBack, 0},
+        {8, 0, 0, kOneDrawAhead, 1},        {5, 0, 520, kEightDrawsAhead, 528}, {5, 0, 521, kEightDrawsAhead, 528},
+        {5, 0, 8, kEightDrawsBack, 0},      {5, 0, 7, kEightDrawsBack, 0},      {8, 0, 300, kGoForward1000, 528},
+        {8, 0, 99, kGoBack100, 0},          {8, 0, 100, kGoBack100, 0},         {8, 0, 101, kGoBack100, 1},
+        {8, 0, 0, kLastEnteredDraw, 528},   {5, 0, 300, kFirstEnteredDraw, 0},  {8, 0, 429, kGoForward100, 528},
+        {8, 0, 428, kGoForward100, 528},    {8, 0, 427, kGoForward100, 527},    {5, 0, 400, kGoBack1000, 0},
         // view 7 moves the row; the cursor follows as row + 216
-        {7, 0, 312, 1022, 313}, {7, 0, 305, 1024, 313}, {7, 0, 304, 1024, 312}, {7, 0, 8, 1023, 1},
-        {7, 0, 9, 1023, 1},     {7, 0, 313, 1026, 312}, {7, 0, 1, 1021, 1},      {7, 0, 313, 1022, 313},
+        {7, 0, 312, kOneDrawAhead, 313},    {7, 0, 305, kEightDrawsAhead, 313}, {7, 0, 304, kEightDrawsAhead, 312},
+        {7, 0, 8, kEightDrawsBack, 1},      {7, 0, 9, kEightDrawsBack, 1},      {7, 0, 313, kLastEnteredDraw, 312},
+        {7, 0, 1, kOneDrawBack, 1},         {7, 0, 313, kOneDrawAhead, 313},
     };
-    const int openButton[] = {0, 0, 0, 0, 0, 1004, 0, 1006, 1007};
     for (const NavigationCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "view " << c.view << " from " << c.startCursor << " command " << c.command);
         Program p;
-        ASSERT_TRUE(p.press({openButton[c.view]}));
+        ASSERT_TRUE(p.press({openButtonOf(c.view)}));
         if (c.view == 7) {
             p.state().entryRow = static_cast<std::int16_t>(c.startCursor);
             p.state().dateCursor = static_cast<std::int16_t>(c.startCursor + 216);
@@ -229,17 +242,17 @@ TEST(WindowFramework, DateNavigation) {
 
 TEST(WindowFramework, DateViewsOpenOnTheirDraw) {
     Program p;
-    ASSERT_TRUE(p.press({1004}));
+    ASSERT_TRUE(p.press({kOpenFrequencyChartSelectDate}));
     EXPECT_EQ(p.state().dateCursor, 528);
     EXPECT_EQ(p.state().dateLimit, 529);
-    ASSERT_TRUE(p.press({1021, 1013, 1004}));
+    ASSERT_TRUE(p.press({kOneDrawBack, kExitView, kOpenFrequencyChartSelectDate}));
     EXPECT_EQ(p.state().dateCursor, 528) << "reopening resets the selection";
-    ASSERT_TRUE(p.press({1013, 1007}));
+    ASSERT_TRUE(p.press({kExitView, kOpenTrendGraphSelectDate}));
     EXPECT_EQ(p.state().dateCursor, 0);
-    ASSERT_TRUE(p.press({1013, 1006}));
+    ASSERT_TRUE(p.press({kExitView, kOpenEntrySelectDate}));
     EXPECT_EQ(p.state().entryRow, 312);
     EXPECT_EQ(p.state().dateCursor, 528);
-    EXPECT_FALSE(p.host().pressButton(1025)) << "view 7 has no first-draw button";
+    EXPECT_FALSE(p.host().pressButton(kFirstEnteredDraw)) << "view 7 has no first-draw button";
 }
 
 TEST(WindowFramework, HelpCommandsShowTheirDialogs) {
@@ -248,13 +261,25 @@ TEST(WindowFramework, HelpCommandsShowTheirDialogs) {
         int command;
         const char* dialog;
     } cases[] = {
-        {{}, 12, "ABOUT"},           {{}, 109, "DIALOG_1"},         {{}, 113, "DIALOG_5"},
-        {{}, 115, "DIALOG_7"},       {{}, 116, "DIALOG_8"},         {{}, 118, "DIALOG_0"},
-        {{1000}, 109, "DIALOG_1"},   {{1001}, 110, "DIALOG_2"},     {{1002}, 111, "DIALOG_3"},
-        {{1003}, 112, "DIALOG_4"},   {{1004}, 1131, "DIALOG_5A"},   {{1004, 1020}, 1132, "DIALOG_5B"},
-        {{1005}, 114, "DIALOG_6"},   {{1006}, 1151, "DIALOG_7A"},   {{1006, 1020}, 1152, "DIALOG_7B"},
-        {{1007}, 1161, "DIALOG_8A"}, {{1007, 1020}, 1162, "DIALOG_8B"}, {{1008}, 117, "DIALOG_9"},
-        {{1009}, 118, "DIALOG_0"},
+        {{}, kAbout, "ABOUT"},
+        {{}, kFrequencyAnalyzerHelp, "DIALOG_1"},
+        {{}, kFrequencyChartOverviewHelp, "DIALOG_5"},
+        {{}, kEntryOverviewHelp, "DIALOG_7"},
+        {{}, kTrendGraphOverviewHelp, "DIALOG_8"},
+        {{}, kRandomGeneratorHelp, "DIALOG_0"},
+        {{kOpenFrequencyAnalyzer}, kFrequencyAnalyzerHelp, "DIALOG_1"},
+        {{kOpenRegressionAnalyzer}, kRegressionAnalyzerHelp, "DIALOG_2"},
+        {{kOpenConjunctionAnalyzer}, kConjunctionAnalyzerHelp, "DIALOG_3"},
+        {{kOpenOverdueChart}, kOverdueChartHelp, "DIALOG_4"},
+        {{kOpenFrequencyChartSelectDate}, kFrequencyChartSelectDateHelp, "DIALOG_5A"},
+        {{kOpenFrequencyChartSelectDate, kOpenFollowOnView}, kFrequencyChartHelp, "DIALOG_5B"},
+        {{kOpenPatterns}, kPatternsHelp, "DIALOG_6"},
+        {{kOpenEntrySelectDate}, kEntrySelectDateHelp, "DIALOG_7A"},
+        {{kOpenEntrySelectDate, kOpenFollowOnView}, kEnterNewDataHelp, "DIALOG_7B"},
+        {{kOpenTrendGraphSelectDate}, kTrendGraphSelectDateHelp, "DIALOG_8A"},
+        {{kOpenTrendGraphSelectDate, kOpenFollowOnView}, kTrendGraphHelp, "DIALOG_8B"},
+        {{kOpenSkippingHabitTable}, kSkippingHabitTableHelp, "DIALOG_9"},
+        {{kOpenRandomGenerator}, kRandomGeneratorHelp, "DIALOG_0"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.dialog);
@@ -266,9 +291,9 @@ TEST(WindowFramework, HelpCommandsShowTheirDialogs) {
     }
     // The main window's help items are grey while a view is open.
     Program p;
-    ASSERT_TRUE(p.press({1000}));
+    ASSERT_TRUE(p.press({kOpenFrequencyAnalyzer}));
     AnalysisWindow& main = p.session().mainWindow();
-    EXPECT_FALSE(p.host().menuItemEnabled(main, 113));
+    EXPECT_FALSE(p.host().menuItemEnabled(main, kFrequencyChartOverviewHelp));
 }
 
 // The entry view's save: replace one of the last 312 draws, or append the next one.
@@ -276,17 +301,17 @@ TEST(WindowFramework, SavingAnEntry) {
     const Draw entered = makeDraw(2, 9, 17, 28, 33, 5);
     {
         Program p;
-        ASSERT_TRUE(p.press({1006, 1023, 1020}));  // row 304
+        ASSERT_TRUE(p.press({kOpenEntrySelectDate, kEightDrawsBack, kOpenFollowOnView}));  // row 304
         ASSERT_EQ(p.state().entryRow, 304);
         const Draw before = p.archive().recentDraw(304);
         p.state().entryBuffer.setCell(1, 0);
         p.state().entryIncomplete = 1;
-        ASSERT_TRUE(p.press({1000}));
+        ASSERT_TRUE(p.press({kSaveEntry}));
         EXPECT_EQ(p.state().viewState, 13) << "an incomplete entry is not saved";
         EXPECT_EQ(p.archive().recentDraw(304), before);
         p.state().entryBuffer = entered;
         p.state().entryIncomplete = 0;
-        ASSERT_TRUE(p.press({1000}));
+        ASSERT_TRUE(p.press({kSaveEntry}));
         EXPECT_EQ(p.state().viewState, 7);
         EXPECT_EQ(p.archive().recentDraw(304), entered);
         EXPECT_EQ(p.archive().historyDraw(520), entered);
@@ -294,21 +319,21 @@ TEST(WindowFramework, SavingAnEntry) {
     }
     {
         Program p;
-        ASSERT_TRUE(p.press({1006, 1022, 1020}));  // row 313, the next draw
+        ASSERT_TRUE(p.press({kOpenEntrySelectDate, kOneDrawAhead, kOpenFollowOnView}));  // row 313, the next draw
         EXPECT_EQ(p.state().entryBuffer, Draw{});
         for (int round = 1; round <= 2; ++round) {
             p.state().entryBuffer = entered;
             p.state().entryIncomplete = 0;
-            ASSERT_TRUE(p.press({1000}));
+            ASSERT_TRUE(p.press({kSaveEntry}));
             EXPECT_EQ(p.archive().drawCount(), 529 + round);
             EXPECT_EQ(p.archive().recentDraw(312), entered);
             EXPECT_EQ(p.state().entryRow, 312) << "the selection follows the new last draw";
             EXPECT_EQ(p.state().dateCursor, 528 + round);
-            ASSERT_TRUE(p.press({1022, 1020}));  // the day after, again
+            ASSERT_TRUE(p.press({kOneDrawAhead, kOpenFollowOnView}));  // the day after, again
             EXPECT_EQ(p.state().dateCursor, 529 + round);
         }
         // Every count follows the archive: the date views reach the new draws.
-        ASSERT_TRUE(p.press({1017, 1013, 1004}));
+        ASSERT_TRUE(p.press({kExitFollowOnView, kExitView, kOpenFrequencyChartSelectDate}));
         EXPECT_EQ(p.state().dateCursor, 530);
         EXPECT_EQ(p.state().dateLimit, 531);
     }

@@ -20,9 +20,12 @@
 #include <cstdlib>
 #include <fstream>
 #include <numeric>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "archive/outcome.h"
 #include "archive/split_mix64.h"
 
 namespace {
@@ -331,8 +334,8 @@ std::vector<int> rowsWithSum(Rng& rng, int lo, int hi, int count, long sum, cons
             if (std::labs(ns - sum) < std::labs(s - sum) || rng.below(10) == 0) std::swap(pick[i], rest[j]);
         }
     }
-    std::fprintf(stderr, "no rows in %d..%d: %d summing to %ld\n", lo, hi, count, sum);
-    std::exit(1);
+    throw std::logic_error("no rows in " + std::to_string(lo) + ".." + std::to_string(hi) + ": " +
+                           std::to_string(count) + " summing to " + std::to_string(sum));
 }
 
 void lockNumber(RecentState& st, int r, int n, bool bonus) {
@@ -348,8 +351,7 @@ void lockNumber(RecentState& st, int r, int n, bool bonus) {
             st.locked[static_cast<std::size_t>(r)][static_cast<std::size_t>(k)] = true;
             return;
         }
-    std::fprintf(stderr, "row %d has no free cell for %d\n", r, n);
-    std::exit(1);
+    throw std::logic_error("row " + std::to_string(r) + " has no free cell for " + std::to_string(n));
 }
 
 void forbidIn(RecentState& st, int n, int lo, int hi, bool regular, bool bonus) {
@@ -575,9 +577,10 @@ double totalsCost(const OldTotals& a, const OldTotals& target, const std::vector
     return c;
 }
 
-bool solveOldTotals(const std::vector<Draw6>& recent, Rng& rng, OldTotals& a) {
+// Nothing when the search ends too far from the targets.
+std::optional<OldTotals> solveOldTotals(const std::vector<Draw6>& recent, Rng& rng) {
     const auto pre = recentPrefixCounts(recent);
-    a = OldTotals{};
+    OldTotals a{};
     for (int i = 0; i < 1085; ++i) ++a.regular[static_cast<std::size_t>(1 + i % kNum)];
     for (int i = 0; i < 217; ++i) ++a.bonus[static_cast<std::size_t>(1 + i % kNum)];
     // Targets with a little noise, so that the old counts do not look machine-made.
@@ -606,7 +609,8 @@ bool solveOldTotals(const std::vector<Draw6>& recent, Rng& rng, OldTotals& a) {
         }
     }
     std::fprintf(stderr, "old totals cost %.2f\n", cost);
-    return cost < 1000;
+    if (cost >= 1000) return std::nullopt;
+    return a;
 }
 
 // Prefix ranges over the whole history above 42, and dates where all counts are equal.
@@ -990,7 +994,7 @@ struct Checker {
     }
 };
 
-void writeTable(const std::vector<Draw6>& history, const std::string& path, std::uint64_t seed) {
+kesto5::Status writeTable(const std::vector<Draw6>& history, const std::string& path, std::uint64_t seed) {
     // Ring: slot latestSlot (217) holds the newest draw, so slot s holds history
     // record s - 1 from slot 218 on and record s + 311 below it.
     const int latestSlot = kHistory - kRows;  // 217
@@ -1013,6 +1017,8 @@ void writeTable(const std::vector<Draw6>& history, const std::string& path, std:
     }
     out << "};\n\n}  // namespace\n\n"
         << "std::span<const std::uint8_t> builtInArchiveBytes() { return kArchiveBytes; }\n\n}  // namespace kesto5\n";
+    if (!out.flush()) return kesto5::Failure{"cannot write " + path};
+    return {};
 }
 
 }  // namespace
@@ -1030,34 +1036,42 @@ int main(int argc, char** argv) {
     const auto t0 = std::chrono::steady_clock::now();
     Rng rng(seed);
     const Targets tg;
-    for (int attempt = 1; attempt <= 20; ++attempt) {
-        std::fprintf(stderr, "attempt %d\n", attempt);
-        RecentState st;
-        placeFixedAndForced(st, rng);
-        fillFreeCells(st, rng);
-        if (!anneal(st, tg, rng, moves)) continue;
-        std::vector<Draw6> recent(kRows + 1);
-        for (int r = 1; r <= kRows; ++r) recent[static_cast<std::size_t>(r)] = st.row[static_cast<std::size_t>(r)];
-        OldTotals totals;
-        bool solved = false;
-        for (int t = 0; t < 4 && !solved; ++t) solved = solveOldTotals(recent, rng, totals);
-        if (!solved) continue;
-        std::vector<Draw6> old = layOutOldDraws(totals, recent, rng);
-        std::vector<Draw6> history = old;
-        history.insert(history.end(), recent.begin() + 1, recent.end());
-        const int wantPairs = 6 - pairsOf2(history, kOld, kHistory - 1);
-        if (wantPairs < 0 || !repairOldDraws(history, wantPairs, rng)) {
-            std::fprintf(stderr, "old draws could not be laid out\n");
-            continue;
+    try {
+        for (int attempt = 1; attempt <= 20; ++attempt) {
+            std::fprintf(stderr, "attempt %d\n", attempt);
+            RecentState st;
+            placeFixedAndForced(st, rng);
+            fillFreeCells(st, rng);
+            if (!anneal(st, tg, rng, moves)) continue;
+            std::vector<Draw6> recent(kRows + 1);
+            for (int r = 1; r <= kRows; ++r) recent[static_cast<std::size_t>(r)] = st.row[static_cast<std::size_t>(r)];
+            std::optional<OldTotals> totals;
+            for (int t = 0; t < 4 && !totals; ++t) totals = solveOldTotals(recent, rng);
+            if (!totals) continue;
+            std::vector<Draw6> old = layOutOldDraws(*totals, recent, rng);
+            std::vector<Draw6> history = old;
+            history.insert(history.end(), recent.begin() + 1, recent.end());
+            const int wantPairs = 6 - pairsOf2(history, kOld, kHistory - 1);
+            if (wantPairs < 0 || !repairOldDraws(history, wantPairs, rng)) {
+                std::fprintf(stderr, "old draws could not be laid out\n");
+                continue;
+            }
+            history = sortedHistory(history);
+            Checker check{history};
+            check.run();
+            if (check.failures != 0) continue;
+            if (const kesto5::Status written = writeTable(history, output, seed); !written) {
+                std::fprintf(stderr, "generate_archive: %s\n", written.error().c_str());
+                return 1;
+            }
+            const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+            std::fprintf(stderr, "wrote %s in %.1f s\n", output.c_str(), secs);
+            return 0;
         }
-        history = sortedHistory(history);
-        Checker check{history};
-        check.run();
-        if (check.failures != 0) continue;
-        writeTable(history, output, seed);
-        const double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-        std::fprintf(stderr, "wrote %s in %.1f s\n", output.c_str(), secs);
-        return 0;
+    } catch (const std::logic_error& broken) {
+        // The fixed placements themselves cannot be made: no seed helps.
+        std::fprintf(stderr, "generate_archive: %s\n", broken.what());
+        return 1;
     }
     std::fprintf(stderr, "no archive found\n");
     return 1;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/outcome.h"
 #include "platform/qt/font_setup.h"
 #include "platform/qt/qt_glyph_source.h"
 
@@ -30,13 +31,15 @@ bool fitsEntry(const Glyph& g) {
     return true;
 }
 
-// The table's text, or empty when a glyph does not fit its fields.
-std::string tableText(const kesto5::QtGlyphSource& font) {
+// The table's text, unless a glyph does not fit its fields.
+kesto5::Outcome<std::string> tableText(const kesto5::QtGlyphSource& font) {
     std::ostringstream entries;
     std::vector<std::uint8_t> bits;
     for (int b = 0; b < 256; ++b) {
         const Glyph& g = font.glyph(static_cast<std::uint8_t>(b));
-        if (!fitsEntry(g) || bits.size() > std::numeric_limits<std::uint16_t>::max()) return {};
+        if (!fitsEntry(g) || bits.size() > std::numeric_limits<std::uint16_t>::max())
+            return kesto5::Failure{"the glyph of byte " + std::to_string(b) + " of " + kesto5::kFontFile +
+                                   " is too large for the table"};
         entries << "    {" << g.advance << ", " << g.left << ", " << g.top << ", " << g.width << ", " << g.height << ", "
                 << bits.size() << "},  // " << b << '\n';
         std::uint8_t byte = 0;
@@ -77,13 +80,13 @@ int main(int argc, char** argv) {
         std::cerr << "make_glyphs: " << error << '\n';
         return 1;
     }
-    const std::string text = tableText(*font);
-    if (text.empty()) {
-        std::cerr << "make_glyphs: a glyph of " << kesto5::kFontFile << " is too large for the table\n";
+    const kesto5::Outcome<std::string> text = tableText(*font);
+    if (!text) {
+        std::cerr << "make_glyphs: " << text.error() << '\n';
         return 1;
     }
     std::ofstream out(argv[1], std::ios::binary | std::ios::trunc);
-    out << text;
+    out << *text;
     if (!out.flush()) {
         std::cerr << "make_glyphs: cannot write " << argv[1] << '\n';
         return 1;

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <cassert>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "analysis/draw_entry.h"
+#include "resources/command_ids.h"
 #include "resources/dialogs.h"
 #include "resources/menus.h"
 #include "store/draw_store.h"
@@ -18,65 +18,21 @@ namespace kesto5 {
 
 namespace {
 
-constexpr int kAboutCommand = 12;
-constexpr int kCalendarContents = 11115;
-constexpr int kRedrawPatterns = 11116;
-constexpr int kRedrawSkippingTable = 11117;
-constexpr int kRedrawEntry = 11118;
+using namespace commands;
 
 constexpr int vs(ViewState v) { return static_cast<int>(v); }
 
 // The main window's items that only make sense while no view is open.
 void setMainItemsEnabled(Session& session, bool enabled) {
     Platform& p = session.platform();
-    p.setMenuItemEnabled(session.mainWindow(), kAboutCommand, enabled);
-    for (int id = 109; id <= 118; ++id) p.setMenuItemEnabled(session.mainWindow(), id, enabled);
+    p.setMenuItemEnabled(session.mainWindow(), kAbout, enabled);
+    for (int id = kMainHelpItems.first; id <= kMainHelpItems.last; ++id)
+        p.setMenuItemEnabled(session.mainWindow(), id, enabled);
 }
 
 void setJumpItemsEnabled(Session& session, AnalysisWindow& window, bool enabled) {
-    for (int id : {301, 302, 303, 304, 401, 402, 403, 404}) session.platform().setMenuItemEnabled(window, id, enabled);
-}
-
-// The start values a view gives the shared state when it opens.
-void applyOpeningValues(Session& session, int viewState) {
-    SelectionState& s = session.state();
-    const DrawArchive& a = session.archive();
-    switch (static_cast<ViewState>(viewState)) {
-        case ViewState::frequencyAnalyzer:
-        case ViewState::regressionAnalyzer:
-        case ViewState::overdueChart:
-        case ViewState::skippingHabitTable:
-            s.testWindow = 1;
-            break;
-        case ViewState::conjunctionAnalyzer:
-            s.testWindow = 1;
-            s.conjunctionClickX = 1000;
-            break;
-        case ViewState::patterns:
-            s.testWindow = 1;
-            s.clickY = -1;
-            break;
-        case ViewState::frequencyChartSelectDate:
-            s.dateCursor = static_cast<std::int16_t>(a.drawCount() - 1);
-            s.dateLimit = static_cast<std::int16_t>(a.drawCount());
-            break;
-        case ViewState::trendGraphSelectDate:
-            s.dateCursor = 0;
-            s.dateLimit = static_cast<std::int16_t>(a.drawCount());
-            break;
-        case ViewState::entrySelectDate:
-            s.entryRow = kRingSlots;
-            s.dateCursor = static_cast<std::int16_t>(a.historyIndexOfRow(kRingSlots));
-            break;
-        case ViewState::enterNewData:
-            startEntry(a, s);
-            s.clickX = 0;
-            s.clickY = 0;
-            checkEntry(s);
-            break;
-        default:
-            break;
-    }
+    for (const IdRange& items : {kGoBackItems, kGoForwardItems})
+        for (int id = items.first; id <= items.last; ++id) session.platform().setMenuItemEnabled(window, id, enabled);
 }
 
 // ---- the shared handlers -------------------------------------------------------
@@ -86,32 +42,19 @@ using Handler = void (*)(Session&, AnalysisWindow&, int id);
 void openFromMainWindow(Session& session, AnalysisWindow&, int id) {
     if (session.state().viewState != vs(ViewState::mainOnly)) return;
     setMainItemsEnabled(session, false);
-    session.openWindow(id - 1000 + 1, &session.mainWindow());
+    session.openWindow(viewOpenedBy(id), &session.mainWindow());
 }
 
 void returnFromFollowOnView(Session& session) {
     SelectionState& s = session.state();
-    if (s.viewState < vs(ViewState::frequencyChart)) return;
-    AnalysisWindow& view = session.topWindow();
-    AnalysisWindow* dateView = view.parent();
-    assert(dateView != nullptr);
-    setJumpItemsEnabled(session, *dateView, true);
-    switch (static_cast<ViewState>(s.viewState)) {
-        case ViewState::frequencyChart:
-            s.viewState = vs(ViewState::frequencyChartSelectDate);
-            session.platform().setMenuItemEnabled(*dateView, 1131, true);
-            break;
-        case ViewState::trendGraph:
-            s.viewState = vs(ViewState::trendGraphSelectDate);
-            session.platform().setMenuItemEnabled(*dateView, 1161, true);
-            break;
-        case ViewState::enterNewData:
-            s.viewState = vs(ViewState::entrySelectDate);
-            session.platform().setMenuItemEnabled(*dateView, 1151, true);
-            break;
-        default:
-            break;
-    }
+    const int dateViewState = windowLayoutOf(s.viewState).dateView;
+    if (dateViewState == 0) return;
+    AnalysisWindow* dateView = session.topWindow().parent();
+    if (dateView == nullptr) throw std::logic_error("a follow-on view without its date view");
+    const WindowLayout& date = windowLayoutOf(dateViewState);
+    if (date.jumpItems) setJumpItemsEnabled(session, *dateView, true);
+    s.viewState = static_cast<std::int16_t>(dateViewState);
+    session.platform().setMenuItemEnabled(*dateView, date.helpItem, true);
     session.closeTopWindow();
 }
 
@@ -151,8 +94,8 @@ void saveEntry(Session& session, AnalysisWindow& window) {
     returnFromFollowOnView(session);
 }
 
-// Button 1000: a view in the main window, the save in the entry view.
-void button1000(Session& session, AnalysisWindow& window, int id) {
+// The main window's first button and the entry view's save share an id.
+void openFirstViewOrSave(Session& session, AnalysisWindow& window, int id) {
     if (session.state().viewState != vs(ViewState::enterNewData)) openFromMainWindow(session, window, id);
     else saveEntry(session, window);
 }
@@ -161,35 +104,31 @@ void exitProgram(Session& session, AnalysisWindow&, int) {
     if (session.state().viewState == vs(ViewState::mainOnly)) session.end();
 }
 
-// The patterns rule: the patterns and skipping views redraw in place, others repaint.
-void refreshAfterPatternsChange(Session& session) {
-    switch (static_cast<ViewState>(session.state().viewState)) {
-        case ViewState::patterns: session.sendInternalCommand(kRedrawPatterns); break;
-        case ViewState::skippingHabitTable: session.sendInternalCommand(kRedrawSkippingTable); break;
-        default: session.requestRepaint(session.topWindow()); break;
-    }
-}
-
-// The table rule: only the skipping view redraws in place.
-void refreshAfterTableChange(Session& session) {
-    if (session.state().viewState == vs(ViewState::skippingHabitTable)) session.sendInternalCommand(kRedrawSkippingTable);
+// A changed selection shows by the view's internal command where it has one, by a
+// repaint request otherwise.
+void refresh(Session& session, int internalCommand) {
+    if (internalCommand != 0) session.sendInternalCommand(internalCommand);
     else session.requestRepaint(session.topWindow());
 }
+
+void refreshAfterButton(Session& session) { refresh(session, windowLayoutOf(session.state().viewState).buttonRedraw); }
+
+void refreshAfterItem(Session& session) { refresh(session, windowLayoutOf(session.state().viewState).itemRedraw); }
 
 bool aViewIsOpen(Session& session) { return session.state().viewState != vs(ViewState::mainOnly); }
 
 void setBonus(Session& session, AnalysisWindow&, int id) {
     if (!aViewIsOpen(session)) return;
-    session.state().bonusCount = static_cast<std::int16_t>(id == 1011 ? kBonusIncluded : kBonusExcluded);
-    refreshAfterPatternsChange(session);
+    session.state().bonusCount = static_cast<std::int16_t>(id == kIncludeBonus ? kBonusIncluded : kBonusExcluded);
+    refreshAfterButton(session);
 }
 
 void stepNumber(Session& session, AnalysisWindow&, int id) {
     if (!aViewIsOpen(session)) return;
     std::int16_t& n = session.state().testedNumber;
-    if (id == 1015) n = static_cast<std::int16_t>(n == 1 ? kNumbers : n - 1);
+    if (id == kNumberDown) n = static_cast<std::int16_t>(n == 1 ? kNumbers : n - 1);
     else n = static_cast<std::int16_t>(n == kNumbers ? 1 : n + 1);
-    refreshAfterPatternsChange(session);
+    refreshAfterButton(session);
 }
 
 void exitView(Session& session, AnalysisWindow&, int) {
@@ -209,75 +148,63 @@ void regenerateRandomPick(Session& session, AnalysisWindow&, int) {
 }
 
 void openFollowOnView(Session& session, AnalysisWindow& window, int) {
-    Platform& p = session.platform();
-    switch (static_cast<ViewState>(session.state().viewState)) {
-        case ViewState::frequencyChartSelectDate:
-            p.setMenuItemEnabled(window, 1131, false);
-            setJumpItemsEnabled(session, window, false);
-            session.openWindow(vs(ViewState::frequencyChart), &window);
-            break;
-        case ViewState::entrySelectDate:
-            p.setMenuItemEnabled(window, 1151, false);
-            session.openWindow(vs(ViewState::enterNewData), &window);
-            break;
-        case ViewState::trendGraphSelectDate:
-            p.setMenuItemEnabled(window, 1161, false);
-            setJumpItemsEnabled(session, window, false);
-            session.openWindow(vs(ViewState::trendGraph), &window);
-            break;
-        default:
-            break;
-    }
+    const WindowLayout& dateView = windowLayoutOf(session.state().viewState);
+    if (dateView.followOn == 0) return;
+    session.platform().setMenuItemEnabled(window, dateView.helpItem, false);
+    if (dateView.jumpItems) setJumpItemsEnabled(session, window, false);
+    session.openWindow(dateView.followOn, &window);
 }
 
-// Date navigation of the three date views: a step of `delta` draws (a large value
-// reaches either end), clamped to the selectable draws.
-void moveDate(Session& session, int id) {
+// Date navigation, clamped to the selectable draws: the entry's date view moves its
+// RecentDraws row, the next draw's included; the other two the history record.
+void moveRow(SelectionState& s, const DrawArchive& a, int id) {
+    int row = s.entryRow;
+    switch (id) {
+        case kOneDrawBack: if (row > 1) --row; break;
+        case kOneDrawAhead: if (row < kNewDrawRow) ++row; break;
+        case kEightDrawsBack: row = row > 8 ? row - 8 : 1; break;
+        case kEightDrawsAhead: row = row < kNewDrawRow - 7 ? row + 8 : kNewDrawRow; break;
+        case kLastEnteredDraw: row = kRingSlots; break;
+        default: return;  // no first-draw button and no jump items here
+    }
+    s.entryRow = static_cast<std::int16_t>(row);
+    s.dateCursor = static_cast<std::int16_t>(a.historyIndexOfRow(row));
+}
+
+void moveCursor(SelectionState& s, int id) {
+    const int last = s.dateLimit - 1;
+    int c = s.dateCursor;
+    auto back = [&](int n) { c = c >= n ? c - n : 0; };
+    auto ahead = [&](int n) { c = c < s.dateLimit - n ? c + n : last; };
+    switch (id) {
+        case kOneDrawBack: if (c > 0) --c; break;
+        case kOneDrawAhead: if (c < last) ++c; break;
+        case kEightDrawsBack: back(8); break;
+        case kEightDrawsAhead: ahead(8); break;
+        case kFirstEnteredDraw: c = 0; break;
+        case kLastEnteredDraw: c = last; break;
+        case kGoBack100: back(100); break;
+        case kGoBack200: back(200); break;
+        case kGoBack500: back(500); break;
+        case kGoBack1000: back(1000); break;
+        case kGoForward100: ahead(100); break;
+        case kGoForward200: ahead(200); break;
+        case kGoForward500: ahead(500); break;
+        case kGoForward1000: ahead(1000); break;
+        default: return;
+    }
+    s.dateCursor = static_cast<std::int16_t>(c);
+}
+
+void navigate(Session& session, AnalysisWindow&, int id) {
     SelectionState& s = session.state();
-    const DrawArchive& a = session.archive();
-    if (s.viewState == vs(ViewState::entrySelectDate)) {
-        int row = s.entryRow;
-        switch (id) {
-            case 1021: if (row > 1) --row; break;
-            case 1022: if (row < kNewDrawRow) ++row; break;
-            case 1023: row = row > 8 ? row - 8 : 1; break;
-            case 1024: row = row < kNewDrawRow - 7 ? row + 8 : kNewDrawRow; break;
-            case 1026: row = kRingSlots; break;
-            default: return;  // view 7 has no first-draw button and no jump menus
-        }
-        s.entryRow = static_cast<std::int16_t>(row);
-        s.dateCursor = static_cast<std::int16_t>(a.historyIndexOfRow(row));
-    } else if (s.viewState == vs(ViewState::frequencyChartSelectDate) ||
-               s.viewState == vs(ViewState::trendGraphSelectDate)) {
-        const int last = s.dateLimit - 1;
-        int c = s.dateCursor;
-        auto back = [&](int n) { c = c >= n ? c - n : 0; };
-        auto ahead = [&](int n) { c = c < s.dateLimit - n ? c + n : last; };
-        switch (id) {
-            case 1021: if (c > 0) --c; break;
-            case 1022: if (c < last) ++c; break;
-            case 1023: back(8); break;
-            case 1024: ahead(8); break;
-            case 1025: c = 0; break;
-            case 1026: c = last; break;
-            case 301: back(100); break;
-            case 302: back(200); break;
-            case 303: back(500); break;
-            case 304: back(1000); break;
-            case 401: ahead(100); break;
-            case 402: ahead(200); break;
-            case 403: ahead(500); break;
-            case 404: ahead(1000); break;
-            default: return;
-        }
-        s.dateCursor = static_cast<std::int16_t>(c);
-    } else {
-        return;  // a follow-on view is open, or no date view at all
+    switch (windowLayoutOf(s.viewState).dateSteps) {
+        case DateSteps::recentRows: moveRow(s, session.archive(), id); break;
+        case DateSteps::history: moveCursor(s, id); break;
+        case DateSteps::none: return;  // a follow-on view is open, or no date view at all
     }
-    session.sendInternalCommand(kCalendarContents);
+    session.sendInternalCommand(kDrawCalendarContents);
 }
-
-void navigate(Session& session, AnalysisWindow&, int id) { moveDate(session, id); }
 
 void showHelp(Session& session, AnalysisWindow& window, int id) {
     if (const DialogResource* d = dialogOfCommand(id)) session.platform().showDialog(window, *d);
@@ -285,14 +212,14 @@ void showHelp(Session& session, AnalysisWindow& window, int id) {
 
 void chooseWindow(Session& session, AnalysisWindow&, int id) {
     if (!aViewIsOpen(session)) return;
-    session.state().testWindow = static_cast<std::int16_t>(id - 100);
-    refreshAfterTableChange(session);
+    session.state().testWindow = static_cast<std::int16_t>(spanOfItem(id));
+    refreshAfterItem(session);
 }
 
 void chooseNumber(Session& session, AnalysisWindow&, int id) {
     if (!aViewIsOpen(session)) return;
-    session.state().testedNumber = static_cast<std::int16_t>(id - 600);
-    refreshAfterTableChange(session);
+    session.state().testedNumber = static_cast<std::int16_t>(numberOfItem(id));
+    refreshAfterItem(session);
 }
 
 // Internal commands reach the main window, which hands them to the open view.
@@ -304,38 +231,40 @@ void internalCommand(Session& session, AnalysisWindow&, int id) {
 }
 
 struct CommandEntry {
-    int first, last;
+    IdRange ids;
     Handler handler;
 };
 
+constexpr IdRange just(int id) { return {id, id}; }
+
 constexpr std::array<CommandEntry, 20> kCommandTable{{
-    {1000, 1000, button1000},
-    {1001, 1009, openFromMainWindow},
-    {1010, 1010, exitProgram},
-    {1011, 1012, setBonus},
-    {1013, 1013, exitView},
-    {1015, 1016, stepNumber},
-    {1017, 1017, exitFollowOnView},
-    {1019, 1019, regenerateRandomPick},
-    {1020, 1020, openFollowOnView},
-    {1021, 1026, navigate},
-    {kAboutCommand, kAboutCommand, showHelp},
-    {101, 106, chooseWindow},
-    {109, 118, showHelp},
-    {1131, 1132, showHelp},
-    {1151, 1152, showHelp},
-    {1161, 1162, showHelp},
-    {301, 304, navigate},
-    {401, 404, navigate},
-    {601, 639, chooseNumber},
-    {kCalendarContents, kRedrawEntry, internalCommand},
+    {just(kOpenFrequencyAnalyzer), openFirstViewOrSave},
+    {{kOpenRegressionAnalyzer, kOpenViewButtons.last}, openFromMainWindow},
+    {just(kExitProgram), exitProgram},
+    {{kIncludeBonus, kExcludeBonus}, setBonus},
+    {just(kExitView), exitView},
+    {{kNumberDown, kNumberUp}, stepNumber},
+    {just(kExitFollowOnView), exitFollowOnView},
+    {just(kGenerateRandomPick), regenerateRandomPick},
+    {just(kOpenFollowOnView), openFollowOnView},
+    {kDateButtons, navigate},
+    {just(kAbout), showHelp},
+    {kSpanItems, chooseWindow},
+    {kMainHelpItems, showHelp},
+    {{kFrequencyChartSelectDateHelp, kFrequencyChartHelp}, showHelp},
+    {{kEntrySelectDateHelp, kEnterNewDataHelp}, showHelp},
+    {{kTrendGraphSelectDateHelp, kTrendGraphHelp}, showHelp},
+    {kGoBackItems, navigate},
+    {kGoForwardItems, navigate},
+    {kNumberItems, chooseNumber},
+    {kInternalCommands, internalCommand},
 }};
 
 }  // namespace
 
 // ---- AnalysisWindow ----------------------------------------------------------------
 
-AnalysisWindow::AnalysisWindow(Session& session, const WindowSpec& layout, AnalysisWindow* parent)
+AnalysisWindow::AnalysisWindow(Session& session, const WindowLayout& layout, AnalysisWindow* parent)
     : session_(session), layout_(layout), parent_(parent) {}
 
 bool AnalysisWindow::offers(int id) const {
@@ -343,7 +272,7 @@ bool AnalysisWindow::offers(int id) const {
         if (b.id == id) return true;
     if (const MenuResource* menu = findMenu(layout_.menu); menu != nullptr && menuHasCommand(*menu, id)) return true;
     // The internal drawing commands go to the main window, which hands them on.
-    return layout_.mainWindow && id >= kCalendarContents && id <= kRedrawEntry;
+    return layout_.mainWindow && commands::kInternalCommands.holds(id);
 }
 
 void AnalysisWindow::command(int id) {
@@ -351,7 +280,7 @@ void AnalysisWindow::command(int id) {
     // window: it is ignored, as one that does not fit the view state is.
     if (!offers(id)) return;
     for (const CommandEntry& e : kCommandTable)
-        if (id >= e.first && id <= e.last) {
+        if (e.ids.holds(id)) {
             e.handler(session_, *this, id);
             return;
         }
@@ -390,7 +319,7 @@ void Session::turnSavingOff(std::string reason) {
 }
 
 void Session::start() {
-    windows_.push_back(std::make_unique<AnalysisWindow>(*this, windowSpecOf(0), nullptr));
+    windows_.push_back(std::make_unique<AnalysisWindow>(*this, windowLayoutOf(0), nullptr));
     platform_.createWindow(*windows_.back());
     if (!savingOffReason_.empty())
         platform_.showMessage(*windows_.back(), kSavedDrawsTitle,
@@ -409,16 +338,16 @@ std::vector<AnalysisWindow*> Session::windows() const {
 }
 
 AnalysisWindow& Session::openWindow(int viewState, AnalysisWindow* parent) {
-    windows_.push_back(std::make_unique<AnalysisWindow>(*this, windowSpecOf(viewState), parent));
+    windows_.push_back(std::make_unique<AnalysisWindow>(*this, windowLayoutOf(viewState), parent));
     AnalysisWindow& w = *windows_.back();
     state_.viewState = static_cast<std::int16_t>(viewState);
-    applyOpeningValues(*this, viewState);
+    if (const auto opening = w.layout().opening) opening(archive_, state_);
     platform_.createWindow(w);
     return w;
 }
 
 void Session::closeTopWindow() {
-    assert(windows_.size() > 1);
+    if (windows_.size() < 2) throw std::logic_error("the main window is closed only by ending the program");
     std::unique_ptr<AnalysisWindow> top = std::move(windows_.back());
     windows_.pop_back();
     platform_.destroyWindow(*top);

@@ -19,18 +19,18 @@ class DrawStore;
 class Session;
 
 // One window of the program: the main window or a view. All of them share one
-// command table; they differ by their WindowSpec and paint routine.
+// command table; they differ by their WindowLayout and paint routine.
 class AnalysisWindow {
 public:
-    AnalysisWindow(Session& session, const WindowSpec& layout, AnalysisWindow* parent);
+    AnalysisWindow(Session& session, const WindowLayout& layout, AnalysisWindow* parent);
 
-    const WindowSpec& layout() const { return layout_; }
+    const WindowLayout& layout() const { return layout_; }
     int viewState() const { return layout_.viewState; }
     AnalysisWindow* parent() const { return parent_; }
     Session& session() const { return session_; }
 
-    // A button click or menu choice (also the internal commands 11115..11118, which
-    // only the main window takes). Ids the window offers in neither are ignored.
+    // A button click or menu choice, or one of the internal drawing commands, which
+    // only the main window takes. Ids the window offers in neither are ignored.
     void command(int id);
     bool offers(int id) const;
     // A mouse button going down at client coordinates.
@@ -40,7 +40,7 @@ public:
 
 private:
     Session& session_;
-    const WindowSpec& layout_;
+    const WindowLayout& layout_;
     AnalysisWindow* parent_;
 };
 

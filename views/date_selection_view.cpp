@@ -1,41 +1,14 @@
 #include "views/date_selection_view.h"
 
 #include <string>
-#include <string_view>
 
 #include "archive/draw_dates.h"
+#include "resources/command_ids.h"
 #include "views/number_text.h"
 
 namespace kesto5 {
 
 namespace {
-
-constexpr int kCalendarContents = 11115;
-
-constexpr int vs(ViewState v) { return static_cast<int>(v); }
-
-// The prompt follows the view state in force, which is the follow-on view's while one
-// is open: the date view beneath may be uncovered and painted then.
-struct Prompt {
-    int x;
-    std::string_view text;
-};
-
-Prompt promptOf(int viewState) {
-    switch (static_cast<ViewState>(viewState)) {
-        case ViewState::frequencyChartSelectDate:
-        case ViewState::frequencyChart:
-            return {330, "Select End-Date for the Chart using Calendar"};
-        case ViewState::entrySelectDate:
-        case ViewState::enterNewData:
-            return {350, "Please use Calendar to Select the Date"};
-        case ViewState::trendGraphSelectDate:
-        case ViewState::trendGraph:
-            return {324, "Select Start-Date for the Graph using Calendar"};
-        default:
-            return {0, ""};
-    }
-}
 
 // A day is " 17 " or " 7 " with a figure space before the 7. An empty cell keeps its
 // five characters, with figure spaces where the digits would stand, so that it covers
@@ -47,12 +20,13 @@ std::string cellText(int day) {
 
 std::string drawNumberText(int number) { return ' ' + numberField(number, 2) + ' '; }
 
-// The draw of the selected date: view 7 (and its entry view) selects a RecentDraws
-// row, which may be the empty row of the next draw; the others a history record.
+// The draw of the selected date: the entry's date view (and the entry above it) selects
+// a RecentDraws row, which may be the empty row of the next draw; the others a history
+// record.
 Draw selectedDraw(Session& session) {
     const SelectionState& s = session.state();
     const DrawArchive& a = session.archive();
-    if (s.viewState == vs(ViewState::entrySelectDate) || s.viewState == vs(ViewState::enterNewData))
+    if (dateViewLayoutOf(s.viewState).dateSteps == DateSteps::recentRows)
         return s.entryRow >= 1 && s.entryRow <= kNewDrawRow ? a.recentDraw(s.entryRow) : Draw{};
     return s.dateCursor >= 0 && s.dateCursor < a.drawCount() ? a.historyDraw(s.dateCursor) : Draw{};
 }
@@ -107,8 +81,10 @@ void paintDateSelection(Session& session, AnalysisWindow& window, DrawingSurface
 
     s.setTextColour(colours::navy);
     s.drawText(345, 60, "Corvessa 'Kesto 5' Numbers Drawn on:");
-    Prompt prompt = promptOf(session.state().viewState);
-    if (prompt.text.empty()) prompt = promptOf(window.viewState());
+    // The prompt follows the view state in force, which is the follow-on view's while one
+    // is open: the date view beneath may be uncovered and painted then.
+    DatePrompt prompt = dateViewLayoutOf(session.state().viewState).prompt;
+    if (prompt.text.empty()) prompt = window.layout().prompt;
     s.drawText(prompt.x, 276, prompt.text);
 
     // The heading band (y 14..50) is not crossed by the inner vertical lines.
@@ -130,7 +106,7 @@ void paintDateSelection(Session& session, AnalysisWindow& window, DrawingSurface
 }
 
 void dateSelectionInternalDraw(Session& session, AnalysisWindow&, int commandId, DrawingSurface& surface) {
-    if (commandId == kCalendarContents) drawCalendarContents(session, surface);
+    if (commandId == commands::kDrawCalendarContents) drawCalendarContents(session, surface);
 }
 
 }  // namespace kesto5

@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "analysis/draw_entry.h"
+#include "resources/command_ids.h"
 #include "views/number_text.h"
 
 namespace kesto5 {
 
 namespace {
 
-constexpr int kRedrawEntry = 11118;
 constexpr int kRegularCells = 5;
 
 struct Rectangle {
@@ -139,7 +139,7 @@ void drawEntryMouseDown(Session& session, AnalysisWindow&, int x, int y, bool ri
     state.clickX = static_cast<std::int16_t>(x);
     state.clickY = static_cast<std::int16_t>(y);
     state.clickIsRight = rightButton ? 1 : 0;
-    if (x > 62 && x < 304 && y > 142 && y < 411) session.sendInternalCommand(kRedrawEntry);
+    if (x > 62 && x < 304 && y > 142 && y < 411) session.sendInternalCommand(commands::kRedrawEntry);
 }
 
 bool entryCannotBeAdded(Session& session) {
@@ -147,7 +147,7 @@ bool entryCannotBeAdded(Session& session) {
 }
 
 void drawEntryInternalDraw(Session& session, AnalysisWindow&, int commandId, DrawingSurface& surface) {
-    if (commandId == kRedrawEntry) redrawEntry(session, surface);
+    if (commandId == commands::kRedrawEntry) redrawEntry(session, surface);
 }
 
 }  // namespace kesto5

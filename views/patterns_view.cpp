@@ -2,13 +2,12 @@
 
 #include <string>
 
+#include "resources/command_ids.h"
 #include "views/number_text.h"
 
 namespace kesto5 {
 
 namespace {
-
-constexpr int kRedrawPatterns = 11116;
 
 // The click bands of numbers 1..39 run from y 34 down to y 345, eight pixels each.
 constexpr int kBandTop = 34;
@@ -79,11 +78,11 @@ void patternsMouseDown(Session& session, AnalysisWindow&, int x, int y, bool rig
     SelectionState& state = session.state();
     state.clickX = static_cast<std::int16_t>(x);
     state.clickY = static_cast<std::int16_t>(y);
-    session.sendInternalCommand(kRedrawPatterns);
+    session.sendInternalCommand(commands::kRedrawPatterns);
 }
 
 void patternsInternalDraw(Session& session, AnalysisWindow&, int commandId, DrawingSurface& surface) {
-    if (commandId == kRedrawPatterns) redrawPatterns(session, surface);
+    if (commandId == commands::kRedrawPatterns) redrawPatterns(session, surface);
 }
 
 }  // namespace kesto5

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -30,14 +31,21 @@ void putChunk(std::string& out, std::string_view type, std::string_view data) {
     putBigEndian(out, static_cast<std::uint32_t>(crc32(0, checked, static_cast<uInt>(out.size() - typeAt))));
 }
 
-// The colours in first-seen order and each pixel's index into them; false when there
-// are more than fit a palette. A row filter byte (0, none) leads every row.
-bool indexPixels(const Framebuffer& fb, std::string& palette, std::vector<std::uint8_t>& rows) {
+// The colours in first-seen order and each pixel's index into them, with a row filter
+// byte (0, none) leading every row.
+struct IndexedPixels {
+    std::string palette;
+    std::vector<std::uint8_t> rows;
+};
+
+// Nothing when the picture has more colours than fit a palette.
+std::optional<IndexedPixels> indexPixels(const Framebuffer& fb) {
     const std::uint8_t* pixel = fb.rgb().data();
     const std::size_t width = static_cast<std::size_t>(fb.width());
     std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
-    rows.resize((width + 1) * static_cast<std::size_t>(fb.height()));
-    std::uint8_t* out = rows.data();
+    IndexedPixels indexed;
+    indexed.rows.resize((width + 1) * static_cast<std::size_t>(fb.height()));
+    std::uint8_t* out = indexed.rows.data();
     // Views paint long runs of one colour, so most pixels match the one before.
     std::uint32_t last = 0xFFFFFFFF;  // no colour
     std::uint8_t lastIndex = 0;
@@ -48,15 +56,15 @@ bool indexPixels(const Framebuffer& fb, std::string& palette, std::vector<std::u
             if (colour != last) {
                 const auto [at, added] = indexOf.try_emplace(colour, static_cast<std::uint8_t>(indexOf.size()));
                 if (added) {
-                    if (indexOf.size() > kMaxPalette) return false;
-                    palette.append(reinterpret_cast<const char*>(pixel), 3);
+                    if (indexOf.size() > kMaxPalette) return std::nullopt;
+                    indexed.palette.append(reinterpret_cast<const char*>(pixel), 3);
                 }
                 last = colour, lastIndex = at->second;
             }
             *out++ = lastIndex;
         }
     }
-    return true;
+    return indexed;
 }
 
 std::vector<std::uint8_t> truecolourRows(const Framebuffer& fb) {
@@ -72,26 +80,25 @@ std::vector<std::uint8_t> truecolourRows(const Framebuffer& fb) {
     return rows;
 }
 
-bool deflateRows(const std::vector<std::uint8_t>& rows, std::string& compressed) {
+// Nothing when zlib cannot compress them (it is out of memory).
+std::optional<std::string> deflateRows(const std::vector<std::uint8_t>& rows) {
     uLongf size = compressBound(static_cast<uLong>(rows.size()));
-    compressed.resize(size);
+    std::string compressed(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &size, rows.data(), static_cast<uLong>(rows.size()),
                   Z_DEFAULT_COMPRESSION) != Z_OK)
-        return false;
+        return std::nullopt;
     compressed.resize(size);
-    return true;
+    return compressed;
 }
 
 }  // namespace
 
 std::string encodePng(const Framebuffer& framebuffer) {
     if (framebuffer.width() == 0 || framebuffer.height() == 0) return {};
-    std::string palette;
-    std::vector<std::uint8_t> rows;
-    const bool indexed = indexPixels(framebuffer, palette, rows);
-    if (!indexed) rows = truecolourRows(framebuffer);
-    std::string idat;
-    if (!deflateRows(rows, idat)) return {};
+    const std::optional<IndexedPixels> indexed = indexPixels(framebuffer);
+    const std::vector<std::uint8_t> truecolour = indexed ? std::vector<std::uint8_t>{} : truecolourRows(framebuffer);
+    const std::optional<std::string> idat = deflateRows(indexed ? indexed->rows : truecolour);
+    if (!idat) return {};
 
     std::string header;
     putBigEndian(header, static_cast<std::uint32_t>(framebuffer.width()));
@@ -102,8 +109,8 @@ std::string encodePng(const Framebuffer& framebuffer) {
 
     std::string png("\x89PNG\r\n\x1a\n", 8);
     putChunk(png, "IHDR", header);
-    if (indexed) putChunk(png, "PLTE", palette);
-    putChunk(png, "IDAT", idat);
+    if (indexed) putChunk(png, "PLTE", indexed->palette);
+    putChunk(png, "IDAT", *idat);
     putChunk(png, "IEND", {});
     return png;
 }

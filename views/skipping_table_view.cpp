@@ -5,13 +5,13 @@
 #include <string_view>
 
 #include "analysis/skipping_habits.h"
+#include "resources/command_ids.h"
 #include "views/number_text.h"
 
 namespace kesto5 {
 
 namespace {
 
-constexpr int kRedrawSkippingTable = 11117;
 constexpr int kFigureWidth = 3;
 
 // Indexed by test window 1..6; the trailing blanks cover the tail of a longer text.
@@ -96,7 +96,7 @@ void paintSkippingTable(Session& session, AnalysisWindow& window, DrawingSurface
 }
 
 void skippingTableInternalDraw(Session& session, AnalysisWindow&, int commandId, DrawingSurface& surface) {
-    if (commandId == kRedrawSkippingTable) redrawSkippingTable(session, surface);
+    if (commandId == commands::kRedrawSkippingTable) redrawSkippingTable(session, surface);
 }
 
 }  // namespace kesto5

@@ -10,7 +10,7 @@ namespace kesto5 {
 struct ViewRoutines {
     void (*paint)(Session& session, AnalysisWindow& window, DrawingSurface& surface) = nullptr;
     void (*mouseDown)(Session& session, AnalysisWindow& window, int x, int y, bool rightButton) = nullptr;
-    // Internal commands 11115..11118, drawn at once on a surface over the whole client area.
+    // The internal drawing commands, drawn at once on a surface over the whole client area.
     void (*internalDraw)(Session& session, AnalysisWindow& window, int commandId, DrawingSurface& surface) = nullptr;
 };
 

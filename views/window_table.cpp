@@ -1,103 +1,226 @@
 #include "views/window_table.h"
 
 #include <array>
-#include <cassert>
+#include <stdexcept>
+#include <string>
+
+#include "analysis/draw_entry.h"
+#include "archive/draw_archive.h"
+#include "archive/selection_state.h"
+#include "resources/command_ids.h"
 
 namespace kesto5 {
 
 namespace {
 
+using namespace commands;
+
 // The buttons of the three date views; view 7 has no "First Entered Draw".
-std::vector<ButtonSpec> dateButtons(std::string_view followOn, bool withFirstDraw) {
-    std::vector<ButtonSpec> b{
-        {1020, followOn, 318, 310, 310, 60}, {1013, "Exit", 318, 370, 310, 60},
-        {1021, "1 Draw Back", 10, 310, 150, 40}, {1023, "8 Draws Back", 10, 350, 150, 40},
+std::vector<ButtonLayout> dateButtons(std::string_view followOn, bool withFirstDraw) {
+    std::vector<ButtonLayout> b{
+        {kOpenFollowOnView, followOn, 318, 310, 310, 60}, {kExitView, "Exit", 318, 370, 310, 60},
+        {kOneDrawBack, "1 Draw Back", 10, 310, 150, 40}, {kEightDrawsBack, "8 Draws Back", 10, 350, 150, 40},
     };
     if (withFirstDraw) {
-        b.push_back({1025, "First Entered Draw", 10, 390, 150, 40});
-        b.push_back({1022, "1 Draw Ahead", 160, 310, 150, 40});
-        b.push_back({1024, "8 Draws Ahead", 160, 350, 150, 40});
-        b.push_back({1026, "Last Entered Draw", 160, 390, 150, 40});
+        b.push_back({kFirstEnteredDraw, "First Entered Draw", 10, 390, 150, 40});
+        b.push_back({kOneDrawAhead, "1 Draw Ahead", 160, 310, 150, 40});
+        b.push_back({kEightDrawsAhead, "8 Draws Ahead", 160, 350, 150, 40});
+        b.push_back({kLastEnteredDraw, "Last Entered Draw", 160, 390, 150, 40});
     } else {
-        b.push_back({1022, "1 Draw Ahead", 160, 310, 150, 40});
-        b.push_back({1024, "8 Draws Ahead", 160, 350, 150, 40});
-        b.push_back({1026, "Last Entered Draw", 10, 390, 300, 40});
+        b.push_back({kOneDrawAhead, "1 Draw Ahead", 160, 310, 150, 40});
+        b.push_back({kEightDrawsAhead, "8 Draws Ahead", 160, 350, 150, 40});
+        b.push_back({kLastEnteredDraw, "Last Entered Draw", 10, 390, 300, 40});
     }
     return b;
 }
 
-std::array<WindowSpec, kWindowCount> makeTable() {
+// ---- the start values of the views ----------------------------------------------
+
+void startOnLongestSpan(const DrawArchive&, SelectionState& s) { s.testWindow = 1; }
+
+void startConjunction(const DrawArchive& a, SelectionState& s) {
+    startOnLongestSpan(a, s);
+    s.conjunctionClickX = 1000;  // no click yet
+}
+
+void startPatterns(const DrawArchive& a, SelectionState& s) {
+    startOnLongestSpan(a, s);
+    s.clickY = -1;  // no number indicated by a click
+}
+
+void startOnLastDraw(const DrawArchive& a, SelectionState& s) {
+    s.dateCursor = static_cast<std::int16_t>(a.drawCount() - 1);
+    s.dateLimit = static_cast<std::int16_t>(a.drawCount());
+}
+
+void startOnFirstDraw(const DrawArchive& a, SelectionState& s) {
+    s.dateCursor = 0;
+    s.dateLimit = static_cast<std::int16_t>(a.drawCount());
+}
+
+void startOnNewestRow(const DrawArchive& a, SelectionState& s) {
+    s.entryRow = kRingSlots;
+    s.dateCursor = static_cast<std::int16_t>(a.historyIndexOfRow(kRingSlots));
+}
+
+void startEntryOfSelectedRow(const DrawArchive& a, SelectionState& s) {
+    startEntry(a, s);
+    s.clickX = 0;
+    s.clickY = 0;
+    checkEntry(s);
+}
+
+std::array<WindowLayout, kWindowCount> makeTable() {
     return {{
-        {0, "Corvessa 'Kesto 5' Lottery Analyzer", "menum",
-         {{1000, "Frequency Analyses", 10, 260, 229, 35},
-          {1001, "Regression Analyses", 30, 295, 229, 35},
-          {1002, "Conjunction Analyses", 50, 330, 229, 35},
-          {1003, "'OVERDUE' Chart", 70, 365, 229, 35},
-          {1004, "Frequency Chart", 90, 400, 229, 35},
-          {1005, "Patterns", 399, 260, 229, 35},
-          {1008, "Skipping Habit Table", 379, 295, 229, 35},
-          {1007, "Archives and Trend Analyses", 359, 330, 229, 35},
-          {1006, "Enter New or Change Old Data", 339, 365, 229, 35},
-          {1009, "Random Generator", 319, 400, 229, 35},
-          {1010, "Exit Program", 259, 260, 120, 70}},
-         MouseHandling::none, true},
-        {1, "Frequency Analyzer", "menu1",
-         {{1011, "Bonus Numbers INCLUDED", 7, 395, 250, 40},
-          {1012, "Bonus Numbers EXCLUDED", 257, 395, 250, 40},
-          {1013, "Exit", 507, 395, 125, 40}}},
-        {2, "Regression Analyzer", "menu2",
-         {{1011, "Bonus # INCLUDED", 7, 395, 153, 40},
-          {1012, "Bonus # EXCLUDED", 160, 395, 153, 40},
-          {1015, "Number DN", 313, 395, 106, 40},
-          {1016, "Number UP", 419, 395, 106, 40},
-          {1013, "Exit", 525, 395, 107, 40}}},
-        {3, "Conjunction Analyzer", "menu3",
-         {{1011, "Bonus # INCLUDED", 7, 395, 223, 40},
-          {1012, "Bonus # EXCLUDED", 230, 395, 223, 40},
-          {1013, "Exit", 453, 395, 179, 40}},
-         MouseHandling::left},
-        {4, "'OVERDUE' Chart", "menu4",
-         {{1011, "Bonus Numbers INCLUDED", 7, 395, 250, 40},
-          {1012, "Bonus Numbers EXCLUDED", 257, 395, 250, 40},
-          {1013, "Exit", 507, 395, 125, 40}}},
-        {5, "Frequency Chart - Select Date", "menu5", dateButtons("View Chart", true)},
-        {6, "Patterns", "menu6",
-         {{1011, "Bonus Numbers INCLUDED", 7, 395, 223, 40},
-          {1012, "Bonus Numbers EXCLUDED", 230, 395, 223, 40},
-          {1013, "Exit", 453, 395, 179, 40}},
-         MouseHandling::left},
-        {7, "Enter New or Change Old Data - Select Date", "menu7", dateButtons("Enter/Change Data", false)},
-        {8, "Archives - Trend Graph Select Date", "menu8", dateButtons("View Graph", true)},
-        {9, "Skipping Habit Table", "menu9",
-         {{1011, "Bonus Numbers INCL", 7, 395, 153, 40},
-          {1012, "Bonus Numbers EXCL", 160, 395, 153, 40},
-          {1015, "Number DN", 313, 395, 106, 40},
-          {1016, "Number UP", 419, 395, 106, 40},
-          {1013, "Exit", 525, 395, 107, 40}}},
-        {10, "Random Numbers Generator", "menu0",
-         {{1019, "Generate New Random Numbers", 7, 386, 410, 50}, {1013, "Exit", 417, 386, 215, 50}}},
-        {11, "Frequency Chart", "menu_1",
-         {{1011, "Bonus# INCL", 373, 396, 95, 40},
-          {1012, "Bonus# EXCL", 468, 396, 95, 40},
-          {1017, "Exit", 563, 396, 70, 40}}},
-        {12, "Trend Graph", "menu_2",
-         {{1011, "Bonus # INCLUDED", 7, 395, 153, 40},
-          {1012, "Bonus # EXCLUDED", 160, 395, 153, 40},
-          {1015, "Number DN", 313, 395, 106, 40},
-          {1016, "Number UP", 419, 395, 106, 40},
-          {1017, "Exit", 525, 395, 107, 40}}},
-        {13, "Enter New Data", "menu_3",
-         {{1000, "Save New Data and Exit", 353, 65, 279, 80}, {1017, "Exit without Saving", 353, 356, 279, 80}},
-         MouseHandling::leftAndRight},
+        {.viewState = 0,
+         .title = "Corvessa 'Kesto 5' Lottery Analyzer",
+         .menu = "menum",
+         .buttons = {{kOpenFrequencyAnalyzer, "Frequency Analyses", 10, 260, 229, 35},
+                     {kOpenRegressionAnalyzer, "Regression Analyses", 30, 295, 229, 35},
+                     {kOpenConjunctionAnalyzer, "Conjunction Analyses", 50, 330, 229, 35},
+                     {kOpenOverdueChart, "'OVERDUE' Chart", 70, 365, 229, 35},
+                     {kOpenFrequencyChartSelectDate, "Frequency Chart", 90, 400, 229, 35},
+                     {kOpenPatterns, "Patterns", 399, 260, 229, 35},
+                     {kOpenSkippingHabitTable, "Skipping Habit Table", 379, 295, 229, 35},
+                     {kOpenTrendGraphSelectDate, "Archives and Trend Analyses", 359, 330, 229, 35},
+                     {kOpenEntrySelectDate, "Enter New or Change Old Data", 339, 365, 229, 35},
+                     {kOpenRandomGenerator, "Random Generator", 319, 400, 229, 35},
+                     {kExitProgram, "Exit Program", 259, 260, 120, 70}},
+         .mainWindow = true},
+        {.viewState = 1,
+         .title = "Frequency Analyzer",
+         .menu = "menu1",
+         .buttons = {{kIncludeBonus, "Bonus Numbers INCLUDED", 7, 395, 250, 40},
+                     {kExcludeBonus, "Bonus Numbers EXCLUDED", 257, 395, 250, 40},
+                     {kExitView, "Exit", 507, 395, 125, 40}},
+         .helpItem = kFrequencyAnalyzerHelp,
+         .opening = startOnLongestSpan},
+        {.viewState = 2,
+         .title = "Regression Analyzer",
+         .menu = "menu2",
+         .buttons = {{kIncludeBonus, "Bonus # INCLUDED", 7, 395, 153, 40},
+                     {kExcludeBonus, "Bonus # EXCLUDED", 160, 395, 153, 40},
+                     {kNumberDown, "Number DN", 313, 395, 106, 40},
+                     {kNumberUp, "Number UP", 419, 395, 106, 40},
+                     {kExitView, "Exit", 525, 395, 107, 40}},
+         .helpItem = kRegressionAnalyzerHelp,
+         .opening = startOnLongestSpan},
+        {.viewState = 3,
+         .title = "Conjunction Analyzer",
+         .menu = "menu3",
+         .buttons = {{kIncludeBonus, "Bonus # INCLUDED", 7, 395, 223, 40},
+                     {kExcludeBonus, "Bonus # EXCLUDED", 230, 395, 223, 40},
+                     {kExitView, "Exit", 453, 395, 179, 40}},
+         .mouse = MouseHandling::left,
+         .helpItem = kConjunctionAnalyzerHelp,
+         .opening = startConjunction},
+        {.viewState = 4,
+         .title = "'OVERDUE' Chart",
+         .menu = "menu4",
+         .buttons = {{kIncludeBonus, "Bonus Numbers INCLUDED", 7, 395, 250, 40},
+                     {kExcludeBonus, "Bonus Numbers EXCLUDED", 257, 395, 250, 40},
+                     {kExitView, "Exit", 507, 395, 125, 40}},
+         .helpItem = kOverdueChartHelp,
+         .opening = startOnLongestSpan},
+        {.viewState = 5,
+         .title = "Frequency Chart - Select Date",
+         .menu = "menu5",
+         .buttons = dateButtons("View Chart", true),
+         .helpItem = kFrequencyChartSelectDateHelp,
+         .opening = startOnLastDraw,
+         .dateSteps = DateSteps::history,
+         .jumpItems = true,
+         .prompt = {330, "Select End-Date for the Chart using Calendar"},
+         .followOn = 11},
+        {.viewState = 6,
+         .title = "Patterns",
+         .menu = "menu6",
+         .buttons = {{kIncludeBonus, "Bonus Numbers INCLUDED", 7, 395, 223, 40},
+                     {kExcludeBonus, "Bonus Numbers EXCLUDED", 230, 395, 223, 40},
+                     {kExitView, "Exit", 453, 395, 179, 40}},
+         .mouse = MouseHandling::left,
+         .helpItem = kPatternsHelp,
+         .opening = startPatterns,
+         .buttonRedraw = kRedrawPatterns},
+        {.viewState = 7,
+         .title = "Enter New or Change Old Data - Select Date",
+         .menu = "menu7",
+         .buttons = dateButtons("Enter/Change Data", false),
+         .helpItem = kEntrySelectDateHelp,
+         .opening = startOnNewestRow,
+         .dateSteps = DateSteps::recentRows,
+         .prompt = {350, "Please use Calendar to Select the Date"},
+         .followOn = 13},
+        {.viewState = 8,
+         .title = "Archives - Trend Graph Select Date",
+         .menu = "menu8",
+         .buttons = dateButtons("View Graph", true),
+         .helpItem = kTrendGraphSelectDateHelp,
+         .opening = startOnFirstDraw,
+         .dateSteps = DateSteps::history,
+         .jumpItems = true,
+         .prompt = {324, "Select Start-Date for the Graph using Calendar"},
+         .followOn = 12},
+        {.viewState = 9,
+         .title = "Skipping Habit Table",
+         .menu = "menu9",
+         .buttons = {{kIncludeBonus, "Bonus Numbers INCL", 7, 395, 153, 40},
+                     {kExcludeBonus, "Bonus Numbers EXCL", 160, 395, 153, 40},
+                     {kNumberDown, "Number DN", 313, 395, 106, 40},
+                     {kNumberUp, "Number UP", 419, 395, 106, 40},
+                     {kExitView, "Exit", 525, 395, 107, 40}},
+         .helpItem = kSkippingHabitTableHelp,
+         .opening = startOnLongestSpan,
+         .buttonRedraw = kRedrawSkippingTable,
+         .itemRedraw = kRedrawSkippingTable},
+        {.viewState = 10,
+         .title = "Random Numbers Generator",
+         .menu = "menu0",
+         .buttons = {{kGenerateRandomPick, "Generate New Random Numbers", 7, 386, 410, 50},
+                     {kExitView, "Exit", 417, 386, 215, 50}},
+         .helpItem = kRandomGeneratorHelp},
+        {.viewState = 11,
+         .title = "Frequency Chart",
+         .menu = "menu_1",
+         .buttons = {{kIncludeBonus, "Bonus# INCL", 373, 396, 95, 40},
+                     {kExcludeBonus, "Bonus# EXCL", 468, 396, 95, 40},
+                     {kExitFollowOnView, "Exit", 563, 396, 70, 40}},
+         .helpItem = kFrequencyChartHelp,
+         .dateView = 5},
+        {.viewState = 12,
+         .title = "Trend Graph",
+         .menu = "menu_2",
+         .buttons = {{kIncludeBonus, "Bonus # INCLUDED", 7, 395, 153, 40},
+                     {kExcludeBonus, "Bonus # EXCLUDED", 160, 395, 153, 40},
+                     {kNumberDown, "Number DN", 313, 395, 106, 40},
+                     {kNumberUp, "Number UP", 419, 395, 106, 40},
+                     {kExitFollowOnView, "Exit", 525, 395, 107, 40}},
+         .helpItem = kTrendGraphHelp,
+         .dateView = 8},
+        {.viewState = 13,
+         .title = "Enter New Data",
+         .menu = "menu_3",
+         .buttons = {{kSaveEntry, "Save New Data and Exit", 353, 65, 279, 80},
+                     {kExitFollowOnView, "Exit without Saving", 353, 356, 279, 80}},
+         .mouse = MouseHandling::leftAndRight,
+         .helpItem = kEnterNewDataHelp,
+         .opening = startEntryOfSelectedRow,
+         .dateView = 7},
     }};
 }
 
 }  // namespace
 
-const WindowSpec& windowSpecOf(int viewState) {
-    static const std::array<WindowSpec, kWindowCount> table = makeTable();
-    assert(viewState >= 0 && viewState < kWindowCount);
+const WindowLayout& windowLayoutOf(int viewState) {
+    static const std::array<WindowLayout, kWindowCount> table = makeTable();
+    if (viewState < 0 || viewState >= kWindowCount)
+        throw std::logic_error("no window of view state " + std::to_string(viewState));
     return table[static_cast<std::size_t>(viewState)];
+}
+
+const WindowLayout& dateViewLayoutOf(int viewState) {
+    const WindowLayout& window = windowLayoutOf(viewState);
+    return window.dateView != 0 ? windowLayoutOf(window.dateView) : window;
 }
 
 }  // namespace kesto5

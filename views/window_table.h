@@ -5,7 +5,10 @@
 
 namespace kesto5 {
 
-struct ButtonSpec {
+class DrawArchive;
+struct SelectionState;
+
+struct ButtonLayout {
     int id = 0;
     std::string_view text;
     int x = 0, y = 0, width = 0, height = 0;
@@ -13,19 +16,53 @@ struct ButtonSpec {
 
 enum class MouseHandling { none, left, leftAndRight };
 
-// What tells one window from another: its title, menu and buttons.
-struct WindowSpec {
+// What the date buttons and the "Go Back" and "Go Forward" items of a date view move.
+enum class DateSteps {
+    none,        // not a date view
+    history,     // dateCursor over the history records
+    recentRows,  // entryRow over the RecentDraws rows, the next draw's included; dateCursor follows
+};
+
+struct DatePrompt {
+    int x = 0;
+    std::string_view text{};
+};
+
+// One window: its title, menu and buttons, and whatever else sets it apart from the
+// others, so that the shared command handlers ask the table rather than the view state.
+struct WindowLayout {
     int viewState = 0;
     std::string_view title;
     std::string_view menu;  // menu resource name
-    std::vector<ButtonSpec> buttons;
+    std::vector<ButtonLayout> buttons;
     MouseHandling mouse = MouseHandling::none;
     bool mainWindow = false;  // only the main window has a system menu and minimize box
+    int helpItem = 0;         // the view's own help item; the main window has several
+
+    // The start values the view gives the shared state when it opens.
+    void (*opening)(const DrawArchive& archive, SelectionState& state) = nullptr;
+    // How the view shows a changed selection: by this internal command, drawn at once,
+    // or, where it is 0, by a repaint request. The first follows the bonus and number
+    // step buttons, the second the span and number items.
+    int buttonRedraw = 0;
+    int itemRedraw = 0;
+
+    // A date view: what it steps through, whether it has the jump items, its prompt,
+    // and the view it opens on top of itself (its help item is grey meanwhile).
+    DateSteps dateSteps = DateSteps::none;
+    bool jumpItems = false;
+    DatePrompt prompt{};
+    int followOn = 0;
+    // A follow-on view: the date view beneath it, which it returns to.
+    int dateView = 0;
 };
 
 inline constexpr int kWindowCount = 14;
 
 // The window of view state 0..13.
-const WindowSpec& windowSpecOf(int viewState);
+const WindowLayout& windowLayoutOf(int viewState);
+// The date view that `viewState` belongs to: a follow-on view's is the one beneath it;
+// any other window stands for itself.
+const WindowLayout& dateViewLayoutOf(int viewState);
 
 }  // namespace kesto5

@@ -70,7 +70,7 @@ bool HeadlessHost::pressButton(int id) { return topWindow() != nullptr && pressB
 
 bool HeadlessHost::pressButton(AnalysisWindow& window, int id) {
     const auto& buttons = window.layout().buttons;
-    if (std::none_of(buttons.begin(), buttons.end(), [id](const ButtonSpec& b) { return b.id == id; })) return false;
+    if (std::none_of(buttons.begin(), buttons.end(), [id](const ButtonLayout& b) { return b.id == id; })) return false;
     window.command(id);
     return true;
 }

@@ -144,7 +144,7 @@ QString titleWithMnemonic(std::string_view title, QString& taken) {
 }
 
 // The buttons top to bottom, and left to right in a row: the order Tab follows.
-std::vector<std::size_t> onScreenOrder(const std::vector<ButtonSpec>& buttons) {
+std::vector<std::size_t> onScreenOrder(const std::vector<ButtonLayout>& buttons) {
     std::vector<std::size_t> order(buttons.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
@@ -358,7 +358,7 @@ std::vector<QPushButton*> QtHost::buttons(const AnalysisWindow& window) const {
 bool QtHost::pressButton(int id) {
     if (entries_.empty()) return false;
     const Entry& top = *entries_.back();
-    const std::vector<ButtonSpec>& specs = top.window->layout().buttons;
+    const std::vector<ButtonLayout>& specs = top.window->layout().buttons;
     for (std::size_t i = 0; i < specs.size(); ++i)
         if (specs[i].id == id) {
             top.buttons[i]->click();
@@ -417,7 +417,7 @@ void QtHost::buildMenu(Entry& entry) {
 }
 
 void QtHost::buildPage(Entry& entry) {
-    const WindowSpec& windowLayout = entry.window->layout();
+    const WindowLayout& windowLayout = entry.window->layout();
     entry.page = new QWidget;
     auto* layout = new QVBoxLayout(entry.page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -435,7 +435,7 @@ void QtHost::buildPage(Entry& entry) {
     layout->addWidget(entry.canvas);
 
     AnalysisWindow* window = entry.window;
-    for (const ButtonSpec& b : windowLayout.buttons) {
+    for (const ButtonLayout& b : windowLayout.buttons) {
         auto* button = new HostButton(labelText(b.text), entry.canvas);
         button->setFont(*uiFont_);
         button->setAutoDefault(false);

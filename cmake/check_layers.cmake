@@ -1,0 +1,46 @@
+# Each folder of the program includes only itself and the folders below it. Run as a
+# script (cmake -P check_layers.cmake, with SOURCE_DIR set) or included by the build,
+# which then refuses to configure a tree where a file includes a folder above its own.
+#
+# One line per folder: the folder, then the folders it may include.
+set(KESTO5_LAYERS
+  "archive"
+  "analysis archive"
+  "store archive"
+  "graphics"
+  "resources graphics"
+  "help resources graphics"
+  "views help resources graphics store analysis archive"
+  "platform/headless views help resources graphics store analysis archive"
+  "platform"
+  "platform/qt platform views help resources graphics store analysis archive"
+)
+
+function(kesto5_check_layers source_dir)
+  set(problems "")
+  foreach(layer IN LISTS KESTO5_LAYERS)
+    string(REPLACE " " ";" layer "${layer}")
+    list(POP_FRONT layer folder)
+    file(GLOB files "${source_dir}/${folder}/*.h" "${source_dir}/${folder}/*.cpp")
+    foreach(file IN LISTS files)
+      file(STRINGS "${file}" includes REGEX "^#include \"[a-z_/]+\\.h\"")
+      foreach(line IN LISTS includes)
+        string(REGEX REPLACE "^#include \"([a-z_/]+)/[a-z_]+\\.h\".*" "\\1" included "${line}")
+        if(included STREQUAL line)
+          continue()  # a header of the same folder, without a folder name
+        endif()
+        if(NOT included STREQUAL folder AND NOT included IN_LIST layer)
+          file(RELATIVE_PATH shown "${source_dir}" "${file}")
+          string(APPEND problems "\n  ${shown}: ${line} (${folder}/ may include only: ${folder} ${layer})")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  if(problems)
+    message(FATAL_ERROR "A folder includes one above it:${problems}")
+  endif()
+endfunction()
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  kesto5_check_layers("${SOURCE_DIR}")
+endif()
