@@ -12,8 +12,8 @@
 #include "app/render_scenario.h"
 #include "archive/draw_dates.h"
 #include "resources/command_ids.h"
-#include "platform/font/builtin_glyph_source.h"
-#include "views/png_encoder.h"
+#include "graphics/builtin_glyph_source.h"
+#include "graphics/png_encoder.h"
 
 namespace kesto5 {
 

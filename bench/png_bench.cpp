@@ -6,7 +6,7 @@
 #include "app/render_scenario.h"
 #include "platform/headless/headless_host.h"
 #include "platform/qt/qt_glyph_source.h"
-#include "views/png_encoder.h"
+#include "graphics/png_encoder.h"
 
 namespace {
 

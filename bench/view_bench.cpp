@@ -8,7 +8,7 @@
 #include "platform/qt/qt_glyph_source.h"
 #include "resources/command_ids.h"
 #include "views/analysis_window.h"
-#include "views/raster_surface.h"
+#include "graphics/raster_surface.h"
 
 namespace {
 

@@ -1,6 +1,9 @@
 # Each folder of the program includes only itself and the folders below it. Run as a
 # script (cmake -P check_layers.cmake, with SOURCE_DIR set) or included by the build,
 # which then refuses to configure a tree where a file includes a folder above its own.
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.25)
+endif()
 #
 # One line per folder: the folder, then the folders it may include.
 set(KESTO5_LAYERS
@@ -12,7 +15,7 @@ set(KESTO5_LAYERS
   "help resources graphics"
   "views help resources graphics store analysis archive"
   "platform/headless views help resources graphics store analysis archive"
-  "platform"
+  "platform archive"
   "platform/qt platform views help resources graphics store analysis archive"
 )
 

@@ -1,4 +1,4 @@
-#include "resources/dialogs.h"
+#include "help/dialogs.h"
 
 #include "resources/command_ids.h"
 #include "resources/resource_name.h"

@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "views/drawing_surface.h"
+#include "graphics/drawing_surface.h"
 
 namespace kesto5 {
 

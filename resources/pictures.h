@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/drawing_surface.h"
+#include "graphics/drawing_surface.h"
 
 namespace kesto5 {
 

@@ -1,4 +1,4 @@
-#include "platform/font/builtin_glyph_source.h"
+#include "graphics/builtin_glyph_source.h"
 
 #include <gtest/gtest.h>
 

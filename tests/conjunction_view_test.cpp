@@ -13,7 +13,7 @@
 #include "test_archives.h"
 #include "views/analysis_window.h"
 #include "views/conjunction_view.h"
-#include "views/recording_surface.h"
+#include "graphics/recording_surface.h"
 
 namespace kesto5 {
 namespace {

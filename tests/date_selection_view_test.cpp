@@ -11,7 +11,7 @@
 #include "view_test_support.h"
 #include "views/analysis_window.h"
 #include "views/date_selection_view.h"
-#include "views/recording_surface.h"
+#include "graphics/recording_surface.h"
 
 namespace kesto5 {
 namespace {

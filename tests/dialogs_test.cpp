@@ -1,4 +1,4 @@
-#include "resources/dialogs.h"
+#include "help/dialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -22,7 +22,7 @@
 #include "stand_in_glyphs.h"
 #include "store/draw_store.h"
 #include "views/analysis_window.h"
-#include "views/geometry.h"
+#include "graphics/geometry.h"
 
 namespace kesto5::test {
 

@@ -8,7 +8,7 @@
 #include "view_test_support.h"
 #include "views/analysis_window.h"
 #include "views/patterns_view.h"
-#include "views/recording_surface.h"
+#include "graphics/recording_surface.h"
 
 namespace kesto5 {
 namespace {

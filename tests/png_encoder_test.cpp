@@ -1,4 +1,4 @@
-#include "views/png_encoder.h"
+#include "graphics/png_encoder.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "platform/qt/font_setup.h"
-#include "views/drawing_surface.h"
+#include "graphics/drawing_surface.h"
 
 namespace kesto5 {
 namespace {

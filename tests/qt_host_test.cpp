@@ -4,7 +4,7 @@
 
 // Before any Qt header: Qt's `slots` macro would eat a field of the archive.
 #include "resources/command_ids.h"
-#include "resources/dialogs.h"
+#include "help/dialogs.h"
 #include "resources/menus.h"
 #include "resources/pictures.h"
 #include "stand_in_glyphs.h"

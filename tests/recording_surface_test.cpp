@@ -1,4 +1,4 @@
-#include "views/recording_surface.h"
+#include "graphics/recording_surface.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "view_test_support.h"
 #include "test_archives.h"
 #include "views/analysis_window.h"
-#include "views/recording_surface.h"
+#include "graphics/recording_surface.h"
 #include "views/skipping_table_view.h"
 
 namespace kesto5 {

@@ -3,8 +3,8 @@
 #include <array>
 #include <cstdint>
 
-#include "views/drawing_surface.h"
-#include "views/glyph_source.h"
+#include "graphics/drawing_surface.h"
+#include "graphics/glyph_source.h"
 
 namespace kesto5::test {
 

@@ -15,8 +15,8 @@
 #include "view_test_support.h"
 #include "test_archives.h"
 #include "views/analysis_window.h"
-#include "views/raster_surface.h"
-#include "views/recording_surface.h"
+#include "graphics/raster_surface.h"
+#include "graphics/recording_surface.h"
 #include "views/trend_graph_view.h"
 
 namespace kesto5 {

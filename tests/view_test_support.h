@@ -9,7 +9,7 @@
 #include "platform/headless/headless_host.h"
 #include "views/analysis_window.h"
 #include "stand_in_glyphs.h"
-#include "views/recording_surface.h"
+#include "graphics/recording_surface.h"
 
 namespace kesto5::test {
 

@@ -8,7 +8,7 @@
 
 #include "platform/headless/headless_host.h"
 #include "resources/command_ids.h"
-#include "resources/dialogs.h"
+#include "help/dialogs.h"
 #include "test_archives.h"
 #include "views/analysis_window.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "resources/command_ids.h"
-#include "resources/dialogs.h"
+#include "help/dialogs.h"
 #include "resources/menus.h"
 #include "views/view_routines.h"
 

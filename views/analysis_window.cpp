@@ -8,7 +8,7 @@
 
 #include "analysis/draw_entry.h"
 #include "resources/command_ids.h"
-#include "resources/dialogs.h"
+#include "help/dialogs.h"
 #include "resources/menus.h"
 #include "store/draw_store.h"
 #include "views/draw_entry_view.h"

@@ -8,9 +8,9 @@
 #include "archive/draw_archive.h"
 #include "archive/outcome.h"
 #include "archive/selection_state.h"
-#include "platform/platform.h"
-#include "views/drawing_surface.h"
-#include "views/geometry.h"
+#include "views/platform.h"
+#include "graphics/drawing_surface.h"
+#include "graphics/geometry.h"
 #include "views/window_table.h"
 
 namespace kesto5 {

@@ -1,6 +1,6 @@
 #include "views/number_text.h"
 
-#include "views/drawing_surface.h"
+#include "graphics/drawing_surface.h"
 
 namespace kesto5 {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "views/analysis_window.h"
-#include "views/drawing_surface.h"
+#include "graphics/drawing_surface.h"
 
 namespace kesto5 {
 

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "resources/dialogs.h"
+#include "help/dialogs.h"
 #include "resources/menus.h"
 #include "views/analysis_window.h"
-#include "views/raster_surface.h"
+#include "graphics/raster_surface.h"
 
 namespace kesto5 {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
-#include "views/framebuffer.h"
-#include "views/glyph_source.h"
+#include "views/platform.h"
+#include "graphics/framebuffer.h"
+#include "graphics/glyph_source.h"
 
 namespace kesto5 {
 

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/qt/font_setup.h"
-#include "views/drawing_surface.h"
+#include "graphics/drawing_surface.h"
 
 namespace kesto5 {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "views/glyph_source.h"
+#include "graphics/glyph_source.h"
 
 namespace kesto5 {
 

@@ -1,11 +1,11 @@
 #include "platform/qt/qt_host.h"
 
 // Before any Qt header: Qt's `slots` macro would eat a field of the archive.
-#include "resources/dialogs.h"
+#include "help/dialogs.h"
 #include "resources/menus.h"
 #include "resources/pictures.h"
 #include "views/analysis_window.h"
-#include "views/raster_surface.h"
+#include "graphics/raster_surface.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,10 +4,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/platform.h"
-#include "views/framebuffer.h"
-#include "views/geometry.h"
-#include "views/glyph_source.h"
+#include "views/platform.h"
+#include "graphics/framebuffer.h"
+#include "graphics/geometry.h"
+#include "graphics/glyph_source.h"
 
 class QAction;
 class QObject;

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "views/drawing_surface.h"
+#include "graphics/drawing_surface.h"
 
 namespace kesto5 {
 

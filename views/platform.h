@@ -3,8 +3,8 @@
 #include <functional>
 #include <string_view>
 
-#include "views/drawing_surface.h"
-#include "views/geometry.h"
+#include "graphics/drawing_surface.h"
+#include "graphics/geometry.h"
 
 namespace kesto5 {
 

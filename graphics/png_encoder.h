@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "views/framebuffer.h"
+#include "graphics/framebuffer.h"
 
 namespace kesto5 {
 

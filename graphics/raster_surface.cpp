@@ -1,4 +1,4 @@
-#include "views/raster_surface.h"
+#include "graphics/raster_surface.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "views/colour.h"
-#include "views/geometry.h"
+#include "graphics/colour.h"
+#include "graphics/geometry.h"
 
 namespace kesto5 {
 

@@ -1,4 +1,4 @@
-#include "views/glyph_source.h"
+#include "graphics/glyph_source.h"
 
 namespace kesto5 {
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "views/drawing_surface.h"
-#include "views/framebuffer.h"
-#include "views/geometry.h"
-#include "views/glyph_source.h"
+#include "graphics/drawing_surface.h"
+#include "graphics/framebuffer.h"
+#include "graphics/geometry.h"
+#include "graphics/glyph_source.h"
 
 namespace kesto5 {
 

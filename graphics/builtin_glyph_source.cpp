@@ -1,8 +1,8 @@
-#include "platform/font/builtin_glyph_source.h"
+#include "graphics/builtin_glyph_source.h"
 
 #include <cstddef>
 
-#include "platform/font/builtin_glyph_table.h"
+#include "graphics/builtin_glyph_table.h"
 
 namespace kesto5 {
 

@@ -1,4 +1,4 @@
-#include "views/framebuffer.h"
+#include "graphics/framebuffer.h"
 
 #include <algorithm>
 #include <cstddef>

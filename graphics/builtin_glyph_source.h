@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "views/glyph_source.h"
+#include "graphics/glyph_source.h"
 
 namespace kesto5 {
 

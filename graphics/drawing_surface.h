@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "views/colour.h"
+#include "graphics/colour.h"
 
 namespace kesto5 {
 
