@@ -10,7 +10,6 @@
 #include "resources/command_ids.h"
 #include "help/dialogs.h"
 #include "resources/menus.h"
-#include "views/view_routines.h"
 
 namespace kesto5 {
 namespace {
@@ -47,7 +46,7 @@ TEST(WindowTable, RowsAgreeWithEachOtherAndWithTheirMenus) {
         for (int redraw : {w.buttonRedraw, w.itemRedraw}) {
             if (redraw == 0) continue;
             EXPECT_TRUE(kInternalCommands.holds(redraw)) << redraw;
-            EXPECT_NE(viewRoutinesOf(v).internalDraw, nullptr);
+            EXPECT_NE(windowLayoutOf(v).internalDraw, nullptr);
         }
     }
 }

@@ -12,7 +12,6 @@
 #include "resources/menus.h"
 #include "store/draw_store.h"
 #include "views/draw_entry_view.h"
-#include "views/view_routines.h"
 
 namespace kesto5 {
 
@@ -225,7 +224,7 @@ void chooseNumber(Session& session, AnalysisWindow&, int id) {
 // Internal commands reach the main window, which hands them to the open view.
 void internalCommand(Session& session, AnalysisWindow&, int id) {
     AnalysisWindow& view = session.topWindow();
-    const ViewRoutines& r = viewRoutinesOf(view.viewState());
+    const WindowLayout& r = view.layout();
     if (r.internalDraw == nullptr) return;
     session.platform().drawNow(view, [&](DrawingSurface& surface) { r.internalDraw(session, view, id, surface); });
 }
@@ -294,11 +293,11 @@ void AnalysisWindow::mouseDown(int x, int y, bool rightButton) {
     // A covered date view's follow-on view takes the input; this window only answers
     // while it is the open one.
     if (&session_.topWindow() != this) return;
-    if (const auto handler = viewRoutinesOf(viewState()).mouseDown) handler(session_, *this, x, y, rightButton);
+    if (const auto handler = layout_.mouseDown) handler(session_, *this, x, y, rightButton);
 }
 
 void AnalysisWindow::paint(DrawingSurface& surface, const Rect&) {
-    if (const auto routine = viewRoutinesOf(viewState()).paint) routine(session_, *this, surface);
+    if (const auto routine = layout_.paint) routine(session_, *this, surface);
 }
 
 // ---- Session ---------------------------------------------------------------------

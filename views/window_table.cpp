@@ -8,6 +8,18 @@
 #include "archive/draw_archive.h"
 #include "archive/selection_state.h"
 #include "resources/command_ids.h"
+#include "views/conjunction_view.h"
+#include "views/date_selection_view.h"
+#include "views/draw_entry_view.h"
+#include "views/frequency_analyzer_view.h"
+#include "views/frequency_chart_view.h"
+#include "views/main_window_view.h"
+#include "views/overdue_chart_view.h"
+#include "views/patterns_view.h"
+#include "views/random_generator_view.h"
+#include "views/regression_view.h"
+#include "views/skipping_table_view.h"
+#include "views/trend_graph_view.h"
 
 namespace kesto5 {
 
@@ -86,7 +98,8 @@ std::array<WindowLayout, kWindowCount> makeTable() {
                      {kOpenEntrySelectDate, "Enter New or Change Old Data", 339, 365, 229, 35},
                      {kOpenRandomGenerator, "Random Generator", 319, 400, 229, 35},
                      {kExitProgram, "Exit Program", 259, 260, 120, 70}},
-         .mainWindow = true},
+         .mainWindow = true,
+         .paint = paintMainWindow},
         {.viewState = 1,
          .title = "Frequency Analyzer",
          .menu = "menu1",
@@ -94,7 +107,8 @@ std::array<WindowLayout, kWindowCount> makeTable() {
                      {kExcludeBonus, "Bonus Numbers EXCLUDED", 257, 395, 250, 40},
                      {kExitView, "Exit", 507, 395, 125, 40}},
          .helpItem = kFrequencyAnalyzerHelp,
-         .opening = startOnLongestSpan},
+         .opening = startOnLongestSpan,
+         .paint = paintFrequencyAnalyzer},
         {.viewState = 2,
          .title = "Regression Analyzer",
          .menu = "menu2",
@@ -104,7 +118,8 @@ std::array<WindowLayout, kWindowCount> makeTable() {
                      {kNumberUp, "Number UP", 419, 395, 106, 40},
                      {kExitView, "Exit", 525, 395, 107, 40}},
          .helpItem = kRegressionAnalyzerHelp,
-         .opening = startOnLongestSpan},
+         .opening = startOnLongestSpan,
+         .paint = paintRegressionAnalyzer},
         {.viewState = 3,
          .title = "Conjunction Analyzer",
          .menu = "menu3",
@@ -113,7 +128,9 @@ std::array<WindowLayout, kWindowCount> makeTable() {
                      {kExitView, "Exit", 453, 395, 179, 40}},
          .mouse = MouseHandling::left,
          .helpItem = kConjunctionAnalyzerHelp,
-         .opening = startConjunction},
+         .opening = startConjunction,
+         .paint = paintConjunctionAnalyzer,
+         .mouseDown = conjunctionMouseDown},
         {.viewState = 4,
          .title = "'OVERDUE' Chart",
          .menu = "menu4",
@@ -121,7 +138,8 @@ std::array<WindowLayout, kWindowCount> makeTable() {
                      {kExcludeBonus, "Bonus Numbers EXCLUDED", 257, 395, 250, 40},
                      {kExitView, "Exit", 507, 395, 125, 40}},
          .helpItem = kOverdueChartHelp,
-         .opening = startOnLongestSpan},
+         .opening = startOnLongestSpan,
+         .paint = paintOverdueChart},
         {.viewState = 5,
          .title = "Frequency Chart - Select Date",
          .menu = "menu5",
@@ -131,7 +149,9 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .dateSteps = DateSteps::history,
          .jumpItems = true,
          .prompt = {330, "Select End-Date for the Chart using Calendar"},
-         .followOn = 11},
+         .followOn = 11,
+         .paint = paintDateSelection,
+         .internalDraw = dateSelectionInternalDraw},
         {.viewState = 6,
          .title = "Patterns",
          .menu = "menu6",
@@ -141,7 +161,10 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .mouse = MouseHandling::left,
          .helpItem = kPatternsHelp,
          .opening = startPatterns,
-         .buttonRedraw = kRedrawPatterns},
+         .buttonRedraw = kRedrawPatterns,
+         .paint = paintPatterns,
+         .mouseDown = patternsMouseDown,
+         .internalDraw = patternsInternalDraw},
         {.viewState = 7,
          .title = "Enter New or Change Old Data - Select Date",
          .menu = "menu7",
@@ -150,7 +173,9 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .opening = startOnNewestRow,
          .dateSteps = DateSteps::recentRows,
          .prompt = {350, "Please use Calendar to Select the Date"},
-         .followOn = 13},
+         .followOn = 13,
+         .paint = paintDateSelection,
+         .internalDraw = dateSelectionInternalDraw},
         {.viewState = 8,
          .title = "Archives - Trend Graph Select Date",
          .menu = "menu8",
@@ -160,7 +185,9 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .dateSteps = DateSteps::history,
          .jumpItems = true,
          .prompt = {324, "Select Start-Date for the Graph using Calendar"},
-         .followOn = 12},
+         .followOn = 12,
+         .paint = paintDateSelection,
+         .internalDraw = dateSelectionInternalDraw},
         {.viewState = 9,
          .title = "Skipping Habit Table",
          .menu = "menu9",
@@ -172,13 +199,16 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .helpItem = kSkippingHabitTableHelp,
          .opening = startOnLongestSpan,
          .buttonRedraw = kRedrawSkippingTable,
-         .itemRedraw = kRedrawSkippingTable},
+         .itemRedraw = kRedrawSkippingTable,
+         .paint = paintSkippingTable,
+         .internalDraw = skippingTableInternalDraw},
         {.viewState = 10,
          .title = "Random Numbers Generator",
          .menu = "menu0",
          .buttons = {{kGenerateRandomPick, "Generate New Random Numbers", 7, 386, 410, 50},
                      {kExitView, "Exit", 417, 386, 215, 50}},
-         .helpItem = kRandomGeneratorHelp},
+         .helpItem = kRandomGeneratorHelp,
+         .paint = paintRandomGenerator},
         {.viewState = 11,
          .title = "Frequency Chart",
          .menu = "menu_1",
@@ -186,7 +216,8 @@ std::array<WindowLayout, kWindowCount> makeTable() {
                      {kExcludeBonus, "Bonus# EXCL", 468, 396, 95, 40},
                      {kExitFollowOnView, "Exit", 563, 396, 70, 40}},
          .helpItem = kFrequencyChartHelp,
-         .dateView = 5},
+         .dateView = 5,
+         .paint = paintFrequencyChart},
         {.viewState = 12,
          .title = "Trend Graph",
          .menu = "menu_2",
@@ -196,7 +227,8 @@ std::array<WindowLayout, kWindowCount> makeTable() {
                      {kNumberUp, "Number UP", 419, 395, 106, 40},
                      {kExitFollowOnView, "Exit", 525, 395, 107, 40}},
          .helpItem = kTrendGraphHelp,
-         .dateView = 8},
+         .dateView = 8,
+         .paint = paintTrendGraph},
         {.viewState = 13,
          .title = "Enter New Data",
          .menu = "menu_3",
@@ -205,7 +237,10 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .mouse = MouseHandling::leftAndRight,
          .helpItem = kEnterNewDataHelp,
          .opening = startEntryOfSelectedRow,
-         .dateView = 7},
+         .dateView = 7,
+         .paint = paintDrawEntry,
+         .mouseDown = drawEntryMouseDown,
+         .internalDraw = drawEntryInternalDraw},
     }};
 }
 

@@ -5,7 +5,10 @@
 
 namespace kesto5 {
 
+class AnalysisWindow;
 class DrawArchive;
+class DrawingSurface;
+class Session;
 struct SelectionState;
 
 struct ButtonLayout {
@@ -55,6 +58,13 @@ struct WindowLayout {
     int followOn = 0;
     // A follow-on view: the date view beneath it, which it returns to.
     int dateView = 0;
+
+    // What the view draws, how it answers the mouse, and how it draws the internal
+    // drawing commands, at once, on a surface over its whole client area. Null where the
+    // view has none.
+    void (*paint)(Session& session, AnalysisWindow& window, DrawingSurface& surface) = nullptr;
+    void (*mouseDown)(Session& session, AnalysisWindow& window, int x, int y, bool rightButton) = nullptr;
+    void (*internalDraw)(Session& session, AnalysisWindow& window, int commandId, DrawingSurface& surface) = nullptr;
 };
 
 inline constexpr int kWindowCount = 14;
