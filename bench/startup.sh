@@ -38,7 +38,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 kesto5=$build/kesto5
 
-# The commands read a store of their own, never the user's. The import adds one new draw
+# The commands read a store of their own, never the user's: report, export and render
+# an empty one (no file), report-saved one that holds a draw. The import adds one new draw
 # to a store that holds one, put back before each run, on a memory file system where
 # there is one: its fsync is what a disk makes it cost, not the program.
 store=$work/store
@@ -55,6 +56,7 @@ cases=(
   "noop|||$build/kesto5_noop|true"
   "qt-noop|||$build/kesto5_qt_noop|true"
   "report|noop|2|$kesto5 report frequency --data-dir $store|true"
+  "report-saved|noop|2|$kesto5 report frequency --data-dir $template|true"
   "export|noop|2|$kesto5 export --data-dir $store|true"
   "import|noop|2|$kesto5 import $work/one.csv --data-dir $imported|cp -rT $template $imported"
   "render|qt-noop|1.3|$kesto5 render trend --output $work/trend.png --data-dir $store|true"
@@ -80,19 +82,19 @@ while IFS=, read -r name _ _ med _; do
   median[$name]=$med
 done <"$work/times.csv"
 
-printf '%-8s %10s %10s %8s %6s\n' command median floor ratio goal
+printf '%-13s %10s %10s %8s %6s\n' command median floor ratio goal
 missed=0
 for c in "${cases[@]}"; do
   IFS='|' read -r name floor goal _ _ <<<"$c"
   if [ -z "$floor" ]; then
-    printf '%-8s %8.2fms\n' "$name" "$(awk -v s="${median[$name]}" 'BEGIN { print s * 1000 }')"
+    printf '%-13s %8.2fms\n' "$name" "$(awk -v s="${median[$name]}" 'BEGIN { print s * 1000 }')"
     continue
   fi
   line=$(awk -v s="${median[$name]}" -v f="${median[$floor]}" -v g="$goal" 'BEGIN {
     r = s / f
     printf "%8.2fms %8.2fms %7.2fx %5sx %s", s * 1000, f * 1000, r, g, (r <= g ? "ok" : "MISSED")
   }')
-  printf '%-8s %s (%s)\n' "$name" "$line" "$floor"
+  printf '%-13s %s (%s)\n' "$name" "$line" "$floor"
   case $line in *MISSED) missed=1 ;; esac
 done
 echo "median of $runs runs after $warmup warm-up runs each"
