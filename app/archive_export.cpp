@@ -7,12 +7,6 @@
 
 namespace kesto5 {
 
-std::string isoDate(const DrawDate& date) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", date.year, date.month, date.day);
-    return text;
-}
-
 std::string archiveCsv(const DrawArchive& archive) {
     // Written digit by digit: the export is the whole of what the command does, and
     // stream formatting would be most of its time.

@@ -9,9 +9,6 @@
 
 namespace kesto5 {
 
-// "1995-09-17".
-std::string isoDate(const DrawDate& date);
-
 // The header line, then one line per history record in date order, cells as stored.
 std::string archiveCsv(const DrawArchive& archive);
 void writeArchiveCsv(const DrawArchive& archive, std::ostream& out);

@@ -33,13 +33,10 @@ std::optional<std::chrono::year_month_day> parseIsoDate(std::string_view text) {
 std::optional<int> historyIndexOfIsoDate(std::string_view text, int first, int last) {
     const std::optional<std::chrono::year_month_day> date = parseIsoDate(text);
     if (!date) return std::nullopt;
-    const std::chrono::year_month_day origin{std::chrono::year{firstDrawDate.year},
-                                             std::chrono::month{static_cast<unsigned>(firstDrawDate.month)},
-                                             std::chrono::day{static_cast<unsigned>(firstDrawDate.day)}};
-    const long index = (std::chrono::sys_days{*date} - std::chrono::sys_days{origin}).count();
-    // The day count must land on the draw of that very date.
-    if (index < first || index > last || isoDate(drawDateOf(static_cast<int>(index))) != text) return std::nullopt;
-    return static_cast<int>(index);
+    const std::optional<long> index = dayIndexOfDate(static_cast<int>(date->year()), static_cast<int>(unsigned{date->month()}),
+                                                     static_cast<int>(unsigned{date->day()}));
+    if (!index || *index < first || *index > last) return std::nullopt;
+    return static_cast<int>(*index);
 }
 
 Outcome<int> numberOption(std::string_view option, const std::string& value, int low, int high,
@@ -62,7 +59,7 @@ Outcome<int> drawDateOption(std::string_view option, const std::string& value, i
         return Failure{std::string(option) + ": " + quoted(value) + " is not a calendar date in the form YYYY-MM-DD"};
     if (const std::optional<int> index = historyIndexOfIsoDate(value, first, last)) return *index;
     return Failure{std::string(option) + ": " + shownText(value) + " is not a selectable draw" + std::string(context) +
-                   "; allowed: " + isoDate(drawDateOf(first)) + " to " + isoDate(drawDateOf(last))};
+                   "; allowed: " + formatIsoDate(drawDateOf(first)) + " to " + formatIsoDate(drawDateOf(last))};
 }
 
 }  // namespace kesto5

@@ -52,8 +52,8 @@ std::string spanText(const DrawArchive& archive, int window) {
 }
 
 void writeArchiveLine(const DrawArchive& archive, std::ostream& out) {
-    out << "Archive: " << archive.drawCount() << " draws, " << isoDate(drawDateOf(0)) << " to "
-        << isoDate(drawDateOf(archive.drawCount() - 1)) << "\n\n";
+    out << "Archive: " << archive.drawCount() << " draws, " << formatIsoDate(drawDateOf(0)) << " to "
+        << formatIsoDate(drawDateOf(archive.drawCount() - 1)) << "\n\n";
 }
 
 const AnalysisInfo& infoOf(Analysis analysis) {
@@ -76,7 +76,7 @@ Question questionOf(const ReportRequest& request) {
     Question q{info.name, {}, request.bonusCount == kBonusIncluded ? "included" : "excluded", {}, {}};
     if (info.maxWindow != 0) q.window = request.window;
     if (info.usesNumber) q.number = request.testedNumber;
-    if (info.usesDate) q.date = isoDate(drawDateOf(request.dateCursor));
+    if (info.usesDate) q.date = formatIsoDate(drawDateOf(request.dateCursor));
     return q;
 }
 
@@ -324,7 +324,7 @@ void trendReport(const DrawArchive& archive, const ReportRequest& request, std::
             continue;
         }
         const int record = start + static_cast<int>(k) - 1;
-        out << printed("%6d  %s  %3d  %3d\n", record, isoDate(drawDateOf(record)).c_str(), p.x, p.y);
+        out << printed("%6d  %s  %3d  %3d\n", record, formatIsoDate(drawDateOf(record)).c_str(), p.x, p.y);
     }
 }
 

@@ -82,7 +82,7 @@ Json parseJson(const std::string& text) {
 
 // ---- Running the command line ----
 
-std::string isoDateText(int historyIndex) { return isoDate(drawDateOf(historyIndex)); }
+std::string isoDateText(int historyIndex) { return formatIsoDate(drawDateOf(historyIndex)); }
 
 struct CliResult {
     int code;

@@ -40,7 +40,7 @@ std::vector<std::string> linesOf(const std::string& text) {
 
 // A CSV line of the history record `index` holding `draw`.
 std::string csvLine(int index, const Draw& draw) {
-    std::string line = isoDate(drawDateOf(index));
+    std::string line = formatIsoDate(drawDateOf(index));
     for (const std::uint8_t cell : draw.cells) line += "," + std::to_string(cell);
     return line;
 }
@@ -107,7 +107,7 @@ TEST_F(SavedDraws, EveryReportCoversTheLongerHistory) {
     std::vector<Draw> history = DrawArchive::builtIn().history();
     history.insert(history.end(), added.begin(), added.end());
     const DrawArchive longer = DrawArchive::fromHistory(history);
-    const std::string lastDate = isoDate(drawDateOf(longer.drawCount() - 1));
+    const std::string lastDate = formatIsoDate(drawDateOf(longer.drawCount() - 1));
     const std::vector<std::vector<std::string>> reports = {
         {"report", "frequency", "--window", "5", "--json"},
         {"report", "regression", "--number", "7", "--json"},
@@ -131,7 +131,7 @@ TEST_F(SavedDraws, EveryReportCoversTheLongerHistory) {
 TEST_F(SavedDraws, ImportOfBadRowsStoresNothing) {
     const int first = DrawArchive::builtIn().drawCount();
     std::string file = csvOf(newDraws(2), first);
-    file += isoDate(drawDateOf(first + 3)) + ",1,2,3,4,5,6\n";  // a day left out
+    file += formatIsoDate(drawDateOf(first + 3)) + ",1,2,3,4,5,6\n";  // a day left out
     file += "1997-02-30,1,2,3,4,5,6\n";
     file += "1997-03-0\xff,1,2,3,4,5,6\n";
     const Result r = run(with({"import", "-"}), file);
@@ -147,7 +147,7 @@ TEST_F(SavedDraws, ImportOfBadRowsStoresNothing) {
 
     // A row that differs from one of the last 312 draws needs --replace.
     const Draw last = DrawArchive::builtIn().historyDraw(first - 1);
-    const std::string changed = "date,n1,n2,n3,n4,n5,bonus\n" + isoDate(drawDateOf(first - 1)) + ",1,2,3,4,5," +
+    const std::string changed = "date,n1,n2,n3,n4,n5,bonus\n" + formatIsoDate(drawDateOf(first - 1)) + ",1,2,3,4,5," +
                                 std::to_string(last.cell(6) == 6 ? 7 : 6) + "\n";
     EXPECT_EQ(run(with({"import", "-"}), changed).code, kExitUsage);
     const Result replaced = run(with({"import", "-", "--replace"}), changed);
