@@ -358,9 +358,9 @@ std::vector<QPushButton*> QtHost::buttons(const AnalysisWindow& window) const {
 bool QtHost::pressButton(int id) {
     if (entries_.empty()) return false;
     const Entry& top = *entries_.back();
-    const std::vector<ButtonLayout>& specs = top.window->layout().buttons;
-    for (std::size_t i = 0; i < specs.size(); ++i)
-        if (specs[i].id == id) {
+    const std::vector<ButtonLayout>& layouts = top.window->layout().buttons;
+    for (std::size_t i = 0; i < layouts.size(); ++i)
+        if (layouts[i].id == id) {
             top.buttons[i]->click();
             return true;
         }
