@@ -27,6 +27,11 @@ constexpr Rect intersect(const Rect& a, const Rect& b) {
     return r;
 }
 
+// `r` in device pixels of a picture drawn `scale` times the client size.
+constexpr Rect scaled(const Rect& r, int scale) {
+    return Rect{r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
+}
+
 constexpr Rect unite(const Rect& a, const Rect& b) {
     if (a.empty()) return b;
     if (b.empty()) return a;
