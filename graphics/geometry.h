@@ -3,6 +3,9 @@
 namespace kesto5 {
 
 inline constexpr int kClientWidth = 638;
+// Pictures are drawn at a whole scale of the client area, 1 .. kMaxScale device pixels
+// a client pixel each way.
+inline constexpr int kMaxScale = 3;
 inline constexpr int kClientHeight = 440;
 
 // A rectangle of client pixels; right and bottom are excluded.

@@ -12,7 +12,6 @@ namespace kesto5 {
 namespace {
 
 constexpr int kCoordinateLimit = 32767;
-constexpr int kMaxScale = 3;
 constexpr int kDotPeriod = 2;
 constexpr int kDashOn = 18;
 constexpr int kDashPeriod = 24;  // a multiple of the dot period, so one phase serves both
