@@ -167,6 +167,16 @@ QImage imageOf(const Picture& picture) {
     return image;
 }
 
+// The picture as drawn for `scale` device pixels a pixel, marked so that Qt shows it at
+// the picture's own size in logical pixels.
+QPixmap pixmapOf(const Picture& picture, int scale) {
+    const std::size_t k = static_cast<std::size_t>(scale - 2);
+    const bool drawn = scale >= 2 && k < picture.larger.size();
+    QPixmap pixmap = QPixmap::fromImage(imageOf(drawn ? picture.larger[k] : picture));
+    if (drawn) pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}
+
 int mulDiv(int value, int numerator, int denominator) {
     return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
 }
@@ -295,7 +305,9 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     QApplication::setFont(*uiFont_);
     for (const char* widgetClass : {"QMenuBar", "QMenu", "QPushButton", "QLabel", "QDialog"})
         QApplication::setFont(*uiFont_, widgetClass);
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(imageOf(programIcon()))));
+    QIcon icon;
+    for (int s = 1; s <= kMaxScale; ++s) icon.addPixmap(pixmapOf(programIcon(), s));
+    QApplication::setWindowIcon(icon);
     // The program ends through quit(), never behind the session's back.
     app_.setQuitOnLastWindowClosed(false);
 
@@ -622,7 +634,7 @@ QDialog* QtHost::buildDialog(const DialogResource& resource, QWidget* owner) con
             }
             case DialogItem::Kind::icon: {
                 auto* icon = new QLabel(dialog);
-                icon->setPixmap(QPixmap::fromImage(imageOf(programIcon())));
+                icon->setPixmap(pixmapOf(programIcon(), scale_));
                 icon->setGeometry(r.x(), r.y(), kIconSize, kIconSize);
                 break;
             }
