@@ -50,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Status loaded = store.loadInto(archive);
     if (loaded.ok()) {
         check(archive.drawCount() >= base.drawCount());
-        DrawArchive again;
-        check(DrawArchive::fromBytes(archive.toBytes(), again));
+        check(DrawArchive::fromBytes(archive.toBytes()).ok());
         for (int i = 0; i < archive.drawCount(); ++i) check(isValidDraw(archive.historyDraw(i)));
     } else {
         check(loaded.error().starts_with(store.path() + ": "));
