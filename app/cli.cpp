@@ -78,6 +78,9 @@ constexpr Option kRenderOptions[] = {
      "0..999999: the time of day the random pick is made from, in\n"
      "hundredths of a second, so that a pick can be made again\n"
      "(default the time now)"},
+    {"--scale", "N",
+     "1..3: draw at N times the size, 1276 x 880 for 2, with the font\n"
+     "and the pictures drawn for that size (default 1; not with --frame)"},
     {"--frame", "",
      "the whole window, 640 x 480, from the real window's widgets: menu\n"
      "bar, buttons and drawing area; without it the drawing area alone"},
@@ -122,8 +125,8 @@ std::string reportDetails() {
 std::string renderDetails() {
     return "The view is reached as a user would reach it: its main-window button, then the\n"
            "date, the number, the span and the bonus through its own buttons and menus,\n"
-           "then the clicks. The picture is the 638 x 440 drawing area of the window, or with\n"
-           "--frame the whole 640 x 480 window.\n";
+           "then the clicks. The picture is the 638 x 440 drawing area of the window (N times\n"
+           "as wide and high with --scale N), or with --frame the whole 640 x 480 window.\n";
 }
 
 constexpr Subcommand kExport{"export", "", false,

@@ -71,12 +71,11 @@ QImage framed(const QWidget& frame, const QImage& client) {
 Outcome<QImage> renderFramed(const DrawArchive& archive, const RenderRequest& request, const TimeOfDay& startTime) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app == nullptr) throw std::logic_error("a framed picture needs a QApplication");
-    std::string fontError;
-    const std::unique_ptr<QtGlyphSource> glyphs = QtGlyphSource::load(&fontError);
-    if (!glyphs) return Failure{fontError};
+    const Outcome<std::unique_ptr<QtGlyphSource>> glyphs = QtGlyphSource::load();
+    if (!glyphs) return Failure{glyphs.error()};
 
     DrawArchive ownArchive = archive;  // a draw entered on the way must not reach the caller's
-    QtHost host(*app, *glyphs);
+    QtHost host(*app, **glyphs);
     // No step on the way opens a dialog; should one, it must not wait for a user.
     host.setDialogObserver([](const DialogResource&, QDialog&) {});
     Session session(host, ownArchive, startTime);

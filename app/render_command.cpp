@@ -23,6 +23,7 @@ struct RenderArguments {
     RenderRequest request;
     std::string output;
     std::optional<unsigned long long> seed;
+    int scale = 1;
     bool frame = false;
 };
 
@@ -90,6 +91,7 @@ Outcome<RenderArguments> renderArgumentsOf(const DrawArchive& archive, const Par
         return drawDateOption("--date", v, firstDate, lastDate, " of the " + viewName + " view");
     }, r.request.dateCursor);
     take("--seed", [](const std::string& v) { return numberOption("--seed", v, 0, 999999); }, r.seed);
+    take("--scale", [](const std::string& v) { return numberOption("--scale", v, 1, kMaxScale); }, r.scale);
     if (!status) return Failure{status.error()};
     for (const std::string& value : parsed.all("--click")) {
         const Outcome<RenderClick> click = clickOf(value);
@@ -100,6 +102,8 @@ Outcome<RenderArguments> renderArgumentsOf(const DrawArchive& archive, const Par
     if (output == nullptr) return Failure{"render needs --output FILE.png"};
     r.output = *output;
     r.frame = parsed.has("--frame");
+    // The framed picture is the real widgets at one device pixel a pixel.
+    if (r.frame && r.scale != 1) return Failure{"--scale: --frame draws the window at scale 1 only"};
     return r;
 }
 
@@ -129,7 +133,7 @@ int runRender(const DrawArchive& archive, const ParsedArguments& arguments, std:
         }
     } else {
         // The font as it was drawn at build time: a picture needs neither a screen nor Qt.
-        const BuiltInGlyphSource glyphs;
+        const BuiltInGlyphSource glyphs(parsed.scale);
         HeadlessHost host(glyphs);
         DrawArchive shown = archive;
         Session session(host, shown, time);

@@ -75,12 +75,13 @@ int runApplication(const char* programName, const WindowOptions& options) {
     QApplication::setApplicationName("CV");
     // Ties the window to its desktop entry, for the icon and name a desktop shows.
     QGuiApplication::setDesktopFileName("io.github.kesto5.Kesto5Analyzer");
-    std::string fontError;
-    const std::unique_ptr<QtGlyphSource> glyphs = QtGlyphSource::load(&fontError);
-    if (!glyphs) {
-        tell(fontError);
+    // The canvas is drawn at the screen's whole scale, with the font drawn for it.
+    const Outcome<std::unique_ptr<QtGlyphSource>> loadedGlyphs = QtGlyphSource::load(QtHost::screenScale());
+    if (!loadedGlyphs) {
+        tell(loadedGlyphs.error());
         return 1;
     }
+    const QtGlyphSource& glyphs = **loadedGlyphs;
 
     // The saved draws are laid over the built-in ones. A store that cannot be read is
     // told (here and in a message box), left alone, and saving is off for the run.
@@ -99,7 +100,7 @@ int runApplication(const char* programName, const WindowOptions& options) {
         if (!loaded) tell(loaded.error());
     }
 
-    QtHost host(app, *glyphs);
+    QtHost host(app, glyphs);
     std::unique_ptr<RaiseListener> listener;
     if (lock) {
         Outcome<std::unique_ptr<RaiseListener>> listening =

@@ -14,7 +14,7 @@ using namespace kesto5;
 
 // The PNG of a view as `kesto5 render` writes it.
 void encodeView(benchmark::State& state, const char* name) {
-    static const std::unique_ptr<QtGlyphSource> glyphs = QtGlyphSource::load();
+    static const std::unique_ptr<QtGlyphSource> glyphs = std::move(*QtGlyphSource::load());
     DrawArchive archive = DrawArchive::builtIn();
     HeadlessHost host(*glyphs);
     Session session(host, archive, TimeOfDay{12, 0, 0, 0});

@@ -15,7 +15,7 @@ namespace {
 using namespace kesto5;
 
 const GlyphSource& realFont() {
-    static const std::unique_ptr<QtGlyphSource> glyphs = QtGlyphSource::load();
+    static const std::unique_ptr<QtGlyphSource> glyphs = std::move(*QtGlyphSource::load());
     return *glyphs;
 }
 

@@ -7,15 +7,18 @@
 namespace kesto5 {
 
 // The program's text font as it was drawn when the program was built (see
-// QtGlyphSource), so that a picture can be drawn without loading any font.
+// QtGlyphSource), at each scale 1 .. kMaxScale, so that a picture can be drawn without
+// loading any font.
 class BuiltInGlyphSource : public GlyphSource {
 public:
-    BuiltInGlyphSource();
+    explicit BuiltInGlyphSource(int scale = 1);
 
+    int scale() const override { return scale_; }
     int cellHeight() const override;
     const Glyph& glyph(std::uint8_t byte) const override { return glyphs_[byte]; }
 
 private:
+    int scale_;
     std::array<Glyph, 256> glyphs_{};
 };
 

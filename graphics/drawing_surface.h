@@ -25,6 +25,9 @@ struct Picture {
     int height = 0;
     std::vector<Colour> pixels;
     std::vector<bool> clear{};
+    // The picture drawn afresh at 2, 3 ... times its size (larger[k] at k + 2 times), for
+    // surfaces of that scale; a scale without one shows each pixel as a square.
+    std::vector<Picture> larger{};
 };
 
 // Text is a byte string: ASCII and Latin-1, plus kFigureSpace, a blank exactly as wide

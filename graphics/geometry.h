@@ -3,6 +3,9 @@
 namespace kesto5 {
 
 inline constexpr int kClientWidth = 638;
+// Pictures are drawn at a whole scale of the client area, 1 .. kMaxScale device pixels
+// a client pixel each way.
+inline constexpr int kMaxScale = 3;
 inline constexpr int kClientHeight = 440;
 
 // A rectangle of client pixels; right and bottom are excluded.
@@ -25,6 +28,11 @@ constexpr Rect intersect(const Rect& a, const Rect& b) {
            a.bottom < b.bottom ? a.bottom : b.bottom};
     if (r.empty()) r = Rect{};
     return r;
+}
+
+// `r` in device pixels of a picture drawn `scale` times the client size.
+constexpr Rect scaled(const Rect& r, int scale) {
+    return Rect{r.left * scale, r.top * scale, r.right * scale, r.bottom * scale};
 }
 
 constexpr Rect unite(const Rect& a, const Rect& b) {

@@ -17,6 +17,9 @@ struct Glyph {
 class GlyphSource {
 public:
     virtual ~GlyphSource() = default;
+    // Device pixels per client pixel that the glyphs are drawn for; cell heights and
+    // advances are in device pixels.
+    virtual int scale() const { return 1; }
     virtual int cellHeight() const = 0;
     // The glyph of a text byte (see kFigureSpace in drawing_surface.h).
     virtual const Glyph& glyph(std::uint8_t byte) const = 0;

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <stdexcept>
+#include <string>
 
 namespace kesto5 {
 
@@ -19,23 +21,35 @@ __extension__ typedef __int128 Wide;
 
 int saturate(int v) { return std::clamp(v, -kCoordinateLimit, kCoordinateLimit); }
 
-bool patternInk(PenStyle style, int phase) {
+// Division rounding toward minus and plus infinity.
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0); }
+std::int64_t ceilDiv(std::int64_t a, std::int64_t b) { return -floorDiv(-a, b); }
+
+// `phase` counts device steps; at scale s every part of a pattern is s steps long.
+bool patternInk(PenStyle style, int phase, int scale) {
     switch (style) {
-        case PenStyle::dot: return phase % kDotPeriod == 0;
-        case PenStyle::dash: return phase < kDashOn;
+        case PenStyle::dot: return (phase / scale) % kDotPeriod == 0;
+        case PenStyle::dash: return phase < kDashOn * scale;
         case PenStyle::solid: break;
     }
     return true;
 }
 
+int checkedScale(int scale) {
+    if (scale < 1 || scale > kMaxScale) throw std::logic_error("a glyph source of scale " + std::to_string(scale));
+    return scale;
+}
+
 }  // namespace
 
 RasterSurface::RasterSurface(Framebuffer& target, const Rect& clip, const GlyphSource& glyphs)
-    : target_(target), clip_(intersect(clip, Rect{0, 0, target.width(), target.height()})), glyphs_(glyphs) {}
+    : target_(target),
+      glyphs_(glyphs),
+      scale_(checkedScale(glyphs.scale())),
+      clip_(intersect(clip, Rect{0, 0, (target.width() + scale_ - 1) / scale_, (target.height() + scale_ - 1) / scale_})),
+      deviceClip_(intersect(scaled(clip_, scale_), Rect{0, 0, target.width(), target.height()})) {}
 
-void RasterSurface::plot(int x, int y, Colour c) {
-    if (clip_.contains(x, y)) target_.setPixel(x, y, c);
-}
+void RasterSurface::fill(const Rect& r, Colour c) { target_.fill(intersect(r, deviceClip_), c); }
 
 void RasterSurface::stroke(const Pen& pen, int x1, int y1, int x2, int y2, int& phase) {
     if (pen.width >= 2)
@@ -45,22 +59,34 @@ void RasterSurface::stroke(const Pen& pen, int x1, int y1, int x2, int y2, int& 
 }
 
 void RasterSurface::thinLine(int x1, int y1, int x2, int y2, PenStyle style, Colour colour, int& phase) {
+    const int s = scale_;
+    // Along the longer axis a line going left or up starts at the far side of its first
+    // pixel's square, so that it covers the squares of the pixels it covers at scale 1.
+    const bool xMajor = std::abs(x2 - x1) >= std::abs(y2 - y1);
+    const int back = s - 1;
+    x1 = x1 * s + (xMajor && x2 < x1 ? back : 0), x2 = x2 * s + (xMajor && x2 < x1 ? back : 0);
+    y1 = y1 * s + (!xMajor && y2 < y1 ? back : 0), y2 = y2 * s + (!xMajor && y2 < y1 ? back : 0);
     const int dx = x2 - x1, dy = y2 - y1;
     const int ax = std::abs(dx), ay = std::abs(dy);
     const int n = std::max(ax, ay);
     if (n == 0) return;
     const int sx = dx < 0 ? -1 : 1, sy = dy < 0 ? -1 : 1;
-    const bool xMajor = ax >= ay;
     const std::int64_t minorStep = 2 * static_cast<std::int64_t>(xMajor ? ay : ax);
     const std::int64_t twoN = 2 * static_cast<std::int64_t>(n);
+    const int period = kDashPeriod * s;
     // acc / 2n is the exact minor offset plus one half; its whole part is the rounded offset.
     std::int64_t acc = n;
     int offset = 0;
     for (int i = 0; i < n; ++i) {
         const int x = xMajor ? x1 + i * sx : x1 + offset * sx;
         const int y = xMajor ? y1 + offset * sy : y1 + i * sy;
-        plot(x, y, patternInk(style, phase) ? colour : background_);
-        phase = (phase + 1) % kDashPeriod;
+        const Colour c = patternInk(style, phase, s) ? colour : background_;
+        if (s == 1) {
+            if (deviceClip_.contains(x, y)) target_.setPixel(x, y, c);
+        } else {
+            fill(xMajor ? Rect{x, y, x + 1, y + s} : Rect{x, y, x + s, y + 1}, c);
+        }
+        phase = (phase + 1) % period;
         acc += minorStep;
         if (acc >= twoN) {
             acc -= twoN;
@@ -70,47 +96,54 @@ void RasterSurface::thinLine(int x1, int y1, int x2, int y2, PenStyle style, Col
 }
 
 void RasterSurface::wideLine(int x1, int y1, int x2, int y2, int width, Colour colour) {
-    const int w = std::min(width, kCoordinateLimit);
-    // Work in half pixels so that the even widths' half-pixel centres are whole numbers.
-    const std::int64_t centre = w % 2 == 0 ? 1 : 0;
-    const std::int64_t ax = 2 * static_cast<std::int64_t>(x1), ay = 2 * static_cast<std::int64_t>(y1);
-    const std::int64_t bx = 2 * static_cast<std::int64_t>(x2), by = 2 * static_cast<std::int64_t>(y2);
+    const int s = scale_;
+    // W is the band's width in device pixels. Work in half device pixels, where pixel
+    // centres (q + 1/2) are the odd numbers 2q + 1 and the path's points whole numbers.
+    const std::int64_t w = std::min(width, kCoordinateLimit);
+    const std::int64_t W = w * s;
+    const std::int64_t shift = w % 2 == 1 ? s : 0;
+    const std::int64_t ax = 2 * s * static_cast<std::int64_t>(x1) + shift, ay = 2 * s * static_cast<std::int64_t>(y1) + shift;
+    const std::int64_t bx = 2 * s * static_cast<std::int64_t>(x2) + shift, by = 2 * s * static_cast<std::int64_t>(y2) + shift;
     const std::int64_t dx = bx - ax, dy = by - ay;
     const std::int64_t length2 = dx * dx + dy * dy;
-    const std::int64_t radius2 = static_cast<std::int64_t>(w) * w;  // (w / 2)^2 in half pixels
+    const std::int64_t radius2 = W * W;  // (W / 2)^2 in half pixels
 
-    const int reach = w / 2 + 1;
-    // A vertical band's rows between its ends are plain runs of w pixels; only the round
-    // ends need the distance test. Bars and axes are vertical, so this is most of the work.
-    int skipFrom = 0, skipTo = 0;  // rows [skipFrom, skipTo) already filled
+    // A vertical band's rows between its ends are plain runs; only the round ends need
+    // the distance test. Bars and axes are vertical, so this is most of the work.
+    std::int64_t skipFrom = 0, skipTo = 0;  // device rows [skipFrom, skipTo) already filled
     if (x1 == x2 && y1 != y2) {
-        const int lo = std::min(y1, y2), hi = std::max(y1, y2);
-        skipFrom = w % 2 == 0 ? lo : lo + 1;
-        skipTo = hi;
-        target_.fill(intersect(Rect{x1 - w / 2, skipFrom, x1 + (w - 1) / 2 + 1, skipTo}, clip_), colour);
+        const std::int64_t lo = std::min(ay, by), hi = std::max(ay, by);
+        skipFrom = floorDiv(lo - 1, 2) + 1;
+        skipTo = ceilDiv(hi - 1, 2);
+        const std::int64_t left = floorDiv(ax - W - 1, 2) + 1, right = ceilDiv(ax + W - 1, 2);
+        fill(Rect{static_cast<int>(left), static_cast<int>(skipFrom), static_cast<int>(right), static_cast<int>(skipTo)}, colour);
     }
+    const std::int64_t boxLeft = floorDiv(std::min(ax, bx) - W, 2) - 1, boxRight = ceilDiv(std::max(ax, bx) + W, 2) + 2;
+    const std::int64_t boxTop = floorDiv(std::min(ay, by) - W, 2) - 1, boxBottom = ceilDiv(std::max(ay, by) + W, 2) + 2;
     const Rect box = intersect(
-        Rect{std::min(x1, x2) - reach, std::min(y1, y2) - reach, std::max(x1, x2) + reach + 1, std::max(y1, y2) + reach + 1},
-        clip_);
+        Rect{static_cast<int>(boxLeft), static_cast<int>(boxTop), static_cast<int>(boxRight), static_cast<int>(boxBottom)},
+        deviceClip_);
     for (int py = box.top; py < box.bottom; ++py) {
         if (py >= skipFrom && py < skipTo) {
-            py = skipTo - 1;
+            py = static_cast<int>(skipTo) - 1;
             continue;
         }
-        // Only the part of the segment within `reach` rows can reach this row; its columns
-        // bound the run, which keeps long slanted lines from testing their whole box.
+        const std::int64_t cy = 2 * static_cast<std::int64_t>(py) + 1;
+        // Only the part of the segment within the band's reach of this row can reach it;
+        // its columns bound the run, which keeps long slanted lines from testing their
+        // whole box.
         int fromX = box.left, toX = box.right;
-        if (y1 != y2) {
-            const double t0 = std::clamp(static_cast<double>(py - reach - y1) / (y2 - y1), 0.0, 1.0);
-            const double t1 = std::clamp(static_cast<double>(py + reach - y1) / (y2 - y1), 0.0, 1.0);
-            const double xa = x1 + t0 * (x2 - x1), xb = x1 + t1 * (x2 - x1);
-            fromX = std::max(fromX, static_cast<int>(std::floor(std::min(xa, xb))) - reach - 1);
-            toX = std::min(toX, static_cast<int>(std::ceil(std::max(xa, xb))) + reach + 2);
+        if (dy != 0) {
+            const double t0 = std::clamp(static_cast<double>(cy - W - ay) / static_cast<double>(dy), 0.0, 1.0);
+            const double t1 = std::clamp(static_cast<double>(cy + W - ay) / static_cast<double>(dy), 0.0, 1.0);
+            const double xa = static_cast<double>(ax) + t0 * static_cast<double>(dx);
+            const double xb = static_cast<double>(ax) + t1 * static_cast<double>(dx);
+            fromX = std::max(fromX, static_cast<int>(std::floor((std::min(xa, xb) - static_cast<double>(W)) / 2)) - 1);
+            toX = std::min(toX, static_cast<int>(std::ceil((std::max(xa, xb) + static_cast<double>(W)) / 2)) + 2);
         }
         bool inside = false;
         for (int px = fromX; px < toX; ++px) {
-            const std::int64_t cx = 2 * static_cast<std::int64_t>(px) + centre;
-            const std::int64_t cy = 2 * static_cast<std::int64_t>(py) + centre;
+            const std::int64_t cx = 2 * static_cast<std::int64_t>(px) + 1;
             const std::int64_t vx = cx - ax, vy = cy - ay;
             const std::int64_t along = vx * dx + vy * dy;
             bool hit;
@@ -154,12 +187,13 @@ void RasterSurface::drawFrame(int x1, int y1, int x2, int y2, int width, Colour 
 void RasterSurface::drawFilledBox(int left, int top, int right, int bottom, int width, Colour colour) {
     left = saturate(left), top = saturate(top), right = saturate(right), bottom = saturate(bottom);
     if (right <= left || bottom <= top) return;
-    target_.fill(intersect(Rect{left + 1, top + 1, right - 1, bottom - 1}, clip_), colours::lightGrey);
+    const int s = scale_;
+    fill(scaled(Rect{left + 1, top + 1, right - 1, bottom - 1}, s), colours::lightGrey);
     if (width <= 1) {
-        target_.fill(intersect(Rect{left, top, right, top + 1}, clip_), colour);
-        target_.fill(intersect(Rect{left, bottom - 1, right, bottom}, clip_), colour);
-        target_.fill(intersect(Rect{left, top, left + 1, bottom}, clip_), colour);
-        target_.fill(intersect(Rect{right - 1, top, right, bottom}, clip_), colour);
+        fill(scaled(Rect{left, top, right, top + 1}, s), colour);
+        fill(scaled(Rect{left, bottom - 1, right, bottom}, s), colour);
+        fill(scaled(Rect{left, top, left + 1, bottom}, s), colour);
+        fill(scaled(Rect{right - 1, top, right, bottom}, s), colour);
         return;
     }
     const int r = right - 1, b = bottom - 1;
@@ -176,11 +210,11 @@ void RasterSurface::setBackgroundColour(Colour colour) { background_ = colour; }
 void RasterSurface::drawText(int x, int y, std::string_view text, int count) {
     const int n = count <= 0 ? 0 : std::min(count, static_cast<int>(text.size()));
     if (n == 0) return;
-    x = saturate(x), y = saturate(y);
+    x = saturate(x) * scale_, y = saturate(y) * scale_;
     int total = 0;
     for (int i = 0; i < n; ++i) total += glyphs_.glyph(static_cast<std::uint8_t>(text[i])).advance;
-    const int right = std::min(x + total, kCoordinateLimit);
-    const Rect cells = intersect(Rect{x, y, right, y + glyphs_.cellHeight()}, clip_);
+    const int right = std::min(x + total, kCoordinateLimit * scale_);
+    const Rect cells = intersect(Rect{x, y, right, y + glyphs_.cellHeight()}, deviceClip_);
     if (cells.empty()) return;
     target_.fill(cells, background_);
     int penX = x;
@@ -199,13 +233,19 @@ void RasterSurface::drawText(int x, int y, std::string_view text, int count) {
 }
 
 void RasterSurface::copyPicture(int x, int y, const Picture& picture) {
-    x = saturate(x), y = saturate(y);
+    x = saturate(x) * scale_, y = saturate(y) * scale_;
     if (picture.width <= 0 || picture.height <= 0) return;
-    const Rect area = intersect(Rect{x, y, x + picture.width, y + picture.height}, clip_);
+    const std::size_t rendition = static_cast<std::size_t>(scale_ - 2);
+    const bool drawn = scale_ >= 2 && rendition < picture.larger.size();
+    const Picture& source = drawn ? picture.larger[rendition] : picture;
+    const int block = drawn ? 1 : scale_;  // device pixels per source pixel
+    const Rect area = intersect(Rect{x, y, x + picture.width * scale_, y + picture.height * scale_}, deviceClip_);
     for (int py = area.top; py < area.bottom; ++py)
         for (int px = area.left; px < area.right; ++px) {
-            const std::size_t at = static_cast<std::size_t>(py - y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(px - x);
-            if (at < picture.pixels.size()) target_.setPixel(px, py, picture.pixels[at]);
+            const int sx = (px - x) / block, sy = (py - y) / block;
+            if (sx >= source.width || sy >= source.height) continue;
+            const std::size_t at = static_cast<std::size_t>(sy) * static_cast<std::size_t>(source.width) + static_cast<std::size_t>(sx);
+            if (at < source.pixels.size()) target_.setPixel(px, py, source.pixels[at]);
         }
 }
 

@@ -11,6 +11,26 @@ namespace kesto5 {
 // A new surface starts with black text on a white background and a black one-pixel solid
 // pen at (0, 0).
 //
+// The surface draws at the scale s of its glyph source (1, 2 or 3): coordinates, `clip`
+// included, stay client pixels, and each client pixel is s x s pixels of the framebuffer.
+// The rules below are those of scale 1; at scale s they read:
+// - A one-pixel line is stepped as below between the points (s * x, s * y), one device
+//   pixel a step, and each step colours s pixels across the line (the rows or columns
+//   m .. m + s - 1 from the stepped pixel m), so a level or upright line is exactly the
+//   s-fold of its scale-1 pixels and a slanted one a band s pixels thick.
+// - Dots and dashes are s times longer: dotted pens colour s pixels and skip s, dashed
+//   ones colour 18 * s and skip 6 * s, counted in steps.
+// - A pen of width w >= 2 is the band of width w * s round the path through the points
+//   s * (x + c, y + c), with c = 1/2 for odd w and 0 for even w, pixel centres half a
+//   pixel right and down: level and upright bands are the s-fold of their scale-1 rows
+//   and columns; round ends differ at their edges only.
+// - Filled boxes fill and outline the s-fold of their scale-1 rectangles (wide outlines
+//   as wide pens).
+// - Text cells are s * 16 high and as wide as the glyphs' advances at that scale; ink
+//   comes from the glyph source, drawn for the size, not enlarged.
+// - copyPicture copies the picture's rendition for the scale (Picture::larger) or, when
+//   it has none, each of its pixels as an s x s square.
+//
 // Pixel rules:
 // - One-pixel lines (width 0 or 1) step along the longer axis, one pixel a step, from the
 //   start point up to but not including the end point, so a line of n = max(|dx|, |dy|)
@@ -51,24 +71,29 @@ public:
     void lineTo(int x, int y) override;
     using DrawingSurface::drawText;
 
+    // In client pixels, as given, cut to the framebuffer.
     const Rect& clip() const { return clip_; }
+    int scale() const { return scale_; }
 
 private:
-    void plot(int x, int y, Colour c);
-    // Draws from (x1, y1) to (x2, y2) with `pen`; `phase` is the pattern position of the
-    // first pixel and comes back as the position after the last.
+    // Fills the device pixels of `r` that lie in the clip.
+    void fill(const Rect& r, Colour c);
+    // Draws from (x1, y1) to (x2, y2) (client pixels) with `pen`; `phase` is the pattern
+    // position of the first device step and comes back as the position after the last.
     void stroke(const Pen& pen, int x1, int y1, int x2, int y2, int& phase);
     void thinLine(int x1, int y1, int x2, int y2, PenStyle style, Colour colour, int& phase);
     void wideLine(int x1, int y1, int x2, int y2, int width, Colour colour);
 
     Framebuffer& target_;
-    Rect clip_;
     const GlyphSource& glyphs_;
+    int scale_;
+    Rect clip_;        // client pixels
+    Rect deviceClip_;  // framebuffer pixels
     Colour text_ = colours::black;
     Colour background_ = colours::white;
     Pen pen_{};
     int x_ = 0, y_ = 0;
-    int phase_ = 0;  // where the current pen's pattern stands for the next lineTo
+    int phase_ = 0;  // where the current pen's pattern stands for the next lineTo, in device steps
 };
 
 }  // namespace kesto5

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "graphics/drawing_surface.h"
+#include "graphics/geometry.h"
 
 namespace kesto5 {
 
@@ -23,6 +24,9 @@ struct PictureData {
 
 extern const PictureData kMainPictureData;   // BITMAP_1
 extern const PictureData kProgramIconData;   // the icon "CV"
+// The same pictures drawn afresh at 2 .. kMaxScale times their size, in that order.
+extern const PictureData kMainPictureLarger[kMaxScale - 1];
+extern const PictureData kProgramIconLarger[kMaxScale - 1];
 
 // The pixels of `data`. A pixel that is not a hex digit, names no palette entry or lies
 // beyond a short row or a missing row comes out black, so a damaged table still gives a

@@ -1,6 +1,7 @@
 #include "resources/pictures.h"
 
 #include <cstddef>
+#include <span>
 
 #include "resources/picture_data.h"
 
@@ -38,13 +39,23 @@ Picture decodePicture(const PictureData& data) {
     return p;
 }
 
+namespace {
+
+Picture withLarger(const PictureData& data, std::span<const PictureData> larger) {
+    Picture p = decodePicture(data);
+    for (const PictureData& l : larger) p.larger.push_back(decodePicture(l));
+    return p;
+}
+
+}  // namespace
+
 const Picture& mainPicture() {
-    static const Picture picture = decodePicture(kMainPictureData);
+    static const Picture picture = withLarger(kMainPictureData, kMainPictureLarger);
     return picture;
 }
 
 const Picture& programIcon() {
-    static const Picture picture = decodePicture(kProgramIconData);
+    static const Picture picture = withLarger(kProgramIconData, kProgramIconLarger);
     return picture;
 }
 

@@ -8,5 +8,6 @@ namespace kesto5 {
 const Picture& mainPicture();
 // The icon "CV": 32 x 32 pixels in 16 colours.
 const Picture& programIcon();
+// Both carry their drawings at 2 .. kMaxScale times the size in Picture::larger.
 
 }  // namespace kesto5

@@ -25,11 +25,10 @@ struct CanvasRender {
 };
 
 CanvasRender canvasRender(const RenderRequest& request) {
-    std::string error;
-    const std::unique_ptr<QtGlyphSource> glyphs = QtGlyphSource::load(&error);
-    if (!glyphs) throw std::runtime_error(error);
+    const Outcome<std::unique_ptr<QtGlyphSource>> glyphs = QtGlyphSource::load();
+    if (!glyphs) throw std::runtime_error(glyphs.error());
     DrawArchive archive = DrawArchive::builtIn();
-    HeadlessHost host(*glyphs);
+    HeadlessHost host(**glyphs);
     Session session(host, archive, kStart);
     reachView(session, host, request);
     return {host.topFramebuffer(), session.topWindow().layout().buttons};

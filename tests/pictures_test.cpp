@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/geometry.h"
 #include "resources/picture_data.h"
 
 namespace kesto5 {
@@ -45,6 +46,40 @@ TEST(Pictures, SizesColoursAndBackground) {
         EXPECT_GT(grey * 4, static_cast<long>(p.pixels.size())) << grey;
     }
     EXPECT_TRUE(mainPicture().clear.empty());
+}
+
+// The larger drawings are the pictures at 2 and 3 times the size, drawn afresh: mostly
+// the colours of the picture enlarged, but not made of whole s x s squares.
+TEST(Pictures, LargerDrawingsAreThePicturesRedrawnAtThatSize) {
+    for (const Picture* p : {&mainPicture(), &programIcon()}) {
+        SCOPED_TRACE(p->width);
+        ASSERT_EQ(p->larger.size(), static_cast<std::size_t>(kMaxScale - 1));
+        for (std::size_t k = 0; k < p->larger.size(); ++k) {
+            const int s = static_cast<int>(k) + 2;
+            SCOPED_TRACE(s);
+            const Picture& l = p->larger[k];
+            ASSERT_EQ(l.width, p->width * s);
+            ASSERT_EQ(l.height, p->height * s);
+            ASSERT_EQ(l.pixels.size(), static_cast<std::size_t>(l.width * l.height));
+            EXPECT_EQ(l.clear.size(), p->clear.empty() ? 0u : l.pixels.size());
+            int agree = 0, mixedSquares = 0;
+            for (int y = 0; y < p->height; ++y)
+                for (int x = 0; x < p->width; ++x) {
+                    const Colour small = p->pixels[static_cast<std::size_t>(y * p->width + x)];
+                    bool mixed = false;
+                    for (int dy = 0; dy < s; ++dy)
+                        for (int dx = 0; dx < s; ++dx) {
+                            const Colour big = l.pixels[static_cast<std::size_t>((y * s + dy) * l.width + x * s + dx)];
+                            agree += big == small;
+                            mixed = mixed || big != l.pixels[static_cast<std::size_t>(y * s * l.width + x * s)];
+                            EXPECT_NE(std::find(kSixteenColours.begin(), kSixteenColours.end(), big.value), kSixteenColours.end());
+                        }
+                    mixedSquares += mixed;
+                }
+            EXPECT_GT(agree * 10, static_cast<int>(l.pixels.size()) * 8) << "mostly the same picture";
+            EXPECT_GT(mixedSquares, p->width) << "not enlarged pixels";
+        }
+    }
 }
 
 // The icon is a ball on a see-through square: the corners are clear, the ball and its

@@ -21,11 +21,10 @@ namespace {
 // The real font, on the offscreen platform; the tests' main makes the application.
 class QtGlyphSourceTest : public ::testing::Test {
 protected:
-    static std::unique_ptr<QtGlyphSource> loadFont() {
-        std::string error;
-        std::unique_ptr<QtGlyphSource> font = QtGlyphSource::load(&error);
-        EXPECT_TRUE(font) << error;
-        return font;
+    static std::unique_ptr<QtGlyphSource> loadFont(int scale = 1) {
+        Outcome<std::unique_ptr<QtGlyphSource>> font = QtGlyphSource::load(scale);
+        EXPECT_TRUE(font) << font.error();
+        return font ? std::move(*font) : nullptr;
     }
 };
 

@@ -4,6 +4,7 @@
 
 // Before any Qt header: Qt's `slots` macro would eat a field of the archive.
 #include "resources/command_ids.h"
+#include "graphics/builtin_glyph_source.h"
 #include "help/dialogs.h"
 #include "resources/menus.h"
 #include "resources/pictures.h"
@@ -29,7 +30,10 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace kesto5 {
@@ -576,6 +580,61 @@ TEST_F(QtHostTest, ClosingTheFrameEndsTheProgramEvenWithAViewOpen) {
     EXPECT_TRUE(session_.windows().empty());
     EXPECT_FALSE(host_.frame().isVisible());
     EXPECT_EQ(host_.run(), 0);
+}
+
+// On a screen scaled 2x the canvas is drawn at twice the size, one framebuffer pixel a
+// device pixel, and the main picture and the about box's icon are their larger
+// drawings. Qt reads the scale factor when the application starts, so the test runs
+// again in a process of its own with QT_SCALE_FACTOR=2.
+TEST(QtHostOnAScaledScreen, DrawsTheCanvasAtTheScreensWholeScale) {
+    if (qEnvironmentVariable("QT_SCALE_FACTOR") != QStringLiteral("2")) {
+        const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+        const std::string command =
+            "QT_SCALE_FACTOR=2 '" + self + "' --gtest_filter=QtHostOnAScaledScreen.* >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "run again with QT_SCALE_FACTOR=2: " << status;
+        return;
+    }
+    ASSERT_EQ(QtHost::screenScale(), 2);
+    const BuiltInGlyphSource glyphs(QtHost::screenScale());
+    DrawArchive archive = DrawArchive::builtIn();
+    QtHost host(application(), glyphs);
+    Session session(host, archive, TimeOfDay{10, 0, 0, 0});
+    bool iconChecked = false;
+    host.setDialogObserver([&](const DialogResource&, QDialog& dialog) {
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (!label->pixmap().isNull()) {
+                EXPECT_EQ(label->pixmap().size(), QSize(64, 64));
+                EXPECT_EQ(label->pixmap().devicePixelRatio(), 2.0);
+                iconChecked = true;
+            }
+    });
+    session.start();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(host.scale(), 2);
+    EXPECT_EQ(host.drawScale(), 2);
+
+    const Framebuffer& fb = *host.framebuffer(session.mainWindow());
+    ASSERT_EQ(fb.width(), 1276);
+    ASSERT_EQ(fb.height(), 880);
+    QWidget* canvas = host.canvas(session.mainWindow());
+    EXPECT_EQ(canvas->size(), QSize(kClientWidth, kClientHeight));  // logical pixels
+    const QImage shown = canvas->grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(1276, 880));
+    // The picture's larger drawing, pixel for pixel.
+    const Picture& drawn = mainPicture().larger.at(0);
+    for (const auto& [x, y] : {std::pair{0, 0}, {60, 40}, {221, 150}, {300, 170}, {441, 299}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        const Colour c = drawn.pixels[static_cast<std::size_t>(y * drawn.width + x)];
+        EXPECT_EQ(fb.pixel(2 * 209 + x, 2 * 45 + y), c);
+        EXPECT_EQ(shown.pixelColor(2 * 209 + x, 2 * 45 + y), QColor(c.red(), c.green(), c.blue()));
+    }
+    // Buttons stand at their client positions in logical pixels.
+    const ButtonLayout& first = session.mainWindow().layout().buttons.front();
+    EXPECT_EQ(host.buttons(session.mainWindow()).front()->geometry(), QRect(first.x, first.y, first.width, first.height));
+
+    host.chooseMenuItem(commands::kAbout);
+    EXPECT_TRUE(iconChecked);
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ constexpr Colour kUntouched{0x123456};
 struct Canvas {
     explicit Canvas(int width = 48, int height = 36) : Canvas(width, height, Rect{0, 0, width, height}) {}
     Canvas(int width, int height, const Rect& clip) : fb(width, height, kUntouched), surface(fb, clip, glyphs) {}
+    // A surface of `scale` over a client area width x height.
+    Canvas(int width, int height, const Rect& clip, int scale)
+        : glyphs(scale), fb(width * scale, height * scale, kUntouched), surface(fb, clip, glyphs) {}
 
     Points pixelsOf(Colour c) const {
         Points out;
@@ -638,6 +641,138 @@ TEST(RasterSurface, FarCoordinatesDrawTheVisiblePart) {
     c.surface.drawLine(-100000, 12, 100000, 12, PenStyle::solid, 3, colours::blue);
     EXPECT_EQ(c.pixelsOf(colours::red), block(0, 5, 39, 5));
     EXPECT_EQ(c.pixelsOf(colours::blue), block(0, 11, 39, 13));
+}
+
+// ---- Scale -----------------------------------------------------------------------------
+
+// Each pixel of `points` as an s x s square.
+Points folded(const Points& points, int s) {
+    Points out;
+    for (auto [x, y] : points) out = unite(out, block(x * s, y * s, x * s + s - 1, y * s + s - 1));
+    return out;
+}
+
+// The pixels where `drawn` and `expected` disagree that are not at an edge of
+// `expected`: every disagreeing pixel should have pixels of both kinds within `reach`.
+// A scale-1 slant is up to half a pixel off its true line, and its fold s / 2 device
+// pixels, where the line drawn at scale s is half a device pixel off: they may differ by
+// s - 1 pixels across.
+Points awayFromTheEdges(const Points& drawn, const Points& expected, int reach) {
+    Points off;
+    auto check = [&](const Point& p) {
+        bool in = false, out = false;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) (expected.contains({p.first + dx, p.second + dy}) ? in : out) = true;
+        if (!in || !out) off.insert(p);
+    };
+    for (const Point& p : drawn)
+        if (!expected.contains(p)) check(p);
+    for (const Point& p : expected)
+        if (!drawn.contains(p)) check(p);
+    return off;
+}
+
+struct ScaleCase {
+    std::string name;
+    std::function<void(RasterSurface&)> draw;
+};
+
+// Draws `k` on a client area 48 x 36 clipped to `clip`, at scale 1 and at `scale`; the
+// pixels of each colour it leaves.
+using PointsByColour = std::map<std::uint32_t, Points>;
+
+std::pair<PointsByColour, PointsByColour> drawnAtBothScales(const ScaleCase& k, int scale) {
+    const Rect clip{3, 2, 40, 30};
+    Canvas one(48, 36, clip), many(48, 36, clip, scale);
+    for (Canvas* c : {&one, &many}) {
+        c->surface.setBackgroundColour(colours::green);
+        c->surface.setTextColour(colours::navy);
+        k.draw(c->surface);
+    }
+    PointsByColour a, b;
+    for (const Colour c : {colours::red, colours::green, colours::navy, colours::lightGrey, colours::orange}) {
+        a[c.value] = folded(one.pixelsOf(c), scale);
+        b[c.value] = many.pixelsOf(c);
+    }
+    return {a, b};
+}
+
+TEST(RasterSurface, AtAWholeScaleLevelLinesBoxesTextAndPicturesAreTheFoldOfScaleOne) {
+    const Picture picture{6, 5, std::vector<Colour>(30, colours::orange)};
+    const std::vector<ScaleCase> cases = {
+        {"level line", [](RasterSurface& s) { s.drawLine(1, 12, 30, 12, PenStyle::solid, 1, colours::red); }},
+        {"upright dotted line", [](RasterSurface& s) { s.drawLine(15, 0, 15, 33, PenStyle::dot, 1, colours::red); }},
+        {"dashed line backwards", [](RasterSurface& s) { s.drawLine(47, 20, 0, 20, PenStyle::dash, 0, colours::red); }},
+        {"dashed lineTo round a corner", [](RasterSurface& s) {
+             s.selectPen(PenStyle::dash, 1, colours::red);
+             s.moveTo(5, 5);
+             s.lineTo(25, 5);
+             s.lineTo(25, 28);
+         }},
+        {"frame", [](RasterSurface& s) { s.drawFrame(2, 3, 30, 25, 1, colours::red); }},
+        {"filled box", [](RasterSurface& s) { s.drawFilledBox(1, 1, 37, 29, 1, colours::red); }},
+        {"wide level line, between its ends", [](RasterSurface& s) {
+             s.drawLine(-10, 10, 60, 10, PenStyle::solid, 3, colours::red);
+             s.drawLine(-10, 20, 60, 20, PenStyle::solid, 4, colours::red);
+         }},
+        {"wide upright line, between its ends", [](RasterSurface& s) { s.drawLine(20, -10, 20, 50, PenStyle::solid, 5, colours::red); }},
+        {"text", [](RasterSurface& s) { s.drawText(4, 6, "A7 b", 4); }},
+        {"picture without a drawing of its own", [&](RasterSurface& s) { s.copyPicture(36, 27, picture); }},
+    };
+    for (int scale : {2, 3})
+        for (const ScaleCase& k : cases) {
+            SCOPED_TRACE(testing::Message() << k.name << " at scale " << scale);
+            const auto [expected, drawn] = drawnAtBothScales(k, scale);
+            EXPECT_EQ(drawn, expected);
+        }
+}
+
+TEST(RasterSurface, AtAWholeScaleSlantsAndRoundEndsDifferFromTheFoldAtTheirEdgesOnly) {
+    const std::vector<ScaleCase> cases = {
+        {"slanted line", [](RasterSurface& s) { s.drawLine(2, 3, 40, 22, PenStyle::solid, 1, colours::red); }},
+        {"steep dotted line", [](RasterSurface& s) { s.drawLine(30, 1, 21, 33, PenStyle::dot, 1, colours::red); }},
+        {"wide line with round ends", [](RasterSurface& s) { s.drawLine(8, 10, 30, 10, PenStyle::solid, 5, colours::red); }},
+        {"wide slanted line", [](RasterSurface& s) { s.drawLine(8, 10, 34, 27, PenStyle::solid, 3, colours::red); }},
+        {"wide frame", [](RasterSurface& s) { s.drawFrame(5, 5, 30, 20, 2, colours::red); }},
+        {"box with a wide outline", [](RasterSurface& s) { s.drawFilledBox(5, 6, 35, 26, 5, colours::red); }},
+    };
+    for (int scale : {2, 3})
+        for (const ScaleCase& k : cases) {
+            SCOPED_TRACE(testing::Message() << k.name << " at scale " << scale);
+            const auto [expected, drawn] = drawnAtBothScales(k, scale);
+            for (const auto& [colour, points] : expected) EXPECT_EQ(awayFromTheEdges(drawn.at(colour), points, scale - 1), Points{});
+        }
+}
+
+TEST(RasterSurface, AtAWholeScaleAOnePixelSlantIsABandOfThatWidth) {
+    Canvas c(48, 36, Rect{0, 0, 48, 36}, 2);
+    c.surface.drawLine(2, 3, 40, 22, PenStyle::solid, 1, colours::red);
+    std::map<int, std::vector<int>> rowsOfColumn;
+    for (auto [x, y] : c.pixelsOf(colours::red)) rowsOfColumn[x].push_back(y);
+    ASSERT_EQ(rowsOfColumn.size(), 76u);  // device columns 4 .. 79: the end point left out
+    EXPECT_EQ(rowsOfColumn.begin()->first, 4);
+    for (const auto& [x, rows] : rowsOfColumn) {
+        ASSERT_EQ(rows.size(), 2u) << x;
+        EXPECT_EQ(rows[1], rows[0] + 1) << x;
+    }
+    EXPECT_EQ(rowsOfColumn.begin()->second.front(), 6);
+}
+
+TEST(RasterSurface, AtAWholeScaleAPictureWithADrawingOfItsOwnShowsThatDrawing) {
+    Picture p = testPicture();
+    p.larger.push_back(Picture{6, 4, {}});
+    for (std::uint32_t i = 0; i < 24; ++i) p.larger[0].pixels.push_back(Colour{0x0A0000 + i});
+    Canvas c(20, 10, Rect{0, 0, 20, 10}, 2);
+    c.surface.copyPicture(2, 1, p);
+    std::map<Point, Colour> expected;
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) expected[{4 + x, 2 + y}] = p.larger[0].pixels[static_cast<std::size_t>(y * 6 + x)];
+    EXPECT_EQ(touchedColours(c), expected);
+
+    // A scale it has no drawing for shows its pixels as squares.
+    Canvas three(20, 10, Rect{0, 0, 20, 10}, 3);
+    three.surface.copyPicture(0, 0, p);
+    EXPECT_EQ(three.fb.pixel(8, 5), p.pixels[5]);
 }
 
 }  // namespace

@@ -71,12 +71,30 @@ TEST_F(RenderCommand, DrawsTheMainWindowPicture) {
     EXPECT_EQ(image.pixelColor(100, 300), QColor(0xC0, 0xC0, 0xC0));
 }
 
+TEST_F(RenderCommand, ScaleTwoDrawsTwiceTheSizeWithTheSameChart) {
+    const fs::path png = file("frequency2.png");
+    ASSERT_EQ(run("render frequency --bonus excluded --window 5 --scale 2 --output '" + png.string() + "'"), 0);
+    QImage image(QString::fromStdString(png.string()));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 1276);
+    EXPECT_EQ(image.height(), 880);
+    // The bar of number 6 and the red frame, where the picture at scale 1 has them, doubled.
+    for (int dy : {0, 1})
+        for (int dx : {0, 1}) {
+            EXPECT_EQ(image.pixelColor(2 * 129 + dx, 2 * 30 + dy), QColor(0x7F, 0x00, 0x7F));
+            EXPECT_EQ(image.pixelColor(2 * 129 + dx, 2 * 21 + dy), QColor(0xC0, 0xC0, 0xC0));
+            EXPECT_EQ(image.pixelColor(2 * 1 + dx, 2 * 200 + dy), QColor(0xFF, 0x00, 0x00));
+        }
+}
+
 TEST_F(RenderCommand, RejectsBadArguments) {
     const std::string out = "--output '" + file("x.png").string() + "'";
     const std::string cases[] = {"render", "render nowhere " + out, "render frequency",
                                     "render frequency --window 6 " + out, "render frequency --number 7 " + out,
                                     "render main --bonus excluded " + out, "render frequency --bonus maybe " + out,
-                                    "render frequency --colour red " + out, "render frequency --output"};
+                                    "render frequency --colour red " + out, "render frequency --output",
+                                    "render frequency --scale 0 " + out, "render frequency --scale 4 " + out,
+                                    "render main --scale 2 --frame " + out};
     for (const std::string& args : cases) EXPECT_EQ(run(args), 2) << args;
     EXPECT_FALSE(fs::exists(file("x.png")));
 }

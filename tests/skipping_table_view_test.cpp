@@ -226,10 +226,9 @@ TEST(SkippingTableView, ChangesLeaveNoGhosts) {
         {kExcludeBonus, numberItem(2), spanItem(6), kIncludeBonus, spanItem(1), kNumberDown},
     };
     test::StandInGlyphs standIn;
-    std::string error;
-    const std::unique_ptr<QtGlyphSource> font = QtGlyphSource::load(&error);
-    ASSERT_TRUE(font) << error;
-    for (const GlyphSource* glyphs : {static_cast<const GlyphSource*>(&standIn), static_cast<const GlyphSource*>(font.get())})
+    const Outcome<std::unique_ptr<QtGlyphSource>> font = QtGlyphSource::load();
+    ASSERT_TRUE(font) << font.error();
+    for (const GlyphSource* glyphs : {static_cast<const GlyphSource*>(&standIn), static_cast<const GlyphSource*>(font->get())})
         for (const auto& actions : sequences) {
             SkippingView v(*glyphs);
             const std::size_t paints = v.host.paintLog().size();

@@ -13,6 +13,7 @@ namespace kesto5::test {
 // 4 wide, any other byte a blank 4 wide. A printable glyph is a box of columns 1..6 and
 // rows 2..13 of its cell, with row 7 (columns 1..6) showing the byte's low six bits as
 // gaps, so that every byte's picture differs.
+// At scale s every length and every pixel of that is s times larger.
 class StandInGlyphs : public GlyphSource {
 public:
     static constexpr int kCellHeight = 16;
@@ -31,22 +32,24 @@ public:
         return y != 7 || ((byte >> (x - 1)) & 1) == 0;
     }
 
-    StandInGlyphs() {
+    explicit StandInGlyphs(int scale = 1) : scale_(scale) {
         for (int b = 0; b < 256; ++b) {
             Glyph& g = glyphs_[static_cast<std::size_t>(b)];
-            g.advance = advanceOf(static_cast<std::uint8_t>(b));
+            g.advance = advanceOf(static_cast<std::uint8_t>(b)) * scale;
             if (!printable(static_cast<std::uint8_t>(b))) continue;
-            g.left = 1, g.top = 2, g.width = 6, g.height = 12;
+            g.left = scale, g.top = 2 * scale, g.width = 6 * scale, g.height = 12 * scale;
             for (int y = 0; y < g.height; ++y)
                 for (int x = 0; x < g.width; ++x)
-                    g.mask.push_back(ink(static_cast<std::uint8_t>(b), x + g.left, y + g.top) ? 1 : 0);
+                    g.mask.push_back(ink(static_cast<std::uint8_t>(b), (x + g.left) / scale, (y + g.top) / scale) ? 1 : 0);
         }
     }
 
-    int cellHeight() const override { return kCellHeight; }
+    int scale() const override { return scale_; }
+    int cellHeight() const override { return kCellHeight * scale_; }
     const Glyph& glyph(std::uint8_t byte) const override { return glyphs_[byte]; }
 
 private:
+    int scale_;
     std::array<Glyph, 256> glyphs_{};
 };
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/render_scenario.h"
@@ -72,19 +73,22 @@ Rect comparedArea(const std::string& view) {
     return view == "regression" || view == "trend" ? kRepaintRect : kClientRect;
 }
 
-class ViewRefresh : public testing::TestWithParam<const char*> {};
+// A view, and the scale its window is drawn at.
+class ViewRefresh : public testing::TestWithParam<std::tuple<const char*, int>> {};
 
 TEST_P(ViewRefresh, ShowsWhatAFreshPaintShowsAfterAnySequence) {
     constexpr int kSequences = 4, kSteps = 60;
+    const std::string viewName = std::get<0>(GetParam());
+    const int scale = std::get<1>(GetParam());
     for (int sequence = 0; sequence < kSequences; ++sequence) {
-        test::StandInGlyphs glyphs;
+        test::StandInGlyphs glyphs(scale);
         DrawArchive archive = DrawArchive::builtIn();
         HeadlessHost host(glyphs);
         Session session(host, archive, TimeOfDay{11, 22, 33, sequence});
-        reachView(session, host, RenderRequest{GetParam()});
+        reachView(session, host, RenderRequest{viewName});
         AnalysisWindow& view = session.topWindow();
         const Actions actions = actionsOf(view);
-        Rng rng(0x5EED0000u + static_cast<std::uint64_t>(sequence) * 7919u + std::string(GetParam()).size());
+        Rng rng(0x5EED0000u + static_cast<std::uint64_t>(sequence) * 7919u + viewName.size());
         std::string done;
         for (int step = 0; step < kSteps; ++step) {
             const int kinds = 2 + (actions.mouse != MouseHandling::none ? 1 : 0);
@@ -107,21 +111,25 @@ TEST_P(ViewRefresh, ShowsWhatAFreshPaintShowsAfterAnySequence) {
             host.pumpRepaints();
             ASSERT_EQ(&session.topWindow(), &view) << "an action closed the view:" << done;
             const Framebuffer fresh = host.freshPaint(view);
-            const std::string difference = firstDifference(host.framebuffer(view), fresh, comparedArea(GetParam()));
+            const std::string difference =
+                firstDifference(host.framebuffer(view), fresh, scaled(comparedArea(viewName), scale));
             ASSERT_EQ(difference, "") << "after" << done;
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryView, ViewRefresh,
-                         testing::Values("frequency", "regression", "conjunction", "overdue",
-                                         "frequency-chart-date", "patterns", "entry-date", "trend-date", "skipping",
-                                         "random", "frequency-chart", "trend", "entry"),
-                         [](const testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
+                         testing::Combine(testing::Values("frequency", "regression", "conjunction", "overdue",
+                                                          "frequency-chart-date", "patterns", "entry-date", "trend-date",
+                                                          "skipping", "random", "frequency-chart", "trend", "entry"),
+                                          testing::Values(1, 2)),
+                         [](const testing::TestParamInfo<std::tuple<const char*, int>>& info) {
+                             std::string name = std::get<0>(info.param);
                              for (char& c : name)
                                  if (c == '-') c = '_';
-                             return name;
+                             // The names at scale 1 are those the suite has always had.
+                             const int scale = std::get<1>(info.param);
+                             return scale == 1 ? name : name + "_at_scale_" + std::to_string(scale);
                          });
 
 }  // namespace

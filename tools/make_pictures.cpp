@@ -4,8 +4,10 @@
 //   g++ -std=c++20 -O2 -o /tmp/make_pictures tools/make_pictures.cpp
 //   /tmp/make_pictures resources/picture_data.cpp [preview-directory]
 //
-// With a preview directory it also writes bitmap_1.ppm and icon_cv.ppm there, enlarged, to
-// look at the pictures before committing them.
+// Each picture is also drawn at 2 and 3 times its size, for screens of those scale
+// factors: drawn afresh from its shapes, not enlarged. With a preview directory it also
+// writes bitmap_1.ppm and icon_cv.ppm there, enlarged, and bitmap_1_xN.ppm and
+// icon_cv_xN.ppm for the larger drawings, to look at the pictures before committing them.
 //
 //   make_pictures --icons DIRECTORY
 //
@@ -123,25 +125,68 @@ int bitmapTextWidth(const BitmapFont& font, std::string_view text) {
     return text.empty() ? 0 : w - 1;
 }
 
-void drawBitmapText(Canvas& canvas, const BitmapFont& font, int x, int y, std::string_view text, int colour) {
+// The ink of a 0/1 mask enlarged `scale` times (2 or 3) by the Scale2x and Scale3x rules,
+// which round the letters' steps into diagonals instead of making blocks of them.
+Canvas enlargedMask(const Canvas& m, int scale) {
+    Canvas out(m.width * scale, m.height * scale, 0);
+    const auto at = [&](int x, int y) { return m.inside(x, y) ? m.at(x, y) : 0; };
+    for (int y = 0; y < m.height; ++y)
+        for (int x = 0; x < m.width; ++x) {
+            const int a = at(x - 1, y - 1), b = at(x, y - 1), c = at(x + 1, y - 1);
+            const int d = at(x - 1, y), e = at(x, y), f = at(x + 1, y);
+            const int g = at(x - 1, y + 1), h = at(x, y + 1), i = at(x + 1, y + 1);
+            std::array<int, 9> cell{};
+            if (scale == 2) {
+                cell[0] = d == b && d != h && b != f ? d : e;
+                cell[1] = b == f && b != d && f != h ? f : e;
+                cell[3] = d == h && d != b && h != f ? d : e;
+                cell[4] = h == f && h != d && f != b ? f : e;
+            } else {
+                cell[0] = d == b && b != f && d != h ? d : e;
+                cell[1] = (d == b && b != f && d != h && e != c) || (b == f && b != d && f != h && e != a) ? b : e;
+                cell[2] = b == f && b != d && f != h ? f : e;
+                cell[3] = (d == b && b != f && d != h && e != g) || (d == h && d != b && h != f && e != a) ? d : e;
+                cell[4] = e;
+                cell[5] = (b == f && b != d && f != h && e != i) || (h == f && d != h && b != f && e != c) ? f : e;
+                cell[6] = d == h && d != b && h != f ? d : e;
+                cell[7] = (d == h && d != b && h != f && e != i) || (h == f && d != h && b != f && e != g) ? h : e;
+                cell[8] = h == f && d != h && b != f ? f : e;
+            }
+            for (int k = 0; k < scale * scale; ++k) {
+                const int col = scale == 2 ? k % 2 : k % 3, row = scale == 2 ? k / 2 : k / 3;
+                out.set(x * scale + col, y * scale + row, cell[static_cast<std::size_t>(scale == 2 ? row * 3 + col : k)]);
+            }
+        }
+    return out;
+}
+
+// Text with its top-left corner at (x, y) of the picture drawn `scale` times its size.
+void drawBitmapText(Canvas& canvas, const BitmapFont& font, int x, int y, std::string_view text, int colour, int scale = 1) {
+    Canvas mask(bitmapTextWidth(font, text), font.height, 0);
+    int pen = 0;
     for (char c : text) {
         const BitmapGlyph* g = bitmapGlyph(font, c);
         if (!g) {
-            x += kBitmapSpaceWidth + 1;
+            pen += kBitmapSpaceWidth + 1;
             continue;
         }
         for (int r = 0; r < font.height; ++r)
             for (std::size_t col = 0; col < g->rows[static_cast<std::size_t>(r)].size(); ++col)
-                if (g->rows[static_cast<std::size_t>(r)][col] == '#') canvas.set(x + static_cast<int>(col), y + r, colour);
-        x += static_cast<int>(g->rows[0].size()) + 1;
+                if (g->rows[static_cast<std::size_t>(r)][col] == '#') mask.set(pen + static_cast<int>(col), r, 1);
+        pen += static_cast<int>(g->rows[0].size()) + 1;
     }
+    const Canvas ink = scale == 1 ? mask : enlargedMask(mask, scale);
+    for (int py = 0; py < ink.height; ++py)
+        for (int px = 0; px < ink.width; ++px)
+            if (ink.at(px, py)) canvas.set(x * scale + px, y * scale + py, colour);
 }
 
 // Text centred on (cx, cy).
-void drawCentredBitmapText(Canvas& canvas, const BitmapFont& font, double cx, double cy, std::string_view text, int colour) {
+void drawCentredBitmapText(Canvas& canvas, const BitmapFont& font, double cx, double cy, std::string_view text, int colour,
+                           int scale = 1) {
     const int w = bitmapTextWidth(font, text);
     drawBitmapText(canvas, font, static_cast<int>(std::lround(cx - w / 2.0)), static_cast<int>(std::lround(cy - font.height / 2.0)),
-                   text, colour);
+                   text, colour, scale);
 }
 
 // ---- Block letters for the title, as shapes sampled at pixel centres. ---------------
@@ -228,8 +273,9 @@ std::vector<TitleGlyph> titleGlyphs() {
     };
 }
 
-// Title text in `fill`, outlined in black, with a shadow below right.
-void drawTitle(Canvas& canvas, int top, std::string_view text, int fill, int shadow) {
+// Title text in `fill`, outlined in black, with a shadow below right; `top` in pixels of
+// the picture at its own size, drawn `scale` times that.
+void drawTitle(Canvas& canvas, int top, std::string_view text, int fill, int shadow, int scale = 1) {
     const std::vector<TitleGlyph> glyphs = titleGlyphs();
     const double gap = 4;
     double total = -gap;
@@ -237,25 +283,25 @@ void drawTitle(Canvas& canvas, int top, std::string_view text, int fill, int sha
         for (const TitleGlyph& g : glyphs)
             if (g.c == c) total += g.width + gap;
     Canvas ink(canvas.width, canvas.height, 0);
-    double x = std::floor((canvas.width - total) / 2);
+    double x = std::floor((canvas.width / scale - total) / 2);
     for (char c : text)
         for (const TitleGlyph& g : glyphs) {
             if (g.c != c) continue;
-            for (int py = top; py < top + static_cast<int>(kTitleHeight); ++py)
-                for (int px = static_cast<int>(x); px < static_cast<int>(x + g.width) + 1; ++px)
-                    if (ink.inside(px, py) && g.ink(px + 0.5 - x, py + 0.5 - top)) ink.set(px, py, 1);
+            for (int py = top * scale; py < (top + static_cast<int>(kTitleHeight)) * scale; ++py)
+                for (int px = static_cast<int>(x) * scale; px < (static_cast<int>(x + g.width) + 1) * scale; ++px)
+                    if (ink.inside(px, py) && g.ink((px + 0.5) / scale - x, (py + 0.5) / scale - top)) ink.set(px, py, 1);
             x += g.width + gap;
         }
-    // 2 = the black outline one pixel round the letters.
+    // 2 = the black outline one pixel (`scale` pixels) round the letters.
     Canvas shape = ink;
     for (int y = 0; y < canvas.height; ++y)
         for (int x2 = 0; x2 < canvas.width; ++x2) {
             if (ink.at(x2, y)) continue;
-            for (int dy = -1; dy <= 1; ++dy)
-                for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -scale; dy <= scale; ++dy)
+                for (int dx = -scale; dx <= scale; ++dx)
                     if (ink.inside(x2 + dx, y + dy) && ink.at(x2 + dx, y + dy) == 1) shape.set(x2, y, 2);
         }
-    const int offset = 3;
+    const int offset = 3 * scale;
     for (int y = 0; y < canvas.height; ++y)
         for (int x2 = 0; x2 < canvas.width; ++x2)
             if (shape.inside(x2 - offset, y - offset) && shape.at(x2 - offset, y - offset)) canvas.set(x2, y, shadow);
@@ -319,10 +365,11 @@ void drawBall(Canvas& canvas, double cx, double cy, double radius, BallColours c
         }
 }
 
-// A flat shadow under a ball resting on the tray.
-void drawBallShadow(Canvas& canvas, double cx, double bottom, double radius) {
-    const double rx = radius * 0.95, ry = 3.2;
-    const double ex = cx + 3, ey = bottom;
+// A flat shadow under a ball resting on the tray; lengths in pixels of the canvas, which
+// is drawn `scale` times the picture's size.
+void drawBallShadow(Canvas& canvas, double cx, double bottom, double radius, int scale = 1) {
+    const double rx = radius * 0.95, ry = 3.2 * scale;
+    const double ex = cx + 3 * scale, ey = bottom;
     for (int y = static_cast<int>(ey - ry) - 1; y <= static_cast<int>(ey + ry) + 1; ++y)
         for (int x = static_cast<int>(ex - rx) - 1; x <= static_cast<int>(ex + rx) + 1; ++x) {
             const double dx = (x + 0.5 - ex) / rx, dy = (y + 0.5 - ey) / ry;
@@ -402,42 +449,48 @@ void drawStrokeLetters(Canvas& canvas, const std::vector<StrokeGlyph>& glyphs, d
 
 // ---- The pictures. -------------------------------------------------------------------
 
-// A raised panel edge, the way the buttons below the picture are drawn.
-void drawRaisedEdge(Canvas& canvas) {
-    const int w = canvas.width, h = canvas.height;
-    canvas.fillRect(0, 0, w, 1, white);
-    canvas.fillRect(0, 0, 1, h, white);
-    canvas.fillRect(0, h - 1, w, h, black);
-    canvas.fillRect(w - 1, 0, w, h, black);
-    canvas.fillRect(1, h - 2, w - 1, h - 1, darkGrey);
-    canvas.fillRect(w - 2, 1, w - 1, h - 1, darkGrey);
+// A raised panel edge, the way the buttons below the picture are drawn; its lines are
+// `scale` pixels wide.
+void drawRaisedEdge(Canvas& canvas, int scale) {
+    const int w = canvas.width, h = canvas.height, s = scale;
+    canvas.fillRect(0, 0, w, s, white);
+    canvas.fillRect(0, 0, s, h, white);
+    canvas.fillRect(0, h - s, w, h, black);
+    canvas.fillRect(w - s, 0, w, h, black);
+    canvas.fillRect(s, h - 2 * s, w - s, h - s, darkGrey);
+    canvas.fillRect(w - 2 * s, s, w - s, h - s, darkGrey);
 }
 
-// An etched line across the panel: dark grey over white.
-void drawEtchedLine(Canvas& canvas, int x0, int x1, int y) {
-    canvas.fillRect(x0, y, x1, y + 1, darkGrey);
-    canvas.fillRect(x0, y + 1, x1, y + 2, white);
+// An etched line across the panel: dark grey over white, at rows and columns of the
+// picture at its own size.
+void drawEtchedLine(Canvas& canvas, int x0, int x1, int y, int scale) {
+    canvas.fillRect(x0 * scale, y * scale, x1 * scale, (y + 1) * scale, darkGrey);
+    canvas.fillRect(x0 * scale, (y + 1) * scale, x1 * scale, (y + 2) * scale, white);
 }
 
-Canvas makeMainPicture() {
-    Canvas c(221, 150, lightGrey);
-    drawRaisedEdge(c);
-    drawTitle(c, 12, "KESTO 5", blue, darkGrey);
+// BITMAP_1, drawn `scale` times its size of 221 x 150.
+Canvas makeMainPicture(int scale) {
+    constexpr int kWidth = 221, kHeight = 150;
+    const int s = scale;
+    Canvas c(kWidth * s, kHeight * s, lightGrey);
+    drawRaisedEdge(c, s);
+    drawTitle(c, 12, "KESTO 5", blue, darkGrey, s);
 
     const double radius = 17, cy = 82, spacing = 40;
     const std::array<BallColours, 5> colours{{{red, maroon}, {yellow, olive}, {green, darkGreen}, {cyan, teal}, {magenta, purple}}};
     const std::array<std::string_view, 5> labels{"7", "12", "19", "26", "38"};
-    const double first = (c.width - 1) / 2.0 - 2 * spacing;
-    for (std::size_t i = 0; i < colours.size(); ++i) drawBallShadow(c, first + spacing * static_cast<double>(i), cy + radius, radius);
+    const double first = (kWidth - 1) / 2.0 - 2 * spacing;
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        drawBallShadow(c, (first + spacing * static_cast<double>(i)) * s, (cy + radius) * s, radius * s, s);
     for (std::size_t i = 0; i < colours.size(); ++i) {
         const double cx = first + spacing * static_cast<double>(i);
-        drawBall(c, cx, cy, radius, colours[i], 1);
-        drawCentredBitmapText(c, kBoldFont, cx, cy, labels[i], black);
+        drawBall(c, cx * s, cy * s, radius * s, colours[i], s);
+        drawCentredBitmapText(c, kBoldFont, cx, cy, labels[i], black, s);
     }
 
-    drawEtchedLine(c, 12, c.width - 12, 113);
+    drawEtchedLine(c, 12, kWidth - 12, 113, s);
     const std::string_view subtitle = "LOTTERY ANALYZER";
-    drawBitmapText(c, kBoldFont, (c.width - bitmapTextWidth(kBoldFont, subtitle)) / 2, 124, subtitle, navy);
+    drawBitmapText(c, kBoldFont, (kWidth - bitmapTextWidth(kBoldFont, subtitle)) / 2, 124, subtitle, navy, s);
     return c;
 }
 
@@ -453,6 +506,8 @@ struct IconSize {
 constexpr IconSize kIconSizes[] = {{16, &kTinyFont}, {24, &kSmallFont}, {32, &kBoldFont}, {48, nullptr},
                                    {64, nullptr},    {128, nullptr},     {256, nullptr}};
 constexpr int kProgramIconSize = 32;
+// The scales the pictures are also drawn at, for screens of that scale factor.
+constexpr int kLargerScales[] = {2, 3};
 constexpr int kScalableIconSize = 256;  // the size whose drawing the scalable icon follows
 
 // Lines are one pixel wide up to 32 pixels and grow with the icon above that.
@@ -472,10 +527,11 @@ Canvas makeIcon(const IconSize& size) {
     return c;
 }
 
-const IconSize& iconSize(int pixels) {
+// The icon of `pixels`, drawn with stroke letters at a size the theme does not have.
+IconSize iconSize(int pixels) {
     for (const IconSize& s : kIconSizes)
         if (s.pixels == pixels) return s;
-    std::abort();
+    return IconSize{pixels, nullptr};
 }
 
 // ---- Output. -------------------------------------------------------------------------
@@ -743,28 +799,46 @@ int main(int argc, char** argv) {
                      "       make_pictures --icons DIRECTORY\n";
         return 2;
     }
-    const Canvas picture = makeMainPicture();
-    const Canvas icon = makeIcon(iconSize(kProgramIconSize));
+    std::vector<Canvas> pictures, icons;  // at scale 1 and each larger scale
+    pictures.push_back(makeMainPicture(1));
+    icons.push_back(makeIcon(iconSize(kProgramIconSize)));
+    for (int scale : kLargerScales) {
+        pictures.push_back(makeMainPicture(scale));
+        icons.push_back(makeIcon(iconSize(kProgramIconSize * scale)));
+    }
+    auto stem = [](const char* name, std::size_t i) { return std::string(name) + (i == 0 ? "" : std::to_string(kLargerScales[i - 1])); };
+    auto data = [&](const Canvas& c, const std::string& name, bool icon) {
+        return "{" + std::to_string(c.width) + ", " + std::to_string(c.height) + ", k" + name + "Palette, k" + name + "Rows" +
+               (icon ? ", " + std::to_string(clearEntry(c)) : std::string()) + "}";
+    };
 
     std::ofstream out(argv[1]);
     out << "// Made by tools/make_pictures.cpp; change the drawing there and run it again.\n\n"
            "#include \"resources/picture_data.h\"\n\n"
            "namespace kesto5 {\nnamespace {\n\n";
-    writePicture(out, picture, "Main");
-    writePicture(out, icon, "Icon");
+    for (std::size_t i = 0; i < pictures.size(); ++i) writePicture(out, pictures[i], stem("Main", i));
+    for (std::size_t i = 0; i < icons.size(); ++i) writePicture(out, icons[i], stem("Icon", i));
     out << "}  // namespace\n\n"
-           "constinit const PictureData kMainPictureData{"
-        << picture.width << ", " << picture.height
-        << ", kMainPalette, kMainRows};\n"
-           "constinit const PictureData kProgramIconData{"
-        << icon.width << ", " << icon.height << ", kIconPalette, kIconRows, " << clearEntry(icon) << "};\n\n}  // namespace kesto5\n";
+           "constinit const PictureData kMainPictureData"
+        << data(pictures[0], "Main", false) << ";\nconstinit const PictureData kProgramIconData" << data(icons[0], "Icon", true)
+        << ";\n\nconstinit const PictureData kMainPictureLarger[kMaxScale - 1]{";
+    for (std::size_t i = 1; i < pictures.size(); ++i) out << (i > 1 ? ", " : "") << data(pictures[i], stem("Main", i), false);
+    out << "};\nconstinit const PictureData kProgramIconLarger[kMaxScale - 1]{";
+    for (std::size_t i = 1; i < icons.size(); ++i) out << (i > 1 ? ", " : "") << data(icons[i], stem("Icon", i), true);
+    out << "};\n\n}  // namespace kesto5\n";
     if (!out) {
         std::cerr << "make_pictures: cannot write " << argv[1] << '\n';
         return 1;
     }
     if (argc == 3) {
         const std::string dir = argv[2];
-        if (!writePreview(picture, dir + "/bitmap_1.ppm", 4) || !writePreview(icon, dir + "/icon_cv.ppm", 12)) {
+        bool written = writePreview(pictures[0], dir + "/bitmap_1.ppm", 4) && writePreview(icons[0], dir + "/icon_cv.ppm", 12);
+        for (std::size_t i = 1; i < pictures.size(); ++i) {
+            const std::string suffix = "_x" + std::to_string(kLargerScales[i - 1]) + ".ppm";
+            written = written && writePreview(pictures[i], dir + "/bitmap_1" + suffix, 1) &&
+                      writePreview(icons[i], dir + "/icon_cv" + suffix, 4);
+        }
+        if (!written) {
             std::cerr << "make_pictures: cannot write the previews in " << dir << '\n';
             return 1;
         }

@@ -10,7 +10,9 @@
 
 namespace kesto5 {
 
-HeadlessHost::HeadlessHost(const GlyphSource& glyphs) : glyphs_(glyphs) {}
+HeadlessHost::HeadlessHost(const GlyphSource& glyphs) : glyphs_(glyphs), scale_(glyphs.scale()) {}
+
+Framebuffer HeadlessHost::blankFramebuffer() const { return Framebuffer(kClientWidth * scale_, kClientHeight * scale_); }
 
 HeadlessHost::WindowData& HeadlessHost::data(const AnalysisWindow& window) {
     const auto it = windows_.find(&window);
@@ -25,7 +27,7 @@ const HeadlessHost::WindowData& HeadlessHost::data(const AnalysisWindow& window)
 }
 
 void HeadlessHost::createWindow(AnalysisWindow& window) {
-    windows_.emplace(&window, WindowData{Framebuffer{}, Rect{}, {}});
+    windows_.emplace(&window, WindowData{blankFramebuffer(), Rect{}, {}});
     stack_.push_back(&window);
     // A new window gets its first paint, whole.
     invalidate(window, kClientRect);
@@ -35,7 +37,7 @@ void HeadlessHost::destroyWindow(AnalysisWindow& window) {
     stack_.erase(std::remove(stack_.begin(), stack_.end(), &window), stack_.end());
     windows_.erase(&window);
     if (AnalysisWindow* uncovered = topWindow()) {
-        data(*uncovered).framebuffer.fill(kClientRect, colours::lightGrey);
+        data(*uncovered).framebuffer.fill(scaled(kClientRect, scale_), colours::lightGrey);
         invalidate(*uncovered, kClientRect);
     }
 }
@@ -103,7 +105,7 @@ void HeadlessHost::pumpRepaints() {
 
 Framebuffer HeadlessHost::freshPaint(AnalysisWindow& window) {
     WindowData& d = data(window);
-    Framebuffer fresh;
+    Framebuffer fresh = blankFramebuffer();
     std::swap(d.framebuffer, fresh);
     // Paints may also draw on an immediate surface, which reaches the swapped-in buffer.
     RasterSurface surface(d.framebuffer, kClientRect, glyphs_);

@@ -12,7 +12,8 @@ namespace kesto5 {
 
 // Windows in memory, each with its own framebuffer. Tests and the render command
 // drive it as a user would: press buttons, choose menu items, click, and read what
-// is on the windows.
+// is on the windows. The windows are drawn at the scale of the glyph source, each
+// framebuffer that many times the client size.
 class HeadlessHost : public Platform {
 public:
     explicit HeadlessHost(const GlyphSource& glyphs);
@@ -38,6 +39,7 @@ public:
     // Runs the paints that repaint requests left pending, as a message loop would.
     void pumpRepaints();
 
+    int scale() const { return scale_; }
     AnalysisWindow* topWindow() const { return stack_.empty() ? nullptr : stack_.back(); }
     std::size_t windowCount() const { return stack_.size(); }
     const Framebuffer& framebuffer(const AnalysisWindow& window) const;
@@ -71,8 +73,10 @@ private:
     WindowData& data(const AnalysisWindow& window);
     const WindowData& data(const AnalysisWindow& window) const;
     void paintNow(AnalysisWindow& window, const Rect& rect);
+    Framebuffer blankFramebuffer() const;
 
     const GlyphSource& glyphs_;
+    int scale_;
     std::vector<AnalysisWindow*> stack_;
     std::map<const AnalysisWindow*, WindowData> windows_;
     std::vector<std::string> dialogs_;

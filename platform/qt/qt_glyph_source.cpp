@@ -14,10 +14,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "platform/qt/font_setup.h"
 #include "graphics/drawing_surface.h"
+#include "graphics/geometry.h"
 
 namespace kesto5 {
 
@@ -25,7 +28,7 @@ namespace {
 
 constexpr const char* kFamily = "DejaVu Sans Condensed";
 constexpr const char* kStyle = "Condensed Bold";
-// Room round a glyph's cell when it is rendered, for ink that strays out of it.
+// Room round a glyph's cell when it is rendered, for ink that strays out of it, at scale 1.
 constexpr int kMargin = 4;
 
 // The character a text byte stands for, or 0 for a byte that shows as a blank.
@@ -50,10 +53,10 @@ QString registeredFamily() {
     return families.isEmpty() ? QString() : families.front();
 }
 
-QFont textFont(const QString& family) {
+QFont textFont(const QString& family, int scale) {
     QFont font(family);
     font.setStyleName(QString::fromUtf8(kStyle));
-    font.setPixelSize(QtGlyphSource::kPixelSize);
+    font.setPixelSize(QtGlyphSource::kPixelSize * scale);
     font.setWeight(QFont::Bold);
     font.setKerning(false);
     font.setStyleStrategy(QFont::StyleStrategy(QFont::NoAntialias | QFont::NoFontMerging | QFont::PreferMatch));
@@ -73,16 +76,17 @@ struct Ink {
     }
 };
 
-// Renders one character; the baseline lies `baseline` rows below the top of the cell.
-Ink render(const QFont& font, const QString& text, int advance, int baseline, int cellHeight) {
-    QImage image(advance + 2 * kMargin, cellHeight, QImage::Format_RGB32);
+// Renders one character `offset` pixels into a cell `advance` wide; the baseline lies
+// `baseline` rows below the top of the cell.
+Ink render(const QFont& font, const QString& text, int advance, int offset, int baseline, int cellHeight, int margin) {
+    QImage image(advance + 2 * margin, cellHeight, QImage::Format_RGB32);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::TextAntialiasing, false);
         painter.setFont(font);
         painter.setPen(Qt::black);
-        painter.drawText(QPoint(kMargin, baseline), text);
+        painter.drawText(QPoint(margin + offset, baseline), text);
     }
     Ink ink{image.width(), image.height(), {}};
     ink.pixels.reserve(static_cast<std::size_t>(ink.width) * static_cast<std::size_t>(ink.height));
@@ -106,7 +110,7 @@ void separateDot(Ink& ink, int xHeightTop) {
 }
 
 // The rows and columns that hold ink, as a glyph placed relative to its cell.
-Glyph toGlyph(Ink& ink, int advance) {
+Glyph toGlyph(Ink& ink, int advance, int margin) {
     Glyph g;
     g.advance = advance;
     int left = ink.width, right = -1, top = ink.height, bottom = -1;
@@ -117,7 +121,7 @@ Glyph toGlyph(Ink& ink, int advance) {
                 top = std::min(top, y), bottom = std::max(bottom, y);
             }
     if (right < 0) return g;
-    g.left = left - kMargin, g.top = top, g.width = right - left + 1, g.height = bottom - top + 1;
+    g.left = left - margin, g.top = top, g.width = right - left + 1, g.height = bottom - top + 1;
     g.mask.reserve(static_cast<std::size_t>(g.width) * static_cast<std::size_t>(g.height));
     for (int y = top; y <= bottom; ++y)
         for (int x = left; x <= right; ++x) g.mask.push_back(ink.at(x, y));
@@ -126,37 +130,44 @@ Glyph toGlyph(Ink& ink, int advance) {
 
 }  // namespace
 
-std::unique_ptr<QtGlyphSource> QtGlyphSource::load(std::string* error) {
-    auto fail = [error](const std::string& why) {
-        if (error) *error = why;
-        return nullptr;
-    };
-    if (!QGuiApplication::instance()) return fail("the text font needs a QGuiApplication");
+Outcome<std::unique_ptr<QtGlyphSource>> QtGlyphSource::load(int scale) {
+    if (scale < 1 || scale > kMaxScale) throw std::logic_error("a text font of scale " + std::to_string(scale));
+    if (!QGuiApplication::instance()) return Failure{"the text font needs a QGuiApplication"};
     std::error_code ec;
     if (!std::filesystem::is_regular_file(kFontFile, ec))
-        return fail(std::string("the text font ") + kFontFile + " is missing; install the package fonts-dejavu-extra");
+        return Failure{std::string("the text font ") + kFontFile + " is missing; install the package fonts-dejavu-extra"};
     const QString family = registeredFamily();
     if (family.isEmpty())
-        return fail(std::string("the text font ") + kFontFile + " cannot be loaded; reinstall the package fonts-dejavu-extra");
+        return Failure{std::string("the text font ") + kFontFile + " cannot be loaded; reinstall the package fonts-dejavu-extra"};
 
-    const QFont font = textFont(family);
+    const QFont base = textFont(family, 1);
+    const QFont font = textFont(family, scale);
     const QFontInfo info(font);
     if (info.family() != family || info.styleName() != QString::fromUtf8(kStyle))
-        return fail("the text font resolved to " + info.family().toStdString() + " " + info.styleName().toStdString() +
-                    " in place of " + kFamily + " " + kStyle);
-    const QFontMetrics metrics(font);
-    if (metrics.descent() + metrics.ascent() > kCellHeight)
-        return fail("the text font's lines are taller than " + std::to_string(kCellHeight) + " pixels");
+        return Failure{"the text font resolved to " + info.family().toStdString() + " " + info.styleName().toStdString() +
+                       " in place of " + kFamily + " " + kStyle};
+    const int cellHeight = kCellHeight * scale;
+    const QFontMetrics baseMetrics(base), metrics(font);
+    if (baseMetrics.descent() + baseMetrics.ascent() > kCellHeight || metrics.descent() + metrics.ascent() > cellHeight)
+        return Failure{"the text font's lines are taller than " + std::to_string(kCellHeight) + " pixels"};
 
     std::unique_ptr<QtGlyphSource> source(new QtGlyphSource);
-    // The descent keeps its rows at the bottom of the cell; spare rows go above the glyphs.
-    const int baseline = kCellHeight - metrics.descent();
+    source->scale_ = scale;
+    // The descent keeps its rows at the bottom of the cell; spare rows go above the
+    // glyphs. A larger size keeps the baseline where the small one has it, scaled, so
+    // that text stands where it stands at scale 1, unless its descent needs more room.
+    const int baseline = std::min(scale * (kCellHeight - baseMetrics.descent()), cellHeight - metrics.descent());
     source->fontAscent_ = metrics.ascent();
     source->fontDescent_ = metrics.descent();
     source->baseline_ = baseline;
-    const int spaceAdvance = metrics.horizontalAdvance(QChar(u' '));
-    Ink x = render(font, QStringLiteral("x"), metrics.horizontalAdvance(QChar(u'x')), baseline, kCellHeight);
-    const int xHeightTop = toGlyph(x, 0).top;
+    // Cells are s times as wide as at the one size the views were laid out with, whatever
+    // the larger size's hinting makes of the advances; the character is centred in its cell.
+    auto cellWidth = [&](const QString& text) { return scale * baseMetrics.horizontalAdvance(text); };
+    const int spaceAdvance = cellWidth(QStringLiteral(" "));
+    const QString xText = QStringLiteral("x");
+    const int margin = kMargin * scale;
+    Ink x = render(font, xText, cellWidth(xText), 0, baseline, cellHeight, margin);
+    const int xHeightTop = toGlyph(x, 0, margin).top;
     for (int b = 0; b < 256; ++b) {
         const char32_t ch = characterOf(static_cast<std::uint8_t>(b));
         Glyph& g = source->glyphs_[static_cast<std::size_t>(b)];
@@ -165,10 +176,11 @@ std::unique_ptr<QtGlyphSource> QtGlyphSource::load(std::string* error) {
             continue;
         }
         const QString text = QString::fromUcs4(&ch, 1);
-        const int advance = metrics.horizontalAdvance(text);
-        Ink ink = render(font, text, advance, baseline, kCellHeight);
+        const int advance = cellWidth(text);
+        const int offset = (advance - metrics.horizontalAdvance(text)) / 2;
+        Ink ink = render(font, text, advance, offset, baseline, cellHeight, margin);
         if (ch == U'i' || ch == U'j') separateDot(ink, xHeightTop);
-        g = toGlyph(ink, advance);
+        g = toGlyph(ink, advance, margin);
     }
     return source;
 }

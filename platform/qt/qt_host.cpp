@@ -167,6 +167,16 @@ QImage imageOf(const Picture& picture) {
     return image;
 }
 
+// The picture as drawn for `scale` device pixels a pixel, marked so that Qt shows it at
+// the picture's own size in logical pixels.
+QPixmap pixmapOf(const Picture& picture, int scale) {
+    const std::size_t k = static_cast<std::size_t>(scale - 2);
+    const bool drawn = scale >= 2 && k < picture.larger.size();
+    QPixmap pixmap = QPixmap::fromImage(imageOf(drawn ? picture.larger[k] : picture));
+    if (drawn) pixmap.setDevicePixelRatio(scale);
+    return pixmap;
+}
+
 int mulDiv(int value, int numerator, int denominator) {
     return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
 }
@@ -193,7 +203,7 @@ struct DialogUnits {
 
 struct QtHost::Entry {
     AnalysisWindow* window = nullptr;
-    Framebuffer framebuffer;  // starts light grey
+    Framebuffer framebuffer;  // the client area at the draw scale; starts light grey
     Rect dirty;               // waiting for a paint
     QWidget* page = nullptr;  // menu bar and canvas; owned by the frame
     QMenuBar* menuBar = nullptr;
@@ -203,11 +213,13 @@ struct QtHost::Entry {
     QPointer<QWidget> lastFocus;  // where the focus was when a window covered this one
 };
 
-// Shows a framebuffer, each of its pixels a whole number of device pixels wide.
+// Shows a framebuffer drawn at `drawScale` over a client area of `logicalScale` logical
+// pixels a client pixel: one framebuffer pixel a device pixel when the framebuffer was
+// drawn at the screen's scale.
 class QtHost::Canvas : public QWidget {
 public:
-    Canvas(Entry& entry, double logicalScale, QWidget* parent)
-        : QWidget(parent), entry_(&entry), logicalScale_(logicalScale) {
+    Canvas(Entry& entry, int drawScale, double logicalScale, QWidget* parent)
+        : QWidget(parent), entry_(&entry), drawScale_(drawScale), logicalScale_(logicalScale) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setFocusPolicy(Qt::NoFocus);
     }
@@ -221,12 +233,11 @@ protected:
         const Framebuffer& fb = entry_->framebuffer;
         const QImage image(fb.rgb().data(), fb.width(), fb.height(), fb.width() * 3, QImage::Format_RGB888);
         QPainter painter(this);
-        if (logicalScale_ == 1.0) {
-            painter.drawImage(event->rect(), image, event->rect());
-        } else {
-            painter.scale(logicalScale_, logicalScale_);
-            painter.drawImage(0, 0, image);
-        }
+        // Framebuffer pixels per logical pixel.
+        const double density = drawScale_ / logicalScale_;
+        const QRectF target(event->rect());
+        painter.drawImage(target, image,
+                          QRectF(target.x() * density, target.y() * density, target.width() * density, target.height() * density));
     }
 
     void mousePressEvent(QMouseEvent* event) override {
@@ -241,6 +252,7 @@ protected:
 
 private:
     Entry* entry_;
+    int drawScale_;
     double logicalScale_;
 };
 
@@ -265,7 +277,16 @@ private:
 // ---- QtHost ----------------------------------------------------------------------
 
 void QtHost::prepareApplication() {
+    // Round rather than pass fractions through: Qt would draw the widgets at 1.5 while
+    // the canvas can only be drawn at a whole scale, and chart text would not match the
+    // buttons' text. Round takes 1.5 up, where the text stays readable.
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
+}
+
+int QtHost::screenScale() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
+    return std::clamp(static_cast<int>(std::lround(ratio)), 1, kMaxScale);
 }
 
 QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
@@ -284,7 +305,9 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     QApplication::setFont(*uiFont_);
     for (const char* widgetClass : {"QMenuBar", "QMenu", "QPushButton", "QLabel", "QDialog"})
         QApplication::setFont(*uiFont_, widgetClass);
-    QApplication::setWindowIcon(QIcon(QPixmap::fromImage(imageOf(programIcon()))));
+    QIcon icon;
+    for (int s = 1; s <= kMaxScale; ++s) icon.addPixmap(pixmapOf(programIcon(), s));
+    QApplication::setWindowIcon(icon);
     // The program ends through quit(), never behind the session's back.
     app_.setQuitOnLastWindowClosed(false);
 
@@ -300,6 +323,7 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
 
     const double ratio = frame_->devicePixelRatioF();
     scale_ = std::max(1, static_cast<int>(std::lround(ratio)));
+    drawScale_ = glyphs_.scale();
     logicalScale_ = scale_ / ratio;
 }
 
@@ -429,7 +453,7 @@ void QtHost::buildPage(Entry& entry) {
     layout->setMenuBar(entry.menuBar);
     buildMenu(entry);
 
-    entry.canvas = new Canvas(entry, logicalScale_, entry.page);
+    entry.canvas = new Canvas(entry, drawScale_, logicalScale_, entry.page);
     entry.canvas->setFixedSize(static_cast<int>(std::ceil(kClientWidth * logicalScale_ - 1e-9)),
                                static_cast<int>(std::ceil(kClientHeight * logicalScale_ - 1e-9)));
     layout->addWidget(entry.canvas);
@@ -468,6 +492,7 @@ void QtHost::createWindow(AnalysisWindow& window) {
     entries_.push_back(std::make_unique<Entry>());
     Entry& entry = *entries_.back();
     entry.window = &window;
+    entry.framebuffer = Framebuffer(kClientWidth * drawScale_, kClientHeight * drawScale_);
     buildPage(entry);
     // A new window gets its first paint, whole.
     entry.dirty = kClientRect;
@@ -511,7 +536,7 @@ void QtHost::destroyWindow(AnalysisWindow& window) {
     // The uncovered window is erased and painted whole, as on the system the views were
     // made for; the paint comes before the canvas is next shown.
     Entry& uncovered = *entries_.back();
-    uncovered.framebuffer.fill(kClientRect, colours::lightGrey);
+    uncovered.framebuffer.fill(scaled(kClientRect, drawScale_), colours::lightGrey);
     uncovered.dirty = kClientRect;
     schedulePaint();
     show(uncovered);
@@ -609,7 +634,7 @@ QDialog* QtHost::buildDialog(const DialogResource& resource, QWidget* owner) con
             }
             case DialogItem::Kind::icon: {
                 auto* icon = new QLabel(dialog);
-                icon->setPixmap(QPixmap::fromImage(imageOf(programIcon())));
+                icon->setPixmap(pixmapOf(programIcon(), scale_));
                 icon->setGeometry(r.x(), r.y(), kIconSize, kIconSize);
                 break;
             }

@@ -29,10 +29,16 @@ namespace kesto5 {
 // top-level window over another at (0, 0).
 class QtHost : public Platform {
 public:
-    // What must be settled before the QApplication exists: device pixel ratios rounded to
-    // whole numbers, so that every framebuffer pixel covers whole device pixels.
+    // What must be settled before the QApplication exists: the screen's scale factor
+    // rounded to a whole number (1.5 to 2, 1.25 to 1), for the menus and buttons as for
+    // the canvas, so that the whole window shares one scale.
     static void prepareApplication();
+    // The primary screen's whole scale factor, 1 .. kMaxScale: the scale to load the
+    // glyphs for. Needs the application object.
+    static int screenScale();
 
+    // The canvas is drawn at the scale of `glyphs`; at the screen's own scale each of its
+    // pixels is one device pixel.
     QtHost(QApplication& app, const GlyphSource& glyphs);
     ~QtHost() override;
     QtHost(const QtHost&) = delete;
@@ -71,8 +77,10 @@ public:
     void click(int x, int y, bool rightButton);
     void settle();
 
-    // Framebuffer pixels per device pixel row and column: round(devicePixelRatio), at least 1.
+    // Device pixels per client pixel row and column: round(devicePixelRatio), at least 1.
     int scale() const { return scale_; }
+    // Framebuffer pixels per client pixel: the glyphs' scale.
+    int drawScale() const { return drawScale_; }
 
     // What is on the screen, for tests and screenshots.
     QWidget& frame() const;
@@ -112,7 +120,8 @@ private:
     DialogObserver dialogObserver_;
     MessageObserver messageObserver_;
     int scale_ = 1;
-    double logicalScale_ = 1.0;  // logical pixels per framebuffer pixel: scale / devicePixelRatio
+    int drawScale_ = 1;
+    double logicalScale_ = 1.0;  // logical pixels per client pixel: scale / devicePixelRatio
     bool paintScheduled_ = false;
     bool quitRequested_ = false;
     bool closing_ = false;
