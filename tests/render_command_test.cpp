@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 namespace {
@@ -30,8 +31,9 @@ std::string bytesOf(const fs::path& p) {
 class RenderCommand : public testing::Test {
 protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("kesto5-render-" + std::to_string(::getpid()));
-        fs::create_directories(dir_);
+        std::string pattern = (fs::temp_directory_path() / "kesto5-render-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        dir_ = pattern;
     }
     void TearDown() override { fs::remove_all(dir_); }
     fs::path file(const std::string& name) const { return dir_ / name; }
