@@ -59,13 +59,15 @@ int runApplication(const char* programName, const WindowOptions& options) {
         // Qt, too, looks for a runtime directory at start-up, and without a usable one
         // warns and makes /tmp/runtime-<user>: it gets ours.
         setenv("XDG_RUNTIME_DIR", place->path.c_str(), 1);
-        InstanceLock::Attempt attempt = InstanceLock::acquire(place->path);
-        tell(attempt.note);
-        if (attempt.status == InstanceLock::Status::heldElsewhere) return raiseRunningInstance(argc, argv, place->path);
-        // Without the lock the program still runs; it only cannot tell a second start.
-        if (attempt.status == InstanceLock::Status::failed)
-            tell("cannot tell whether another instance is running: " + attempt.error);
-        else lock = std::move(attempt.lock);
+        Outcome<InstanceLock::Acquired> attempt = InstanceLock::acquire(place->path);
+        if (!attempt) {
+            // Without the lock the program still runs; it only cannot tell a second start.
+            tell("cannot tell whether another instance is running: " + attempt.error());
+        } else {
+            tell(attempt->note);
+            if (!attempt->lock) return raiseRunningInstance(argc, argv, place->path);
+            lock = std::move(attempt->lock);
+        }
     }
 
     usePrivateFontConfiguration();

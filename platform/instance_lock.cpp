@@ -57,21 +57,19 @@ std::string clearPlace(const std::string& directory, const std::string& path, st
 
 std::string InstanceLock::lockFilePath(const std::string& directory) { return directory + "/" + kLockFileName; }
 
-InstanceLock::Attempt InstanceLock::acquire(const std::string& directory) {
-    Attempt attempt;
+Outcome<InstanceLock::Acquired> InstanceLock::acquire(const std::string& directory) {
+    std::string note;
     const std::string path = lockFilePath(directory);
     for (int round = 0; round < kRounds; ++round) {
         struct stat st {};
         if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            attempt.error = clearPlace(directory, path, attempt.note);
-            if (!attempt.error.empty()) return attempt;
+            if (std::string error = clearPlace(directory, path, note); !error.empty()) return Failure{error};
         }
         const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600);
         if (fd < 0) {
             // Something other than a file took the place since we looked: look again.
             if (errno == ELOOP || errno == ENXIO || errno == EISDIR) continue;
-            attempt.error = systemError("cannot open " + path, errno);
-            return attempt;
+            return Failure{systemError("cannot open " + path, errno)};
         }
         if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             close(fd);
@@ -80,16 +78,12 @@ InstanceLock::Attempt InstanceLock::acquire(const std::string& directory) {
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
             const int e = errno;
             close(fd);
-            if (e == EWOULDBLOCK) attempt.status = Status::heldElsewhere;
-            else attempt.error = systemError("cannot lock " + path, e);
-            return attempt;
+            if (e == EWOULDBLOCK) return Acquired{std::nullopt, note};
+            return Failure{systemError("cannot lock " + path, e)};
         }
-        attempt.status = Status::acquired;
-        attempt.lock.emplace(InstanceLock(fd));
-        return attempt;
+        return Acquired{InstanceLock(fd), note};
     }
-    attempt.error = path + " keeps being replaced by something that is not a lock file";
-    return attempt;
+    return Failure{path + " keeps being replaced by something that is not a lock file"};
 }
 
 InstanceLock::InstanceLock(InstanceLock&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}

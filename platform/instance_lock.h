@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "archive/outcome.h"
+
 namespace kesto5 {
 
 // Tells that another run of the program is going on: a lock on the file kesto5.lock in
@@ -11,14 +13,11 @@ namespace kesto5 {
 // crashed never keeps the next one from starting.
 class InstanceLock {
 public:
-    enum class Status {
-        acquired,       // this run holds the lock
-        heldElsewhere,  // another run holds it
-        failed,         // the lock file could not be had; `error` says why
-    };
-    struct Attempt;
+    struct Acquired;
 
-    static Attempt acquire(const std::string& directory);
+    // The lock, or that another run holds it; fails when the lock file cannot be had
+    // at all, and the program then runs without telling a second start.
+    static Outcome<Acquired> acquire(const std::string& directory);
     static std::string lockFilePath(const std::string& directory);
 
     InstanceLock(InstanceLock&& other) noexcept;
@@ -35,10 +34,8 @@ private:
     int fd_ = -1;
 };
 
-struct InstanceLock::Attempt {
-    Status status = Status::failed;
-    std::optional<InstanceLock> lock;  // set when acquired
-    std::string error;                 // set when failed
+struct InstanceLock::Acquired {
+    std::optional<InstanceLock> lock;  // empty when another run holds it
     std::string note;                  // what had to be put right on the way, if anything
 };
 

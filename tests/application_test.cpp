@@ -136,8 +136,9 @@ TEST_F(Application, ASecondStartEndsAtOnceWhileOneRuns) {
 // The test plays the running program: it holds the lock and listens, over a socket file
 // that a run which crashed left behind.
 TEST_F(Application, ASecondStartAsksTheRunningOneToRaiseItsWindow) {
-    InstanceLock::Attempt lock = InstanceLock::acquire(runtime_);
-    ASSERT_EQ(lock.status, InstanceLock::Status::acquired) << lock.error;
+    Outcome<InstanceLock::Acquired> lock = InstanceLock::acquire(runtime_);
+    ASSERT_TRUE(lock) << lock.error();
+    ASSERT_TRUE(lock->lock.has_value());
     std::ofstream(raiseSocketPath(runtime_)) << "left behind";
     int raised = 0;
     Outcome<std::unique_ptr<RaiseListener>> listener =

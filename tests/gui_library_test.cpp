@@ -87,8 +87,9 @@ TEST_F(GuiLibrary, LoadsBesideTheProgramOrFromItsInstalledPlace) {
     fs::create_directories(run);
     fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
     setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
-    const kesto5::InstanceLock::Attempt held = kesto5::InstanceLock::acquire(run.string());
-    ASSERT_EQ(held.status, kesto5::InstanceLock::Status::acquired) << held.error;
+    const kesto5::Outcome<kesto5::InstanceLock::Acquired> held = kesto5::InstanceLock::acquire(run.string());
+    ASSERT_TRUE(held) << held.error();
+    ASSERT_TRUE(held->lock.has_value());
     for (const fs::path& place : {installedLibrary(), dir_ / "bin" / "libkesto5_gui.so"}) {
         SCOPED_TRACE(place);
         install(KESTO5_GUI_LIBRARY, place);

@@ -57,9 +57,13 @@ protected:
 // what it would tell the user.
 struct Start {
     std::string directory;
-    InstanceLock::Attempt lock;
+    Outcome<InstanceLock::Acquired> lock = Failure{"no place for a lock"};
     std::string message;
 };
+
+bool acquired(const Outcome<InstanceLock::Acquired>& a) { return a && a->lock.has_value(); }
+bool heldElsewhere(const Outcome<InstanceLock::Acquired>& a) { return a && !a->lock.has_value(); }
+std::string errorOf(const Outcome<InstanceLock::Acquired>& a) { return a ? std::string() : a.error(); }
 
 Start startWith(const char* runtimeDir, const fs::path& tmp) {
     Start start;
@@ -71,41 +75,40 @@ Start startWith(const char* runtimeDir, const fs::path& tmp) {
     start.directory = dir->path;
     start.message = dir->note;
     start.lock = InstanceLock::acquire(dir->path);
-    for (const std::string& m : {start.lock.note, start.lock.error})
+    for (const std::string& m : {start.lock ? start.lock->note : std::string(), errorOf(start.lock)})
         if (!m.empty()) start.message += (start.message.empty() ? "" : "; ") + m;
     return start;
 }
 
 TEST_F(InstanceLockTest, SecondAcquireFailsWhileTheFirstIsHeldAndSucceedsAfterRelease) {
-    InstanceLock::Attempt first = InstanceLock::acquire(run_);
-    ASSERT_EQ(first.status, InstanceLock::Status::acquired) << first.error;
-    ASSERT_TRUE(first.lock.has_value());
+    Outcome<InstanceLock::Acquired> first = InstanceLock::acquire(run_);
+    ASSERT_TRUE(acquired(first)) << errorOf(first);
+    ASSERT_TRUE(first->lock.has_value());
 
-    const InstanceLock::Attempt second = InstanceLock::acquire(run_);
-    EXPECT_EQ(second.status, InstanceLock::Status::heldElsewhere);
-    EXPECT_FALSE(second.lock.has_value());
-    EXPECT_TRUE(second.error.empty()) << second.error;
+    const Outcome<InstanceLock::Acquired> second = InstanceLock::acquire(run_);
+    EXPECT_TRUE(heldElsewhere(second));
+    EXPECT_TRUE(second.ok()) << "held elsewhere is no failure";
 
-    first.lock.reset();
-    const InstanceLock::Attempt third = InstanceLock::acquire(run_);
-    EXPECT_EQ(third.status, InstanceLock::Status::acquired) << third.error;
+    first->lock.reset();
+    const Outcome<InstanceLock::Acquired> third = InstanceLock::acquire(run_);
+    EXPECT_TRUE(acquired(third)) << errorOf(third);
 }
 
 TEST_F(InstanceLockTest, MovedLockStaysHeldUntilItsLastOwnerGoes) {
     std::optional<InstanceLock> moved;
     {
-        InstanceLock::Attempt first = InstanceLock::acquire(run_);
-        ASSERT_EQ(first.status, InstanceLock::Status::acquired) << first.error;
-        moved.emplace(std::move(*first.lock));
+        Outcome<InstanceLock::Acquired> first = InstanceLock::acquire(run_);
+        ASSERT_TRUE(acquired(first)) << errorOf(first);
+        moved.emplace(std::move(*first->lock));
     }
-    EXPECT_EQ(InstanceLock::acquire(run_).status, InstanceLock::Status::heldElsewhere);
+    EXPECT_TRUE(heldElsewhere(InstanceLock::acquire(run_)));
     moved.reset();
-    EXPECT_EQ(InstanceLock::acquire(run_).status, InstanceLock::Status::acquired);
+    EXPECT_TRUE(acquired(InstanceLock::acquire(run_)));
 }
 
 TEST_F(InstanceLockTest, LockFileIsAPrivateFileInTheDirectory) {
-    const InstanceLock::Attempt attempt = InstanceLock::acquire(run_);
-    ASSERT_EQ(attempt.status, InstanceLock::Status::acquired) << attempt.error;
+    const Outcome<InstanceLock::Acquired> attempt = InstanceLock::acquire(run_);
+    ASSERT_TRUE(acquired(attempt)) << errorOf(attempt);
     const fs::path path = run_ / "kesto5.lock";
     EXPECT_EQ(InstanceLock::lockFilePath(run_), path.string());
     struct stat st {};
@@ -123,8 +126,8 @@ TEST_F(InstanceLockTest, LockOfAProcessThatEndedIsFree) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        InstanceLock::Attempt attempt = InstanceLock::acquire(run_);
-        const char held = attempt.status == InstanceLock::Status::acquired ? 'y' : 'n';
+        Outcome<InstanceLock::Acquired> attempt = InstanceLock::acquire(run_);
+        const char held = acquired(attempt) ? 'y' : 'n';
         if (write(toParent[1], &held, 1) != 1) _exit(2);
         char go = 0;
         if (read(toChild[0], &go, 1) != 1) _exit(3);
@@ -135,7 +138,7 @@ TEST_F(InstanceLockTest, LockOfAProcessThatEndedIsFree) {
     char held = 0;
     ASSERT_EQ(read(toParent[0], &held, 1), 1);
     EXPECT_EQ(held, 'y');
-    EXPECT_EQ(InstanceLock::acquire(run_).status, InstanceLock::Status::heldElsewhere);
+    EXPECT_TRUE(heldElsewhere(InstanceLock::acquire(run_)));
 
     const char go = 'x';
     ASSERT_EQ(write(toChild[1], &go, 1), 1);
@@ -146,14 +149,14 @@ TEST_F(InstanceLockTest, LockOfAProcessThatEndedIsFree) {
     close(toParent[0]);
     close(toChild[1]);
 
-    EXPECT_EQ(InstanceLock::acquire(run_).status, InstanceLock::Status::acquired);
+    EXPECT_TRUE(acquired(InstanceLock::acquire(run_)));
 }
 
 // A program the run starts must not carry the lock along and outlive it with it.
 TEST_F(InstanceLockTest, LockFileIsClosedInProgramsTheRunStarts) {
-    const InstanceLock::Attempt attempt = InstanceLock::acquire(run_);
-    ASSERT_EQ(attempt.status, InstanceLock::Status::acquired) << attempt.error;
-    const std::string script = "test ! -e /proc/self/fd/" + std::to_string(attempt.lock->descriptor());
+    const Outcome<InstanceLock::Acquired> attempt = InstanceLock::acquire(run_);
+    ASSERT_TRUE(acquired(attempt)) << errorOf(attempt);
+    const std::string script = "test ! -e /proc/self/fd/" + std::to_string(attempt->lock->descriptor());
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -244,8 +247,8 @@ TEST_F(InstanceLockTest, TwoStartsMakeOneInstanceWhateverTheRuntimeDirectoryIs) 
         Start first = startWith(runtimeDir, tmp_);
         const Start second = startWith(runtimeDir, tmp_);
 
-        ASSERT_EQ(first.lock.status, InstanceLock::Status::acquired) << first.message;
-        EXPECT_EQ(second.lock.status, InstanceLock::Status::heldElsewhere) << second.message;
+        ASSERT_TRUE(acquired(first.lock)) << first.message;
+        EXPECT_TRUE(heldElsewhere(second.lock)) << second.message;
         EXPECT_EQ(second.directory, first.directory);
         std::string expected = c.message;
         if (c.directory == suffixed) {
@@ -273,13 +276,13 @@ TEST_F(InstanceLockTest, ADirectoryMadeWhileThePlainNameWasTakenStaysThePlace) {
     const std::string plain = plainFallback();
     std::ofstream(plain) << "x";
     Start first = startWith(nullptr, tmp_);
-    ASSERT_EQ(first.lock.status, InstanceLock::Status::acquired) << first.message;
+    ASSERT_TRUE(acquired(first.lock)) << first.message;
     ASSERT_NE(first.directory, plain);
     ASSERT_EQ(unlink(plain.c_str()), 0);
 
     const Start second = startWith(nullptr, tmp_);
     EXPECT_EQ(second.directory, first.directory);
-    EXPECT_EQ(second.lock.status, InstanceLock::Status::heldElsewhere);
+    EXPECT_TRUE(heldElsewhere(second.lock));
     EXPECT_EQ(second.message, "");
 }
 
@@ -296,9 +299,9 @@ TEST_F(InstanceLockTest, WithoutAnyPrivatePlaceTheStartSaysWhy) {
 TEST_F(InstanceLockTest, ADirectoryAtTheLockFilesPlaceIsLeftAndReported) {
     ASSERT_EQ(mkdir((run_ / "kesto5.lock").c_str(), 0700), 0);
     std::ofstream(run_ / "kesto5.lock" / "keep") << "x";
-    const InstanceLock::Attempt attempt = InstanceLock::acquire(run_);
-    EXPECT_EQ(attempt.status, InstanceLock::Status::failed);
-    EXPECT_EQ(attempt.error, run_.string() + "/kesto5.lock is a directory, not a lock file");
+    const Outcome<InstanceLock::Acquired> attempt = InstanceLock::acquire(run_);
+    ASSERT_FALSE(attempt);
+    EXPECT_EQ(attempt.error(), run_.string() + "/kesto5.lock is a directory, not a lock file");
     EXPECT_TRUE(fs::exists(run_ / "kesto5.lock" / "keep"));
 }
 
