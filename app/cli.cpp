@@ -96,12 +96,6 @@ std::string analysisList() {
     return list;
 }
 
-std::string viewList() {
-    std::string list;
-    for (const RenderableView& v : renderableViews()) list += (list.empty() ? "" : ", ") + std::string(v.name);
-    return list;
-}
-
 std::string reportDetails() {
     std::string text = "Analyses and the options each takes besides --bonus and --json:\n";
     for (const AnalysisInfo& info : analyses) {
@@ -138,7 +132,7 @@ constexpr Subcommand kReport{"report", "ANALYSIS", true,
                              reportDetails};
 constexpr Subcommand kRender{"render", "VIEW", true, "a view of the program as a PNG picture, drawn without a display",
                              "kesto5 render frequency --window 5 --bonus excluded --output frequency.png",
-                             kRenderOptions, viewList, renderDetails};
+                             kRenderOptions, renderableViewNames, renderDetails};
 
 std::string importDetails() {
     return "FILE is CSV as export writes it: the header date,n1,n2,n3,n4,n5,bonus, then one draw a\n"

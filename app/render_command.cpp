@@ -49,11 +49,7 @@ Outcome<RenderArguments> renderArgumentsOf(const DrawArchive& archive, const Par
     RenderArguments r;
     r.request.view = *parsed.operand;
     const RenderableView* view = findRenderableView(r.request.view);
-    if (view == nullptr) {
-        std::string list;
-        for (const RenderableView& v : renderableViews()) list += (list.empty() ? "" : ", ") + std::string(v.name);
-        return Failure{"unknown view " + quoted(r.request.view) + "; allowed: " + list};
-    }
+    if (view == nullptr) return Failure{"unknown view " + quoted(r.request.view) + "; allowed: " + renderableViewNames()};
     const std::string viewName(view->name);
     auto refuse = [&](std::string_view option, bool takes, std::string_view what) -> Status {
         if (takes || !parsed.has(option)) return {};

@@ -57,6 +57,12 @@ const RenderableView* findRenderableView(std::string_view name) {
     return nullptr;
 }
 
+std::string renderableViewNames() {
+    std::string list;
+    for (const RenderableView& v : renderableViews()) list += (list.empty() ? "" : ", ") + std::string(v.name);
+    return list;
+}
+
 TimeOfDay timeOfDayOfSeed(unsigned long long seed) {
     const unsigned long long t = seed % (24ull * 60 * 60 * 100);
     return TimeOfDay{static_cast<int>(t / 360000), static_cast<int>(t / 6000 % 60), static_cast<int>(t / 100 % 60),

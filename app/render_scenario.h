@@ -39,6 +39,8 @@ struct RenderableView {
 
 const std::vector<RenderableView>& renderableViews();
 const RenderableView* findRenderableView(std::string_view name);
+// "main, frequency, ...": the names, for messages and help.
+std::string renderableViewNames();
 
 // The time of day a seed stands for, so that a random pick can be reproduced.
 TimeOfDay timeOfDayOfSeed(unsigned long long seed);
