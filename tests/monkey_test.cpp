@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "monkey_run.h"
@@ -17,6 +18,11 @@ struct Seed {
     int startDraws;  // the archive's size before anything is saved
     bool sameNumbers = false;  // the draws added to the built-in ones are all the same
 };
+
+void PrintTo(const Seed& s, std::ostream* out) {
+    *out << "seed " << s.seed << ", " << s.steps << " steps from " << s.startDraws << " draws"
+         << (s.sameNumbers ? " of the same numbers" : "");
+}
 
 class Monkey : public testing::TestWithParam<Seed> {};
 
