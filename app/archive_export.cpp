@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <ostream>
 
 namespace kesto5 {
 
@@ -34,6 +32,5 @@ std::string archiveCsv(const DrawArchive& archive) {
     return text;
 }
 
-void writeArchiveCsv(const DrawArchive& archive, std::ostream& out) { out << archiveCsv(archive); }
 
 }  // namespace kesto5

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -11,6 +10,5 @@ namespace kesto5 {
 
 // The header line, then one line per history record in date order, cells as stored.
 std::string archiveCsv(const DrawArchive& archive);
-void writeArchiveCsv(const DrawArchive& archive, std::ostream& out);
 
 }  // namespace kesto5

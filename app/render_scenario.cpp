@@ -3,18 +3,12 @@
 #include <stdexcept>
 
 #include "resources/command_ids.h"
-#include "resources/menus.h"
 
 namespace kesto5 {
 
 using namespace commands;
 
 namespace {
-
-bool windowMenuHas(const AnalysisWindow& window, int id) {
-    const MenuResource* menu = findMenu(window.layout().menu);
-    return menu != nullptr && menuHasCommand(*menu, id);
-}
 
 class HeadlessActions : public UserActions {
 public:
@@ -124,7 +118,7 @@ void reachView(Session& session, UserActions& user, const RenderRequest& request
 
     if (request.bonusCount) press(*request.bonusCount == kBonusIncluded ? kIncludeBonus : kExcludeBonus);
     if (request.window) choose(spanItem(*request.window));
-    if (request.number && windowMenuHas(session.topWindow(), numberItem(*request.number))) choose(numberItem(*request.number));
+    if (request.number && session.topWindow().offers(numberItem(*request.number))) choose(numberItem(*request.number));
     for (const RenderClick& c : request.clicks) {
         user.click(c.x, c.y, c.right);
         user.settle();

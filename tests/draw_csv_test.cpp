@@ -23,11 +23,7 @@ const std::string kExportForm = kHeader +
                                 "1997-02-28,15,17,12,38,9,26\n"
                                 "1997-03-01,1,2,3,38,39,20\n";
 
-std::string exportOf(const DrawArchive& archive) {
-    std::ostringstream out;
-    writeArchiveCsv(archive, out);
-    return out.str();
-}
+std::string exportOf(const DrawArchive& archive) { return archiveCsv(archive); }
 
 // What spreadsheets and Python's csv module make of the export form reads the same.
 TEST(DrawCsv, SpreadsheetFormsReadTheSameRows) {
