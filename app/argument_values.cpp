@@ -2,7 +2,7 @@
 
 #include "app/archive_export.h"
 #include "app/options.h"
-#include "archive/shown_text.h"
+#include "base/shown_text.h"
 #include "archive/draw_dates.h"
 #include "archive/selection_state.h"
 

@@ -14,10 +14,9 @@
 #include "app/render_command.h"
 #include "app/render_scenario.h"
 #include "app/report.h"
-#include "archive/shown_text.h"
 #include "archive/draw_dates.h"
-#include "archive/shown_text.h"
 #include "archive/selection_state.h"
+#include "base/shown_text.h"
 #include "store/draw_csv.h"
 #include "store/draw_store.h"
 
@@ -199,18 +198,18 @@ Outcome<ReportRequest> reportRequestOf(const DrawArchive& archive, const ParsedA
     if (const std::string* window = parsed.find("--window")) {
         if (info->maxWindow == 0) return Failure{"--window: " + name + " takes no window"};
         const Outcome<int> w = numberOption("--window", *window, info->minWindow, info->maxWindow, " for " + name);
-        if (!w) return Failure{w.error()};
+        KESTO5_TRY(w);
         request.window = *w;
     }
     if (const std::string* number = parsed.find("--number")) {
         if (!info->usesNumber) return Failure{"--number: " + name + " takes no number"};
         const Outcome<int> n = numberOption("--number", *number, 1, kNumbers);
-        if (!n) return Failure{n.error()};
+        KESTO5_TRY(n);
         request.testedNumber = *n;
     }
     if (const std::string* bonus = parsed.find("--bonus")) {
         const Outcome<int> b = bonusOption("--bonus", *bonus);
-        if (!b) return Failure{b.error()};
+        KESTO5_TRY(b);
         request.bonusCount = *b;
     }
     // The program's start values: the newest draw for the chart, the first for the trend.
@@ -218,7 +217,7 @@ Outcome<ReportRequest> reportRequestOf(const DrawArchive& archive, const ParsedA
     if (const std::string* date = parsed.find("--date")) {
         if (!info->usesDate) return Failure{"--date: " + name + " takes no date; only cumulative and trend do"};
         const Outcome<int> d = drawDateOption("--date", *date, 0, archive.drawCount() - 1, " of the archive");
-        if (!d) return Failure{d.error()};
+        KESTO5_TRY(d);
         request.dateCursor = *d;
     }
     return request;
@@ -241,9 +240,9 @@ Outcome<DrawArchive> archiveOf(const DrawArchive& base, const ParsedArguments& p
     DrawArchive archive = base;
     if (parsed.has("--builtin")) return archive;
     const Outcome<std::string> dir = dataDirOf(parsed);
-    if (!dir) return Failure{dir.error()};
+    KESTO5_TRY(dir);
     DrawStore store(*dir);
-    if (const Status loaded = store.loadInto(archive); !loaded) return Failure{loaded.error()};
+    KESTO5_TRY(store.loadInto(archive));
     return archive;
 }
 

@@ -72,7 +72,7 @@ Outcome<QImage> renderFramed(const DrawArchive& archive, const RenderRequest& re
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app == nullptr) throw std::logic_error("a framed picture needs a QApplication");
     const Outcome<std::unique_ptr<QtGlyphSource>> glyphs = QtGlyphSource::load();
-    if (!glyphs) return Failure{glyphs.error()};
+    KESTO5_TRY(glyphs);
 
     DrawArchive ownArchive = archive;  // a draw entered on the way must not reach the caller's
     QtHost host(*app, **glyphs);

@@ -18,11 +18,14 @@
 namespace {
 
 // The framed picture from the real widgets, on the offscreen platform: no screen needed.
-bool renderFramedPng(const kesto5::DrawArchive& archive, const kesto5::RenderRequest& request,
-                     kesto5::TimeOfDay time, std::string& png, std::string& error) noexcept {
+kesto5::Outcome<std::string> renderFramedPng(const kesto5::DrawArchive& archive, const kesto5::RenderRequest& request,
+                                             kesto5::TimeOfDay time) noexcept {
+    using kesto5::Failure;
     try {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        kesto5::usePrivateFontConfiguration();
+        // Without the program's own font configuration the picture would not be the
+        // pixels every machine draws.
+        KESTO5_TRY(kesto5::usePrivateFontConfiguration());
         kesto5::dropHarmlessQtWarnings();
         kesto5::QtHost::prepareApplication();
         int argc = 1;
@@ -30,22 +33,14 @@ bool renderFramedPng(const kesto5::DrawArchive& archive, const kesto5::RenderReq
         char* argv[] = {name, nullptr};
         QApplication app(argc, argv);
         const kesto5::Outcome<QImage> image = kesto5::renderFramed(archive, request, time);
-        if (!image) {
-            error = image.error();
-            return false;
-        }
+        KESTO5_TRY(image);
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        if (!image->save(&buffer, "PNG")) {
-            error = "cannot encode the picture";
-            return false;
-        }
-        png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-        return true;
+        if (!image->save(&buffer, "PNG")) return Failure{"cannot encode the picture"};
+        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     } catch (const std::exception& e) {
-        error = e.what();
-        return false;
+        return Failure{e.what()};
     }
 }
 

@@ -7,7 +7,8 @@
 #include <cstring>
 #include <istream>
 
-#include "archive/shown_text.h"
+#include "base/file_descriptor.h"
+#include "base/shown_text.h"
 
 namespace kesto5 {
 
@@ -32,24 +33,16 @@ Outcome<std::string> readInputFile(const std::string& path, std::istream& standa
         if (standardInput.bad()) return cannotRead(path, "a read failed");
         return text;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return cannotRead(path, std::strerror(errno));
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!fd.valid()) return cannotRead(path, std::strerror(errno));
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            const int error = errno;
-            ::close(fd);
-            return cannotRead(path, std::strerror(error));
-        }
+        if (n < 0) return cannotRead(path, std::strerror(errno));
         if (n == 0) break;
         text.append(buffer, static_cast<std::size_t>(n));
-        if (text.size() > kMaxInput) {
-            ::close(fd);
-            return cannotRead(path, "it is larger than 64 MiB");
-        }
+        if (text.size() > kMaxInput) return cannotRead(path, "it is larger than 64 MiB");
     }
-    ::close(fd);
     return text;
 }
 

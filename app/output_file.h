@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "archive/outcome.h"
+#include "base/outcome.h"
 
 namespace kesto5 {
 

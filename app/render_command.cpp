@@ -5,7 +5,7 @@
 
 #include "app/archive_export.h"
 #include "app/output_file.h"
-#include "archive/shown_text.h"
+#include "base/shown_text.h"
 #include "app/argument_values.h"
 #include "app/cli.h"
 #include "app/gui_library.h"
@@ -61,7 +61,7 @@ Outcome<RenderArguments> renderArgumentsOf(const DrawArchive& archive, const Par
                            refuse("--date", view->takesDate, "takes no date"),
                            refuse("--click", view->takesClicks, "takes no clicks"),
                            refuse("--seed", view->takesSeed, "takes no seed")})
-        if (!s) return Failure{s.error()};
+        KESTO5_TRY(s);
 
     // The entry views reach the last 312 draws and the day after the last.
     const bool entry = view->openButton == commands::kOpenEntrySelectDate;
@@ -88,10 +88,10 @@ Outcome<RenderArguments> renderArgumentsOf(const DrawArchive& archive, const Par
     }, r.request.dateCursor);
     take("--seed", [](const std::string& v) { return numberOption("--seed", v, 0, 999999); }, r.seed);
     take("--scale", [](const std::string& v) { return numberOption("--scale", v, 1, kMaxScale); }, r.scale);
-    if (!status) return Failure{status.error()};
+    KESTO5_TRY(status);
     for (const std::string& value : parsed.all("--click")) {
         const Outcome<RenderClick> click = clickOf(value);
-        if (!click) return Failure{click.error()};
+        KESTO5_TRY(click);
         r.request.clicks.push_back(*click);
     }
     const std::string* output = parsed.find("--output");
@@ -114,17 +114,17 @@ int runRender(const DrawArchive& archive, const ParsedArguments& arguments, std:
     const RenderArguments& parsed = *request;
 
     const TimeOfDay time = parsed.seed ? timeOfDayOfSeed(*parsed.seed) : currentTimeOfDay();
-    std::string png;
+    Outcome<std::string> png = Failure{"no picture"};
     if (parsed.frame) {
         // The real window's widgets are Qt's: their library is loaded only for this.
-        std::string error;
-        const GuiEntry* gui = loadGuiLibrary(error);
-        if (gui == nullptr) {
-            err << "kesto5: " << error << '\n';
+        const Outcome<const GuiEntry*> gui = loadGuiLibrary();
+        if (!gui) {
+            err << "kesto5: " << gui.error() << '\n';
             return kExitFailure;
         }
-        if (!gui->renderFramed(archive, parsed.request, time, png, error)) {
-            err << "kesto5: cannot draw the window: " << error << '\n';
+        png = (*gui)->renderFramed(archive, parsed.request, time);
+        if (!png) {
+            err << "kesto5: cannot draw the window: " << png.error() << '\n';
             return kExitFailure;
         }
     } else {
@@ -135,12 +135,12 @@ int runRender(const DrawArchive& archive, const ParsedArguments& arguments, std:
         Session session(host, shown, time);
         reachView(session, host, parsed.request);
         png = encodePng(host.topFramebuffer());
-        if (png.empty()) {
-            err << "kesto5: cannot encode the picture\n";
+        if (!png) {
+            err << "kesto5: " << png.error() << '\n';
             return kExitFailure;
         }
     }
-    if (const Status written = writeOutputFile(parsed.output, png, out); !written) {
+    if (const Status written = writeOutputFile(parsed.output, *png, out); !written) {
         err << "kesto5: " << written.error() << '\n';
         return kExitFailure;
     }

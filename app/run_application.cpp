@@ -70,10 +70,12 @@ int runApplication(const char* programName, const WindowOptions& options) {
         }
     }
 
-    usePrivateFontConfiguration();
+    if (const Status fonts = usePrivateFontConfiguration(); !fonts) tell(fonts.error());
     QtHost::prepareApplication();
     QApplication app(argc, argv);
     display.reset();
+    // On X11 the application's name becomes the window's class name (WM_CLASS), which
+    // names the window the way its icon resource "CV" always did.
     QApplication::setApplicationName("CV");
     // Ties the window to its desktop entry, for the icon and name a desktop shows.
     QGuiApplication::setDesktopFileName("io.github.kesto5.Kesto5Analyzer");

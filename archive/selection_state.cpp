@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "archive/split_mix64.h"
+#include "base/split_mix64.h"
 
 namespace kesto5 {
 

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/file_descriptor.h"
+
 namespace kesto5 {
 
 namespace {
@@ -113,10 +115,8 @@ Status makeDirectories(const std::string& dir) {
         if (::mkdir(prefix.c_str(), 0700) == 0) {
             const std::size_t slash = prefix.find_last_of('/', prefix.size() - 1);
             const std::string parent = slash == std::string::npos ? "." : slash == 0 ? "/" : prefix.substr(0, slash);
-            if (const int fd = ::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-                ::fsync(fd);
-                ::close(fd);
-            }
+            if (const FileDescriptor fd(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); fd.valid())
+                ::fsync(fd.get());
         } else if (errno != EEXIST) {
             return Failure{"cannot create the directory " + prefix + ": " + systemError(errno)};
         }
@@ -126,11 +126,10 @@ Status makeDirectories(const std::string& dir) {
 
 // The file header's read and write versions: 2 means write-ahead-log mode.
 bool usesWriteAheadLog(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;  // opening it again below tells why
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return false;  // opening it again below tells why
     unsigned char header[20] = {};
-    const ssize_t n = ::read(fd, header, sizeof header);
-    ::close(fd);
+    const ssize_t n = ::read(fd.get(), header, sizeof header);
     return n == static_cast<ssize_t>(sizeof header) && std::memcmp(header, "SQLite format 3", 16) == 0 &&
            (header[18] == 2 || header[19] == 2);
 }
@@ -206,8 +205,9 @@ Status DrawStore::loadInto(DrawArchive& archive) {
                 return failureAt(path_, row + sqlite3_column_name(rows.get(), k + 1) + " is not a whole number");
             cells[static_cast<std::size_t>(k)] = sqlite3_column_int64(rows.get(), k + 1);
         }
-        if (const auto fault = drawCellsFault(cells)) return failureAt(path_, row + *fault);
-        const Draw draw = drawOfCells(cells);
+        const Outcome<Draw> checked = drawOfCells(cells);
+        if (!checked) return failureAt(path_, row + checked.error());
+        const Draw& draw = *checked;
         if (index < merged.drawCount()) {
             merged.replaceHistoryDraw(static_cast<int>(index), draw);
         } else if (index == merged.drawCount()) {
@@ -231,16 +231,12 @@ Status DrawStore::prepareFile() {
     if (mustExist_) return failureAt(path_, "nothing was saved: the store is no longer there");
     if (Status made = makeDirectories(dir_); !made) return failureAt(path_, "nothing was saved: " + made.error());
     // Made here rather than by SQLite, which would give it the mode of any new file.
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    if (!FileDescriptor(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)).valid()) {
         if (errno == EEXIST) return {};  // another program made it meanwhile
         return failureAt(path_, "nothing was saved: it cannot be created: " + systemError(errno));
     }
-    ::close(fd);
-    if (const int dirFd = ::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    if (const FileDescriptor dir(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); dir.valid())
+        ::fsync(dir.get());
     return {};
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "archive/draw_archive.h"
-#include "archive/outcome.h"
+#include "base/outcome.h"
 #include "store/stored_draw.h"
 
 namespace kesto5 {

@@ -1,28 +1,21 @@
 #include "store/stored_draw.h"
 
-#include <stdexcept>
-
 #include "archive/draw_archive.h"
 #include "archive/draw_dates.h"
 
 namespace kesto5 {
 
-std::optional<std::string> drawCellsFault(const DrawCells& cells) {
+Outcome<Draw> drawOfCells(const DrawCells& cells) {
     for (int k = 0; k < kCellsPerDraw; ++k) {
         const long long n = cells[static_cast<std::size_t>(k)];
         const std::string name = k + 1 == kBonusCell ? "bonus " : "number ";
-        if (n < 1 || n > kNumbers) return name + std::to_string(n) + " is out of 1.." + std::to_string(kNumbers);
+        if (n < 1 || n > kNumbers) return Failure{name + std::to_string(n) + " is out of 1.." + std::to_string(kNumbers)};
         for (int j = 0; j < k; ++j)
             if (cells[static_cast<std::size_t>(j)] == n) {
-                if (k + 1 == kBonusCell) return "bonus " + std::to_string(n) + " is also one of the five numbers";
-                return "number " + std::to_string(n) + " is there twice";
+                if (k + 1 == kBonusCell) return Failure{"bonus " + std::to_string(n) + " is also one of the five numbers"};
+                return Failure{"number " + std::to_string(n) + " is there twice"};
             }
     }
-    return std::nullopt;
-}
-
-Draw drawOfCells(const DrawCells& cells) {
-    if (drawCellsFault(cells)) throw std::logic_error("cells are not a draw");
     Draw d;
     for (int k = 0; k < kCellsPerDraw; ++k) d.cells[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(cells[static_cast<std::size_t>(k)]);
     return d;

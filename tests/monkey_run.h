@@ -15,7 +15,7 @@
 
 #include "archive/draw_archive.h"
 #include "archive/selection_state.h"
-#include "archive/split_mix64.h"
+#include "base/split_mix64.h"
 #include "platform/headless/headless_host.h"
 #include "resources/command_ids.h"
 #include "resources/menus.h"

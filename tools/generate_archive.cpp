@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/outcome.h"
-#include "archive/split_mix64.h"
+#include "base/outcome.h"
+#include "base/split_mix64.h"
 
 namespace {
 

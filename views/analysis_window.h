@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "archive/draw_archive.h"
-#include "archive/outcome.h"
+#include "base/outcome.h"
 #include "archive/selection_state.h"
 #include "views/platform.h"
 #include "graphics/drawing_surface.h"

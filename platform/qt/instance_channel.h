@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "archive/outcome.h"
+#include "base/outcome.h"
 
 class QLocalServer;
 class QLocalSocket;
