@@ -32,7 +32,7 @@
 #include "analysis/regression.h"
 #include "analysis/skipping_habits.h"
 #include "app/archive_export.h"
-#include "app/json_writer.h"
+#include "base/json_writer.h"
 #include "archive/draw_archive.h"
 #include "archive/draw_dates.h"
 #include "archive/selection_state.h"

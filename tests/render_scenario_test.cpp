@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "stand_in_glyphs.h"
+#include "views/view_description.h"
 
 namespace kesto5 {
 namespace {
@@ -48,6 +49,16 @@ TEST(RenderScenario, ReachesEveryViewWithItsOptions) {
         if (c.request.dateCursor) {
             EXPECT_EQ(s.dateCursor, *c.request.dateCursor);
         }
+    }
+}
+
+// Each described view is reached, on top of the windows a user passes on the way.
+TEST(RenderScenario, ReachesEveryDescribedView) {
+    for (const ViewDescription& view : viewDescriptions()) {
+        SCOPED_TRACE(std::string(view.name));
+        Reached r(RenderRequest{std::string(view.name)});
+        EXPECT_EQ(r.session.topWindow().viewState(), static_cast<int>(view.viewState));
+        EXPECT_EQ(r.session.state().viewState, static_cast<int>(view.viewState));
     }
 }
 

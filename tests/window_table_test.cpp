@@ -6,10 +6,12 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "resources/command_ids.h"
 #include "help/dialogs.h"
 #include "resources/menus.h"
+#include "views/view_description.h"
 
 namespace kesto5 {
 namespace {
@@ -49,6 +51,47 @@ TEST(WindowTable, RowsAgreeWithEachOtherAndWithTheirMenus) {
             EXPECT_NE(windowLayoutOf(v).internalDraw, nullptr);
         }
     }
+}
+
+// What a view's description says it offers is what its window has, so that `render`
+// and `report` accept exactly what a user can choose.
+TEST(ViewDescriptions, SayWhatTheirWindowsOffer) {
+    std::vector<int> described;
+    for (const ViewDescription& view : viewDescriptions()) {
+        SCOPED_TRACE(std::string(view.name));
+        const int v = static_cast<int>(view.viewState);
+        described.push_back(v);
+        const WindowLayout& w = windowLayoutOf(v);
+        EXPECT_EQ(view.bonus, windowOffersButton(w, kIncludeBonus) && windowOffersButton(w, kExcludeBonus));
+        for (int span = 1; span <= 6; ++span)
+            EXPECT_EQ(windowOffers(w, spanItem(span)), view.hasSpans() && span >= view.firstSpan && span <= view.lastSpan)
+                << "span " << span;
+        EXPECT_EQ(view.clicks, w.mouse != MouseHandling::none);
+        const DateSteps steps = dateViewLayoutOf(v).dateSteps;
+        EXPECT_EQ(view.date == DateChoice::anyDraw, steps == DateSteps::history);
+        EXPECT_EQ(view.date == DateChoice::recentOrNewDraw, steps == DateSteps::recentRows);
+        EXPECT_EQ(view.seed, windowOffersButton(w, kGenerateRandomPick));
+        // A view with a number menu takes a number; so may one that shows the number
+        // chosen elsewhere.
+        if (windowOffers(w, numberItem(1))) {
+            EXPECT_TRUE(view.number);
+        }
+        if (v == 0) {
+            EXPECT_EQ(view.openedBy, 0);
+        } else {
+            EXPECT_TRUE(windowOffers(windowLayoutOf(0), view.openedBy)) << view.openedBy;
+            const int opened = viewOpenedBy(view.openedBy);
+            EXPECT_EQ(opened, w.dateView != 0 ? w.dateView : v);
+        }
+        if (view.hasReport()) {
+            EXPECT_EQ(findReport(view.report.name), &view);
+            EXPECT_NE(view.report.write, nullptr);
+        }
+        EXPECT_EQ(findView(view.name), &view);
+    }
+    std::vector<int> all(kWindowCount);
+    for (int v = 0; v < kWindowCount; ++v) all[static_cast<std::size_t>(v)] = v;
+    EXPECT_EQ(described, all) << "one description a window, in the order of their view states";
 }
 
 TEST(WindowTable, ThereIsNoWindowOutsideItsViewStates) {

@@ -266,13 +266,7 @@ constexpr std::array<CommandEntry, 20> kCommandTable{{
 AnalysisWindow::AnalysisWindow(Session& session, const WindowLayout& layout, AnalysisWindow* parent)
     : session_(session), layout_(layout), parent_(parent) {}
 
-bool AnalysisWindow::offers(int id) const {
-    for (const auto& b : layout_.buttons)
-        if (b.id == id) return true;
-    if (const MenuResource* menu = findMenu(layout_.menu); menu != nullptr && menuHasCommand(*menu, id)) return true;
-    // The internal drawing commands go to the main window, which hands them on.
-    return layout_.mainWindow && commands::kInternalCommands.holds(id);
-}
+bool AnalysisWindow::offers(int id) const { return windowOffers(layout_, id); }
 
 void AnalysisWindow::command(int id) {
     // A command no button or menu item of this window gives is no command of this

@@ -8,6 +8,7 @@
 #include "archive/draw_archive.h"
 #include "archive/selection_state.h"
 #include "resources/command_ids.h"
+#include "resources/menus.h"
 #include "views/conjunction_view.h"
 #include "views/date_selection_view.h"
 #include "views/draw_entry_view.h"
@@ -251,6 +252,28 @@ const WindowLayout& windowLayoutOf(int viewState) {
     if (viewState < 0 || viewState >= kWindowCount)
         throw std::logic_error("no window of view state " + std::to_string(viewState));
     return table[static_cast<std::size_t>(viewState)];
+}
+
+SelectionState openingState(const DrawArchive& archive, int viewState) {
+    SelectionState state = startSelectionState(TimeOfDay{});
+    const WindowLayout& window = windowLayoutOf(viewState);
+    if (window.dateView != 0)
+        if (const auto opening = windowLayoutOf(window.dateView).opening) opening(archive, state);
+    if (window.opening) window.opening(archive, state);
+    return state;
+}
+
+bool windowOffersButton(const WindowLayout& window, int id) {
+    for (const ButtonLayout& b : window.buttons)
+        if (b.id == id) return true;
+    return false;
+}
+
+bool windowOffers(const WindowLayout& window, int id) {
+    if (windowOffersButton(window, id)) return true;
+    if (const MenuResource* menu = findMenu(window.menu); menu != nullptr && menuHasCommand(*menu, id)) return true;
+    // The internal drawing commands go to the main window, which hands them on.
+    return window.mainWindow && commands::kInternalCommands.holds(id);
 }
 
 const WindowLayout& dateViewLayoutOf(int viewState) {

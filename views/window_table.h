@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string_view>
+
+#include "archive/selection_state.h"
 #include <vector>
 
 namespace kesto5 {
@@ -9,7 +11,6 @@ class AnalysisWindow;
 class DrawArchive;
 class DrawingSurface;
 class Session;
-struct SelectionState;
 
 struct ButtonLayout {
     int id = 0;
@@ -71,6 +72,15 @@ inline constexpr int kWindowCount = 14;
 
 // The window of view state 0..13.
 const WindowLayout& windowLayoutOf(int viewState);
+// The shared state as the window of `viewState` shows it when it has just opened from
+// the program's start: the start values, then the openings of its date view, if any,
+// and its own.
+SelectionState openingState(const DrawArchive& archive, int viewState);
+
+// Whether the window has a button of that id; whether it gives the command at all, by
+// a button, a menu item or, for the main window, as an internal drawing command.
+bool windowOffersButton(const WindowLayout& window, int id);
+bool windowOffers(const WindowLayout& window, int id);
 // The date view that `viewState` belongs to: a follow-on view's is the one beneath it;
 // any other window stands for itself.
 const WindowLayout& dateViewLayoutOf(int viewState);

@@ -1,10 +1,8 @@
-#include "app/report.h"
+#include "views/view_reports.h"
 
-#include <cstdio>
-#include <ostream>
-#include <stdexcept>
-#include <string>
 #include <optional>
+#include <ostream>
+#include <string>
 
 #include "analysis/conjunction_counts.h"
 #include "analysis/cumulative_frequency.h"
@@ -12,36 +10,10 @@
 #include "analysis/overdue_ratings.h"
 #include "analysis/regression.h"
 #include "analysis/skipping_habits.h"
-#include "app/archive_export.h"
-#include "app/json_writer.h"
 #include "archive/draw_dates.h"
 #include "archive/selection_state.h"
 
 namespace kesto5 {
-
-const std::array<AnalysisInfo, 7> analyses{{
-    {Analysis::frequency, "frequency", "how often each number was drawn in a span", 1, 5, false, false},
-    {Analysis::regression, "regression", "trend of one number over the five spans", 0, 0, true, false},
-    {Analysis::conjunction, "conjunction", "numbers drawn together with one number", 1, 5, true, false},
-    {Analysis::overdue, "overdue", "rating of every number, 0 hot to 10 cold", 0, 0, false, false},
-    {Analysis::skipping, "skipping", "gaps between the draws of one number", 1, 6, true, false},
-    {Analysis::cumulative, "cumulative", "counts from the first draw to a date", 0, 0, false, true},
-    {Analysis::trend, "trend", "running trend of one number from a date", 0, 0, true, true},
-}};
-
-const AnalysisInfo* findAnalysis(std::string_view name) {
-    for (const AnalysisInfo& info : analyses)
-        if (info.name == name) return &info;
-    return nullptr;
-}
-
-namespace {
-
-std::string printed(const char* format, auto... values) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
 
 std::string bonusText(int bonusCount) { return bonusCount == kBonusIncluded ? "bonus included" : "bonus excluded"; }
 
@@ -56,11 +28,7 @@ void writeArchiveLine(const DrawArchive& archive, std::ostream& out) {
         << formatIsoDate(drawDateOf(archive.drawCount() - 1)) << "\n\n";
 }
 
-const AnalysisInfo& infoOf(Analysis analysis) {
-    for (const AnalysisInfo& info : analyses)
-        if (info.analysis == analysis) return info;
-    throw std::logic_error("an analysis without an entry in the table");
-}
+namespace {
 
 // The question a report answers: every setting the analysis uses.
 struct Question {
@@ -72,15 +40,16 @@ struct Question {
 };
 
 Question questionOf(const ReportRequest& request) {
-    const AnalysisInfo& info = infoOf(request.analysis);
-    Question q{info.name, {}, request.bonusCount == kBonusIncluded ? "included" : "excluded", {}, {}};
-    if (info.maxWindow != 0) q.window = request.window;
-    if (info.usesNumber) q.number = request.testedNumber;
-    if (info.usesDate) q.date = formatIsoDate(drawDateOf(request.dateCursor));
+    const ViewDescription& view = *request.view;
+    Question q{view.report.name, {}, request.bonusCount == kBonusIncluded ? "included" : "excluded", {}, {}};
+    if (view.hasSpans()) q.window = request.window;
+    if (view.number) q.number = request.testedNumber;
+    if (view.date != DateChoice::none) q.date = formatIsoDate(drawDateOf(request.dateCursor));
     return q;
 }
 
-// The report's question and the archive it was asked of, the first keys of its object.
+}  // namespace
+
 JsonWriter& startJson(JsonWriter& json, const DrawArchive& archive, const ReportRequest& request) {
     const Question q = questionOf(request);
     json.beginObject().key("analysis").value(q.analysis);
@@ -90,6 +59,8 @@ JsonWriter& startJson(JsonWriter& json, const DrawArchive& archive, const Report
     if (q.date) json.key("date").value(*q.date);
     return json.key("drawCount").value(archive.drawCount());
 }
+
+namespace {
 
 // The same question as the first line of a table.
 void writeQuestionLine(const ReportRequest& request, std::ostream& out) {
@@ -102,7 +73,9 @@ void writeQuestionLine(const ReportRequest& request, std::ostream& out) {
     out << '\n';
 }
 
-void frequencyReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+}  // namespace
+
+void writeFrequencyReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
     const FrequencyCounts f = computeFrequencyCounts(archive, request.window, request.bonusCount);
     if (request.json) {
         JsonWriter json(out);
@@ -121,6 +94,8 @@ void frequencyReport(const DrawArchive& archive, const ReportRequest& request, s
                    f.labelStep);
 }
 
+namespace {
+
 // Draws of the window in which the tested number is counted.
 int timesDrawnIn(const OccurrenceSeries& series, int window) {
     int drawn = 0;
@@ -129,7 +104,9 @@ int timesDrawnIn(const OccurrenceSeries& series, int window) {
     return drawn;
 }
 
-void regressionReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+}  // namespace
+
+void writeRegressionReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
     const OccurrenceSeries series = buildOccurrenceSeries(archive, request.testedNumber, request.bonusCount);
     struct Row {
         RegressionResult result;
@@ -193,7 +170,7 @@ void regressionReport(const DrawArchive& archive, const ReportRequest& request, 
     }
 }
 
-void conjunctionReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+void writeConjunctionReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
     const ConjunctionCounts c =
         countConjunctions(archive, request.testedNumber, request.bonusCount, request.window);
     if (request.json) {
@@ -216,7 +193,7 @@ void conjunctionReport(const DrawArchive& archive, const ReportRequest& request,
     }
 }
 
-void overdueReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+void writeOverdueReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
     const OverdueRatings o = computeOverdueRatings(archive, request.bonusCount);
     if (request.json) {
         JsonWriter json(out);
@@ -238,7 +215,7 @@ void overdueReport(const DrawArchive& archive, const ReportRequest& request, std
     out << printed("\ntop rating %.6f, bar scale %d\n", o.topRating, o.barScale);
 }
 
-void skippingReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+void writeSkippingReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
     const SkippingHabits s =
         computeSkippingHabits(archive, request.testedNumber, request.bonusCount, request.window);
     if (request.json) {
@@ -261,7 +238,7 @@ void skippingReport(const DrawArchive& archive, const ReportRequest& request, st
     }
 }
 
-void cumulativeReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+void writeCumulativeReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
     const NumberCounts counts = cumulativeCounts(archive, request.dateCursor, request.bonusCount);
     const ChartScale scale = chartScaleOf(counts);
     const std::string dateCount = cursorDateCountText(request.dateCursor);
@@ -294,7 +271,7 @@ void cumulativeReport(const DrawArchive& archive, const ReportRequest& request, 
         out << printed("%5d  %6d  %s\n", tick.value, tick.offset, tick.labelled ? "yes" : "no");
 }
 
-void trendReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+void writeTrendReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
     const int start = request.dateCursor;
     const TrendSeries t =
         trendSeriesOf(archive, start, archive.drawCount(), request.testedNumber, request.bonusCount);
@@ -328,19 +305,9 @@ void trendReport(const DrawArchive& archive, const ReportRequest& request, std::
     }
 }
 
-}  // namespace
-
 void writeReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
     if (!request.json) writeQuestionLine(request, out);
-    switch (request.analysis) {
-        case Analysis::frequency: return frequencyReport(archive, request, out);
-        case Analysis::regression: return regressionReport(archive, request, out);
-        case Analysis::conjunction: return conjunctionReport(archive, request, out);
-        case Analysis::overdue: return overdueReport(archive, request, out);
-        case Analysis::skipping: return skippingReport(archive, request, out);
-        case Analysis::cumulative: return cumulativeReport(archive, request, out);
-        case Analysis::trend: return trendReport(archive, request, out);
-    }
+    request.view->report.write(archive, request, out);
 }
 
 }  // namespace kesto5
