@@ -18,13 +18,13 @@ constexpr int kBottomY = 392;
 
 }  // namespace
 
-ConjunctionCounts countConjunctions(const DrawArchive& archive, int testedNumber, int bonusCount, int window) {
+ConjunctionCounts countConjunctions(const DrawArchive& archive, int testedNumber, Bonus bonus, Span span) {
     ConjunctionCounts c;
-    for (int r = windowStartRow[static_cast<std::size_t>(window)]; r <= kRingSlots; ++r) {
+    for (int r = spanStartRow(span); r <= kRingSlots; ++r) {
         const Draw& d = archive.recentDraw(r);
-        if (!d.contains(testedNumber, bonusCount)) continue;
+        if (!d.contains(testedNumber, cellsCounted(bonus))) continue;
         // The tested number's own cell is counted too: that gives timesDrawn.
-        for (int k = 1; k <= bonusCount; ++k) {
+        for (int k = 1; k <= cellsCounted(bonus); ++k) {
             const int n = d.cell(k);
             if (n >= 1 && n <= kNumbers) ++c.count[static_cast<std::size_t>(n)];
         }

@@ -15,11 +15,11 @@ constexpr double kTrendStartY = 220.0;
 
 }  // namespace
 
-NumberCounts cumulativeCounts(const DrawArchive& archive, int dateCursor, int bonusCount) {
+NumberCounts cumulativeCounts(const DrawArchive& archive, int dateCursor, Bonus bonus) {
     NumberCounts counts{};
     for (int i = 0; i <= dateCursor; ++i) {
         const Draw& d = archive.historyDraw(i);
-        for (int k = 1; k <= bonusCount; ++k) {
+        for (int k = 1; k <= cellsCounted(bonus); ++k) {
             const int n = d.cell(k);
             if (n >= 1 && n <= kNumbers) ++counts[static_cast<std::size_t>(n)];
         }
@@ -68,11 +68,11 @@ ChartScale chartScaleOf(const NumberCounts& counts) {
     return s;
 }
 
-TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int testedNumber, int bonusCount) {
+TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int testedNumber, Bonus bonus) {
     TrendSeries t;
     t.span = static_cast<std::int16_t>(limit - start);
     t.trendEndIndex = static_cast<std::int16_t>(t.span > kTrendMaxDraws ? start + kTrendMaxDraws - 1 : limit - 1);
-    t.hitStep = 1.0 - 39.0 / bonusCount;
+    t.hitStep = 1.0 - 39.0 / cellsCounted(bonus);
 
     double y = kTrendStartY;
     int x = kTrendStartX;
@@ -80,7 +80,7 @@ TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int 
     const int end = limit < archive.drawCount() ? limit : archive.drawCount();
     for (int i = start; i < start + kTrendMaxDraws && i < end; ++i) {
         ++x;
-        const double d = archive.historyDraw(i).contains(testedNumber, bonusCount) ? t.hitStep : 1.0;
+        const double d = archive.historyDraw(i).contains(testedNumber, cellsCounted(bonus)) ? t.hitStep : 1.0;
         y = y + d;
         t.points.push_back(TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
     }

@@ -17,11 +17,11 @@ std::int16_t labelStepFor(double pixelsPerCount) {
     return static_cast<std::int16_t>(static_cast<int>(16.0 / pixelsPerCount) + 1);
 }
 
-FrequencyCounts computeFrequencyCounts(const DrawArchive& archive, int window, int bonusCount) {
+FrequencyCounts computeFrequencyCounts(const DrawArchive& archive, Span span, Bonus bonus) {
     FrequencyCounts f;
-    for (int r = windowStartRow[static_cast<std::size_t>(window)]; r <= kRingSlots; ++r) {
+    for (int r = spanStartRow(span); r <= kRingSlots; ++r) {
         const Draw& d = archive.recentDraw(r);
-        for (int k = 1; k <= bonusCount; ++k) {
+        for (int k = 1; k <= cellsCounted(bonus); ++k) {
             const int n = d.cell(k);
             if (n >= 1 && n <= kNumbers) ++f.counts[static_cast<std::size_t>(n)];
         }

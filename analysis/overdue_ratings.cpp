@@ -32,21 +32,21 @@ std::int16_t overdueBarHeight(double rating, std::int16_t barScale) {
     return static_cast<std::int16_t>(kHeightQuantum * static_cast<int>(rating * f));
 }
 
-OverdueRatings computeOverdueRatings(const DrawArchive& archive, int bonusCount) {
+OverdueRatings computeOverdueRatings(const DrawArchive& archive, Bonus bonus) {
     OverdueRatings o;
-    const double expected = bonusCount / 45.0;
+    const double expected = cellsCounted(bonus) / 45.0;
 
     for (int k = 1; k <= kSlices; ++k) {
         std::array<int, kNumbers + 1> count{};
         const auto slice = static_cast<std::size_t>(k);
-        for (int r = windowStartRow[slice]; r < windowStartRow[slice + 1]; ++r) {
+        for (int r = spanStartRow(spanOfNumber(slice)); r < spanStartRow(spanOfNumber(slice + 1)); ++r) {
             const Draw& d = archive.recentDraw(r);
-            for (int c = 1; c <= bonusCount; ++c) {
+            for (int c = 1; c <= cellsCounted(bonus); ++c) {
                 const int n = d.cell(c);
                 if (n >= 1 && n <= kNumbers) ++count[static_cast<std::size_t>(n)];
             }
         }
-        const double divisor = windowHalfSize[slice];
+        const double divisor = spanHalfSize(spanOfNumber(slice));
         for (int n = 1; n <= kNumbers; ++n) {
             const auto i = static_cast<std::size_t>(n);
             double t = count[i] / divisor;

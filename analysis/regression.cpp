@@ -146,15 +146,15 @@ std::string padLeft(std::string text, std::size_t width) {
     return text;
 }
 
-OccurrenceSeries buildOccurrenceSeries(const DrawArchive& archive, int testedNumber, int bonusCount) {
+OccurrenceSeries buildOccurrenceSeries(const DrawArchive& archive, int testedNumber, Bonus bonus) {
     OccurrenceSeries series;
     for (int i = 1; i <= kRingSlots; ++i)
-        if (archive.recentDraw(i).contains(testedNumber, bonusCount)) series.y[static_cast<std::size_t>(i)] = 1;
+        if (archive.recentDraw(i).contains(testedNumber, cellsCounted(bonus))) series.y[static_cast<std::size_t>(i)] = 1;
     return series;
 }
 
-RegressionResult regressWindow(const OccurrenceSeries& series, int window) {
-    const int s = windowStartRow[static_cast<std::size_t>(window)];
+RegressionResult regressWindow(const OccurrenceSeries& series, Span span) {
+    const int s = spanStartRow(span);
     const int n = kRingSlots - s + 1;
     const double count = n;
     RegressionResult r;
@@ -186,11 +186,11 @@ RegressionResult regressWindow(const OccurrenceSeries& series, int window) {
     return r;
 }
 
-RegressionTexts formatRegressionTexts(const RegressionResult& result, int windowSize, int bonusCount) {
+RegressionTexts formatRegressionTexts(const RegressionResult& result, Span span, Bonus bonus) {
     static constexpr const char* kUndefined = "--.---";
     RegressionTexts t;
     t.regressionFactor =
-        padLeft(formatFixed(((result.endValue - result.intercept) / windowSize) * 1000, 2), 7);
+        padLeft(formatFixed(((result.endValue - result.intercept) / spanSize(span)) * 1000, 2), 7);
     t.correlation = padLeft(result.correlationDefined ? formatFixed(result.correlation, 4) : kUndefined, 8);
     t.correlationPercent =
         "{" +
@@ -199,15 +199,15 @@ RegressionTexts formatRegressionTexts(const RegressionResult& result, int window
                 6) +
         "%}";
     t.frequency = padLeft(formatFixed(result.meanY * 100, 2), 5) + "%";
-    t.expectedFrequency = bonusCount == kBonusIncluded ? "{13.33%}" : "{11.11%}";
+    t.expectedFrequency = bonus == Bonus::included ? "{13.33%}" : "{11.11%}";
     return t;
 }
 
-RegressionLine regressionLineOf(const RegressionResult& result, int window) {
-    const int s = windowStartRow[static_cast<std::size_t>(window)];
+RegressionLine regressionLineOf(const RegressionResult& result, Span span) {
+    const int s = spanStartRow(span);
     const int rise0 = static_cast<int>(kLinePixelsPerShare * result.intercept);
     const int rise1 = static_cast<int>(kLinePixelsPerShare * result.endValue);
-    const int base = 365 - 34 * (window + 1);
+    const int base = 365 - 34 * (spanNumber(span) + 1);
     return RegressionLine{2 * s + 6, base + rise1 - rise0, kLineRightX, base};
 }
 

@@ -47,9 +47,9 @@ Outcome<int> numberOption(std::string_view option, const std::string& value, int
     return *n;
 }
 
-Outcome<int> bonusOption(std::string_view option, const std::string& value) {
-    if (value == "included") return kBonusIncluded;
-    if (value == "excluded") return kBonusExcluded;
+Outcome<Bonus> bonusOption(std::string_view option, const std::string& value) {
+    if (value == "included") return Bonus::included;
+    if (value == "excluded") return Bonus::excluded;
     return badValue(option, value, "included, excluded");
 }
 

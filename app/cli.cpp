@@ -211,11 +211,11 @@ Outcome<ReportRequest> reportRequestOf(const DrawArchive& archive, const ParsedA
     const Outcome<RenderRequest> chosen = bindViewOptions(*view, ViewNaming::reports, archive, parsed);
     KESTO5_TRY(chosen);
     // What the view shows when it opens, unless the command line chose otherwise.
-    const SelectionState opened = openingState(archive, static_cast<int>(view->viewState));
+    const SelectionState opened = openingState(archive, view->viewState);
     ReportRequest request;
     request.view = view;
-    request.window = chosen->window.value_or(opened.testWindow);
-    request.bonusCount = chosen->bonusCount.value_or(opened.bonusCount);
+    request.span = chosen->span.value_or(opened.span);
+    request.bonus = chosen->bonus.value_or(opened.bonus);
     request.testedNumber = chosen->number.value_or(opened.testedNumber);
     request.dateCursor = chosen->dateCursor.value_or(opened.dateCursor);
     request.json = parsed.has("--json");

@@ -40,7 +40,7 @@ void reachView(Session& session, HeadlessHost& host, const RenderRequest& reques
 void reachView(Session& session, UserActions& user, const RenderRequest& request) {
     const ViewDescription* view = findView(request.view);
     if (view == nullptr) throw std::invalid_argument("unknown view " + request.view);
-    const WindowLayout& window = windowLayoutOf(static_cast<int>(view->viewState));
+    const WindowLayout& window = windowLayoutOf(view->viewState);
     session.start();
     user.settle();
     auto press = [&](int id) {
@@ -61,7 +61,7 @@ void reachView(Session& session, UserActions& user, const RenderRequest& request
     }
     // The main window opens a view by a button or by a menu item.
     if (view->openedBy != 0) {
-        if (windowOffersButton(windowLayoutOf(0), view->openedBy)) press(view->openedBy);
+        if (windowOffersButton(windowLayoutOf(ViewState::mainOnly), view->openedBy)) press(view->openedBy);
         else choose(view->openedBy);
     }
 
@@ -87,10 +87,10 @@ void reachView(Session& session, UserActions& user, const RenderRequest& request
         stepWhile([&] { return s.dateCursor < target; }, [&] { press(kOneDrawAhead); });
         stepWhile([&] { return s.dateCursor > target; }, [&] { press(kOneDrawBack); });
     }
-    if (window.dateView != 0) press(kOpenFollowOnView);
+    if (window.dateView) press(kOpenFollowOnView);
 
-    if (request.bonusCount) press(*request.bonusCount == kBonusIncluded ? kIncludeBonus : kExcludeBonus);
-    if (request.window) choose(spanItem(*request.window));
+    if (request.bonus) press(*request.bonus == Bonus::included ? kIncludeBonus : kExcludeBonus);
+    if (request.span) choose(spanItem(spanNumber(*request.span)));
     if (request.number && session.topWindow().offers(numberItem(*request.number))) choose(numberItem(*request.number));
     for (const RenderClick& c : request.clicks) {
         user.click(c.x, c.y, c.right);

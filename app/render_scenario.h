@@ -19,8 +19,8 @@ struct RenderClick {
 // command line chose in it (`render` applies the choices, `report` answers with them).
 struct RenderRequest {
     std::string view{};
-    std::optional<int> bonusCount{};  // 5 or 6
-    std::optional<int> window{};
+    std::optional<Bonus> bonus{};
+    std::optional<Span> span{};
     std::optional<int> number{};
     std::optional<int> dateCursor{};  // a history index
     std::vector<RenderClick> clicks{};

@@ -82,10 +82,12 @@ Outcome<RenderRequest> bindViewOptions(const ViewDescription& view, ViewNaming n
     RenderRequest request;
     request.view = view.name;
     const std::string context = " for " + subject;
-    KESTO5_TRY(take(parsed, "--bonus", request.bonusCount, [](const std::string& v) { return bonusOption("--bonus", v); }));
-    KESTO5_TRY(take(parsed, "--window", request.window, [&](const std::string& v) {
+    KESTO5_TRY(take(parsed, "--bonus", request.bonus, [](const std::string& v) { return bonusOption("--bonus", v); }));
+    std::optional<int> span;
+    KESTO5_TRY(take(parsed, "--window", span, [&](const std::string& v) {
         return numberOption("--window", v, view.firstSpan, view.lastSpan, context);
     }));
+    if (span) request.span = spanOfNumber(*span);
     KESTO5_TRY(take(parsed, "--number", request.number,
                     [](const std::string& v) { return numberOption("--number", v, 1, kNumbers); }));
     // The entry views reach the last 312 draws and the day after the last.

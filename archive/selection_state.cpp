@@ -34,10 +34,7 @@ void drawRandomPick(SelectionState& state, const TimeOfDay& now) {
 
 SelectionState startSelectionState(const TimeOfDay& now) {
     SelectionState state;
-    state.viewState = static_cast<std::int16_t>(ViewState::mainOnly);
     drawRandomPick(state, now);
-    state.testedNumber = 1;
-    state.bonusCount = kBonusIncluded;
     return state;
 }
 

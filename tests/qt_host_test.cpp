@@ -11,6 +11,7 @@
 #include "stand_in_glyphs.h"
 #include "views/analysis_window.h"
 #include "views/window_table.h"
+#include "selection_values.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +193,7 @@ TEST_F(QtHostTest, CanvasShowsTheFramebufferPixelForPixel) {
 // and the view's "Exit" brings the main window back.
 TEST_F(QtHostTest, EachMainButtonOpensItsViewAndExitReturns) {
     for (int id = kOpenViewButtons.first; id <= kOpenViewButtons.last; ++id) {
-        const WindowLayout& layout = windowLayoutOf(viewOpenedBy(id));
+        const WindowLayout& layout = windowLayoutOf(viewStateOf(viewOpenedBy(id)));
         SCOPED_TRACE(std::string(layout.title));
         click(id);
         ASSERT_EQ(top().viewState(), layout.viewState);
@@ -256,7 +257,7 @@ void expectMenuMatches(QtHost& host, AnalysisWindow& window, const QList<QAction
 
 TEST_F(QtHostTest, MenuBarHoldsTheWindowsPopupsWithHelpAtTheRightEnd) {
     click(kOpenSkippingHabitTable);  // the skipping habit table: numbers, spans and help
-    ASSERT_EQ(top().viewState(), 9);
+    ASSERT_EQ(top().viewState(), ViewState::skippingHabitTable);
     QMenuBar* bar = host_.menuBar(top());
     const MenuResource* menu = findMenu(top().layout().menu);
     ASSERT_NE(menu, nullptr);
@@ -281,7 +282,7 @@ TEST_F(QtHostTest, MenuItemsAndButtonsSendTheirCommandsToTheirWindow) {
     click(kNumberUp);
     EXPECT_EQ(session_.state().testedNumber, 18);
     click(kExcludeBonus);
-    EXPECT_EQ(session_.state().bonusCount, 5);
+    EXPECT_EQ(cellsCounted(session_.state().bonus), 5);
 }
 
 TEST_F(QtHostTest, InvalidatePaintsExactlyItsRectangleLaterWithoutErasing) {
@@ -498,7 +499,7 @@ TEST_F(QtHostTest, EnterAndSpacePressTheFocusedButton) {
         button(main(), 1005)->setFocus();
         QTest::keyClick(button(main(), 1005), key, modifiers);
         settle();
-        ASSERT_EQ(top().viewState(), 6);
+        ASSERT_EQ(top().viewState(), ViewState::patterns);
         QWidget* exit = QApplication::focusWidget();
         ASSERT_EQ(exit, button(top(), 1011));  // a view starts with the focus on its first button
         click(1013);
@@ -546,7 +547,7 @@ TEST_F(QtHostTest, FocusReturnsToTheButtonThatOpenedTheView) {
     QApplication::sendEvent(patterns, &press);
     QApplication::sendEvent(patterns, &release);
     settle();
-    ASSERT_EQ(top().viewState(), 6);
+    ASSERT_EQ(top().viewState(), ViewState::patterns);
     click(kExitView);
     EXPECT_EQ(QApplication::focusWidget(), patterns);
 }

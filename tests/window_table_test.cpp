@@ -12,6 +12,7 @@
 #include "help/dialogs.h"
 #include "resources/menus.h"
 #include "views/view_description.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -20,9 +21,9 @@ using namespace commands;
 
 TEST(WindowTable, RowsAgreeWithEachOtherAndWithTheirMenus) {
     for (int v = 0; v < kWindowCount; ++v) {
-        const WindowLayout& w = windowLayoutOf(v);
+        const WindowLayout& w = windowLayoutOf(viewStateOf(v));
         SCOPED_TRACE(std::string(w.title));
-        EXPECT_EQ(w.viewState, v);
+        EXPECT_EQ(w.viewState, viewStateOf(v));
         const MenuResource* menu = findMenu(w.menu);
         ASSERT_NE(menu, nullptr);
         if (v != 0) {
@@ -34,21 +35,21 @@ TEST(WindowTable, RowsAgreeWithEachOtherAndWithTheirMenus) {
 
         // A date view and its follow-on view name each other; only date views step
         // through dates and prompt for one.
-        const bool dateView = w.followOn != 0;
+        const bool dateView = w.followOn.has_value();
         EXPECT_EQ(w.dateSteps != DateSteps::none, dateView);
         EXPECT_EQ(!w.prompt.text.empty(), dateView);
         if (dateView) {
-            EXPECT_EQ(windowLayoutOf(w.followOn).dateView, v);
+            EXPECT_EQ(windowLayoutOf(*w.followOn).dateView, viewStateOf(v));
         }
-        if (w.dateView != 0) {
-            EXPECT_EQ(windowLayoutOf(w.dateView).followOn, v);
+        if (w.dateView) {
+            EXPECT_EQ(windowLayoutOf(*w.dateView).followOn, viewStateOf(v));
         }
 
         // A view that redraws in place has the drawing for it.
         for (int redraw : {w.buttonRedraw, w.itemRedraw}) {
             if (redraw == 0) continue;
             EXPECT_TRUE(kInternalCommands.holds(redraw)) << redraw;
-            EXPECT_NE(windowLayoutOf(v).internalDraw, nullptr);
+            EXPECT_NE(windowLayoutOf(viewStateOf(v)).internalDraw, nullptr);
         }
     }
 }
@@ -61,13 +62,13 @@ TEST(ViewDescriptions, SayWhatTheirWindowsOffer) {
         SCOPED_TRACE(std::string(view.name));
         const int v = static_cast<int>(view.viewState);
         described.push_back(v);
-        const WindowLayout& w = windowLayoutOf(v);
+        const WindowLayout& w = windowLayoutOf(view.viewState);
         EXPECT_EQ(view.bonus, windowOffersButton(w, kIncludeBonus) && windowOffersButton(w, kExcludeBonus));
         for (int span = 1; span <= 6; ++span)
             EXPECT_EQ(windowOffers(w, spanItem(span)), view.hasSpans() && span >= view.firstSpan && span <= view.lastSpan)
                 << "span " << span;
         EXPECT_EQ(view.clicks, w.mouse != MouseHandling::none);
-        const DateSteps steps = dateViewLayoutOf(v).dateSteps;
+        const DateSteps steps = dateViewLayoutOf(view.viewState).dateSteps;
         EXPECT_EQ(view.date == DateChoice::anyDraw, steps == DateSteps::history);
         EXPECT_EQ(view.date == DateChoice::recentOrNewDraw, steps == DateSteps::recentRows);
         EXPECT_EQ(view.seed, windowOffersButton(w, kGenerateRandomPick));
@@ -79,9 +80,9 @@ TEST(ViewDescriptions, SayWhatTheirWindowsOffer) {
         if (v == 0) {
             EXPECT_EQ(view.openedBy, 0);
         } else {
-            EXPECT_TRUE(windowOffers(windowLayoutOf(0), view.openedBy)) << view.openedBy;
+            EXPECT_TRUE(windowOffers(windowLayoutOf(ViewState::mainOnly), view.openedBy)) << view.openedBy;
             const int opened = viewOpenedBy(view.openedBy);
-            EXPECT_EQ(opened, w.dateView != 0 ? w.dateView : v);
+            EXPECT_EQ(viewStateOf(opened), w.dateView.value_or(view.viewState));
         }
         if (view.hasReport()) {
             EXPECT_EQ(findReport(view.report.name), &view);
@@ -95,8 +96,8 @@ TEST(ViewDescriptions, SayWhatTheirWindowsOffer) {
 }
 
 TEST(WindowTable, ThereIsNoWindowOutsideItsViewStates) {
-    EXPECT_THROW((void)windowLayoutOf(-1), std::logic_error);
-    EXPECT_THROW((void)windowLayoutOf(kWindowCount), std::logic_error);
+    EXPECT_THROW((void)windowLayoutOf(viewStateOf(-1)), std::logic_error);
+    EXPECT_THROW((void)windowLayoutOf(viewStateOf(kWindowCount)), std::logic_error);
 }
 
 }  // namespace

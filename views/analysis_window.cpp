@@ -19,8 +19,6 @@ namespace {
 
 using namespace commands;
 
-constexpr int vs(ViewState v) { return static_cast<int>(v); }
-
 // The main window's items that only make sense while no view is open.
 void setMainItemsEnabled(Session& session, bool enabled) {
     Platform& p = session.platform();
@@ -39,20 +37,20 @@ void setJumpItemsEnabled(Session& session, AnalysisWindow& window, bool enabled)
 using Handler = void (*)(Session&, AnalysisWindow&, int id);
 
 void openFromMainWindow(Session& session, AnalysisWindow&, int id) {
-    if (session.state().viewState != vs(ViewState::mainOnly)) return;
+    if (session.state().viewState != ViewState::mainOnly) return;
     setMainItemsEnabled(session, false);
-    session.openWindow(viewOpenedBy(id), &session.mainWindow());
+    session.openWindow(static_cast<ViewState>(viewOpenedBy(id)), &session.mainWindow());
 }
 
 void returnFromFollowOnView(Session& session) {
     SelectionState& s = session.state();
-    const int dateViewState = windowLayoutOf(s.viewState).dateView;
-    if (dateViewState == 0) return;
+    const std::optional<ViewState> dateViewState = windowLayoutOf(s.viewState).dateView;
+    if (!dateViewState) return;
     AnalysisWindow* dateView = session.topWindow().parent();
     if (dateView == nullptr) throw std::logic_error("a follow-on view without its date view");
-    const WindowLayout& date = windowLayoutOf(dateViewState);
+    const WindowLayout& date = windowLayoutOf(*dateViewState);
     if (date.jumpItems) setJumpItemsEnabled(session, *dateView, true);
-    s.viewState = static_cast<std::int16_t>(dateViewState);
+    s.viewState = *dateViewState;
     session.platform().setMenuItemEnabled(*dateView, date.helpItem, true);
     session.closeTopWindow();
 }
@@ -95,12 +93,12 @@ void saveEntry(Session& session, AnalysisWindow& window) {
 
 // The main window's first button and the entry view's save share an id.
 void openFirstViewOrSave(Session& session, AnalysisWindow& window, int id) {
-    if (session.state().viewState != vs(ViewState::enterNewData)) openFromMainWindow(session, window, id);
+    if (session.state().viewState != ViewState::enterNewData) openFromMainWindow(session, window, id);
     else saveEntry(session, window);
 }
 
 void exitProgram(Session& session, AnalysisWindow&, int) {
-    if (session.state().viewState == vs(ViewState::mainOnly)) session.end();
+    if (session.state().viewState == ViewState::mainOnly) session.end();
 }
 
 // A changed selection shows by the view's internal command where it has one, by a
@@ -114,11 +112,11 @@ void refreshAfterButton(Session& session) { refresh(session, windowLayoutOf(sess
 
 void refreshAfterItem(Session& session) { refresh(session, windowLayoutOf(session.state().viewState).itemRedraw); }
 
-bool aViewIsOpen(Session& session) { return session.state().viewState != vs(ViewState::mainOnly); }
+bool aViewIsOpen(Session& session) { return session.state().viewState != ViewState::mainOnly; }
 
 void setBonus(Session& session, AnalysisWindow&, int id) {
     if (!aViewIsOpen(session)) return;
-    session.state().bonusCount = static_cast<std::int16_t>(id == kIncludeBonus ? kBonusIncluded : kBonusExcluded);
+    session.state().bonus = id == kIncludeBonus ? Bonus::included : Bonus::excluded;
     refreshAfterButton(session);
 }
 
@@ -132,26 +130,26 @@ void stepNumber(Session& session, AnalysisWindow&, int id) {
 
 void exitView(Session& session, AnalysisWindow&, int) {
     SelectionState& s = session.state();
-    if (s.viewState == vs(ViewState::mainOnly) || s.viewState > vs(ViewState::randomGenerator)) return;
+    if (s.viewState == ViewState::mainOnly || s.viewState > ViewState::randomGenerator) return;
     setMainItemsEnabled(session, true);
-    s.viewState = vs(ViewState::mainOnly);
+    s.viewState = ViewState::mainOnly;
     session.closeTopWindow();
 }
 
 void exitFollowOnView(Session& session, AnalysisWindow&, int) { returnFromFollowOnView(session); }
 
 void regenerateRandomPick(Session& session, AnalysisWindow&, int) {
-    if (session.state().viewState != vs(ViewState::randomGenerator)) return;
+    if (session.state().viewState != ViewState::randomGenerator) return;
     session.requestRepaint(session.topWindow());
     drawRandomPick(session.state());
 }
 
 void openFollowOnView(Session& session, AnalysisWindow& window, int) {
     const WindowLayout& dateView = windowLayoutOf(session.state().viewState);
-    if (dateView.followOn == 0) return;
+    if (!dateView.followOn) return;
     session.platform().setMenuItemEnabled(window, dateView.helpItem, false);
     if (dateView.jumpItems) setJumpItemsEnabled(session, window, false);
-    session.openWindow(dateView.followOn, &window);
+    session.openWindow(*dateView.followOn, &window);
 }
 
 // Date navigation, clamped to the selectable draws: the entry's date view moves its
@@ -211,7 +209,7 @@ void showHelp(Session& session, AnalysisWindow& window, int id) {
 
 void chooseWindow(Session& session, AnalysisWindow&, int id) {
     if (!aViewIsOpen(session)) return;
-    session.state().testWindow = static_cast<std::int16_t>(spanOfItem(id));
+    session.state().span = spanOfNumber(spanOfItem(id));
     refreshAfterItem(session);
 }
 
@@ -312,16 +310,13 @@ void Session::turnSavingOff(std::string reason) {
 }
 
 void Session::start() {
-    windows_.push_back(std::make_unique<AnalysisWindow>(*this, windowLayoutOf(0), nullptr));
+    windows_.push_back(std::make_unique<AnalysisWindow>(*this, windowLayoutOf(ViewState::mainOnly), nullptr));
     platform_.createWindow(*windows_.back());
     if (!savingOffReason_.empty())
         platform_.showMessage(*windows_.back(), kSavedDrawsTitle,
                               savingOffReason_ + "\n\nThe program runs on its built-in draws, and saving is off until "
                                                  "the next start.");
-    state_.viewState = 0;
     archive_.buildRecentDraws();
-    state_.testedNumber = 1;
-    state_.bonusCount = kBonusIncluded;
 }
 
 std::vector<AnalysisWindow*> Session::windows() const {
@@ -330,10 +325,10 @@ std::vector<AnalysisWindow*> Session::windows() const {
     return v;
 }
 
-AnalysisWindow& Session::openWindow(int viewState, AnalysisWindow* parent) {
+AnalysisWindow& Session::openWindow(ViewState viewState, AnalysisWindow* parent) {
     windows_.push_back(std::make_unique<AnalysisWindow>(*this, windowLayoutOf(viewState), parent));
     AnalysisWindow& w = *windows_.back();
-    state_.viewState = static_cast<std::int16_t>(viewState);
+    state_.viewState = viewState;
     if (const auto opening = w.layout().opening) opening(archive_, state_);
     platform_.createWindow(w);
     return w;

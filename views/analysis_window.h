@@ -25,7 +25,7 @@ public:
     AnalysisWindow(Session& session, const WindowLayout& layout, AnalysisWindow* parent);
 
     const WindowLayout& layout() const { return layout_; }
-    int viewState() const { return layout_.viewState; }
+    ViewState viewState() const { return layout_.viewState; }
     AnalysisWindow* parent() const { return parent_; }
     Session& session() const { return session_; }
 
@@ -84,7 +84,7 @@ public:
     std::string cursorDateCountText;
 
     // Opens the window of `viewState` on top, owned by `parent`.
-    AnalysisWindow& openWindow(int viewState, AnalysisWindow* parent);
+    AnalysisWindow& openWindow(ViewState viewState, AnalysisWindow* parent);
     // Closes the top window.
     void closeTopWindow();
     // Ends the program: closes every window and stops the message loop.

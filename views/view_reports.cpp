@@ -15,12 +15,12 @@
 
 namespace kesto5 {
 
-std::string bonusText(int bonusCount) { return bonusCount == kBonusIncluded ? "bonus included" : "bonus excluded"; }
+std::string bonusText(Bonus bonus) { return bonus == Bonus::included ? "bonus included" : "bonus excluded"; }
 
-std::string spanText(const DrawArchive& archive, int window) {
-    if (window == static_cast<int>(TestWindow::sinceFirstDraw))
+std::string spanText(const DrawArchive& archive, Span span) {
+    if (span == Span::sinceFirstDraw)
         return printed("every draw since September 17, 1995 (%d draws)", archive.drawCount());
-    return printed("the past %d draws", windowSize[static_cast<std::size_t>(window)]);
+    return printed("the past %d draws", spanSize(span));
 }
 
 void writeArchiveLine(const DrawArchive& archive, std::ostream& out) {
@@ -41,8 +41,8 @@ struct Question {
 
 Question questionOf(const ReportRequest& request) {
     const ViewDescription& view = *request.view;
-    Question q{view.report.name, {}, request.bonusCount == kBonusIncluded ? "included" : "excluded", {}, {}};
-    if (view.hasSpans()) q.window = request.window;
+    Question q{view.report.name, {}, request.bonus == Bonus::included ? "included" : "excluded", {}, {}};
+    if (view.hasSpans()) q.window = spanNumber(request.span);
     if (view.number) q.number = request.testedNumber;
     if (view.date != DateChoice::none) q.date = formatIsoDate(drawDateOf(request.dateCursor));
     return q;
@@ -76,7 +76,7 @@ void writeQuestionLine(const ReportRequest& request, std::ostream& out) {
 }  // namespace
 
 void writeFrequencyReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
-    const FrequencyCounts f = computeFrequencyCounts(archive, request.window, request.bonusCount);
+    const FrequencyCounts f = computeFrequencyCounts(archive, request.span, request.bonus);
     if (request.json) {
         JsonWriter json(out);
         startJson(json, archive, request).key("counts").array(f.counts, 1, kNumbers);
@@ -85,7 +85,7 @@ void writeFrequencyReport(const DrawArchive& archive, const ReportRequest& reque
         out << '\n';
         return;
     }
-    out << "Frequency counts over " << spanText(archive, request.window) << ", " << bonusText(request.bonusCount)
+    out << "Frequency counts over " << spanText(archive, request.span) << ", " << bonusText(request.bonus)
         << '\n';
     writeArchiveLine(archive, out);
     out << "number  count\n";
@@ -96,10 +96,10 @@ void writeFrequencyReport(const DrawArchive& archive, const ReportRequest& reque
 
 namespace {
 
-// Draws of the window in which the tested number is counted.
-int timesDrawnIn(const OccurrenceSeries& series, int window) {
+// Draws of the span in which the tested number is counted.
+int timesDrawnIn(const OccurrenceSeries& series, Span span) {
     int drawn = 0;
-    for (int row = windowStartRow[static_cast<std::size_t>(window)]; row <= kRingSlots; ++row)
+    for (int row = spanStartRow(span); row <= kRingSlots; ++row)
         drawn += series.y[static_cast<std::size_t>(row)];
     return drawn;
 }
@@ -107,7 +107,7 @@ int timesDrawnIn(const OccurrenceSeries& series, int window) {
 }  // namespace
 
 void writeRegressionReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
-    const OccurrenceSeries series = buildOccurrenceSeries(archive, request.testedNumber, request.bonusCount);
+    const OccurrenceSeries series = buildOccurrenceSeries(archive, request.testedNumber, request.bonus);
     struct Row {
         RegressionResult result;
         RegressionTexts texts;
@@ -117,10 +117,11 @@ void writeRegressionReport(const DrawArchive& archive, const ReportRequest& requ
     std::array<Row, kSpanCount + 1> rows{};
     for (int w = 1; w <= kSpanCount; ++w) {
         Row& row = rows[static_cast<std::size_t>(w)];
-        row.result = regressWindow(series, w);
-        row.texts = formatRegressionTexts(row.result, windowSize[static_cast<std::size_t>(w)], request.bonusCount);
-        row.line = regressionLineOf(row.result, w);
-        row.drawn = timesDrawnIn(series, w);
+        const Span span = spanOfNumber(w);
+        row.result = regressWindow(series, span);
+        row.texts = formatRegressionTexts(row.result, span, request.bonus);
+        row.line = regressionLineOf(row.result, span);
+        row.drawn = timesDrawnIn(series, span);
     }
 
     if (request.json) {
@@ -149,14 +150,14 @@ void writeRegressionReport(const DrawArchive& archive, const ReportRequest& requ
         out << '\n';
         return;
     }
-    out << "Regression of number " << request.testedNumber << " over the five spans, " << bonusText(request.bonusCount)
+    out << "Regression of number " << request.testedNumber << " over the five spans, " << bonusText(request.bonus)
         << '\n';
     writeArchiveLine(archive, out);
     out << "window  draws  drawn  factor   correlation  r squared  frequency  expected  line\n";
     for (int w = 1; w <= kSpanCount; ++w) {
         const Row& row = rows[static_cast<std::size_t>(w)];
         out << printed("%6d  %5d  %5d  %s  %s     %s  %-9s  %s  (%d, %d)-(%d, %d)\n", w,
-                       windowSize[static_cast<std::size_t>(w)], row.drawn, row.texts.regressionFactor.c_str(),
+                       spanSize(spanOfNumber(w)), row.drawn, row.texts.regressionFactor.c_str(),
                        row.texts.correlation.c_str(), row.texts.correlationPercent.c_str(),
                        row.texts.frequency.c_str(), row.texts.expectedFrequency.c_str(), row.line.x0, row.line.y0,
                        row.line.x1, row.line.y1);
@@ -172,7 +173,7 @@ void writeRegressionReport(const DrawArchive& archive, const ReportRequest& requ
 
 void writeConjunctionReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
     const ConjunctionCounts c =
-        countConjunctions(archive, request.testedNumber, request.bonusCount, request.window);
+        countConjunctions(archive, request.testedNumber, request.bonus, request.span);
     if (request.json) {
         JsonWriter json(out);
         startJson(json, archive, request).key("counts").array(c.count, 1, kNumbers);
@@ -180,8 +181,8 @@ void writeConjunctionReport(const DrawArchive& archive, const ReportRequest& req
         out << '\n';
         return;
     }
-    out << "Numbers drawn together with " << request.testedNumber << " over " << spanText(archive, request.window)
-        << ", " << bonusText(request.bonusCount) << '\n';
+    out << "Numbers drawn together with " << request.testedNumber << " over " << spanText(archive, request.span)
+        << ", " << bonusText(request.bonus) << '\n';
     writeArchiveLine(archive, out);
     out << request.testedNumber << " was drawn in " << c.timesDrawn << " of these draws.\n\n";
     out << "number  count\n";
@@ -194,7 +195,7 @@ void writeConjunctionReport(const DrawArchive& archive, const ReportRequest& req
 }
 
 void writeOverdueReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
-    const OverdueRatings o = computeOverdueRatings(archive, request.bonusCount);
+    const OverdueRatings o = computeOverdueRatings(archive, request.bonus);
     if (request.json) {
         JsonWriter json(out);
         startJson(json, archive, request).key("rawRating").array(o.rawRating, 1, kNumbers);
@@ -203,7 +204,7 @@ void writeOverdueReport(const DrawArchive& archive, const ReportRequest& request
         out << '\n';
         return;
     }
-    out << "Overdue ratings over the past 312 draws, " << bonusText(request.bonusCount)
+    out << "Overdue ratings over the past 312 draws, " << bonusText(request.bonus)
         << " (0 = hot, 10 = cold)\n";
     writeArchiveLine(archive, out);
     // The chart gives 33 units to a rating point.
@@ -217,15 +218,15 @@ void writeOverdueReport(const DrawArchive& archive, const ReportRequest& request
 
 void writeSkippingReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
     const SkippingHabits s =
-        computeSkippingHabits(archive, request.testedNumber, request.bonusCount, request.window);
+        computeSkippingHabits(archive, request.testedNumber, request.bonus, request.span);
     if (request.json) {
         JsonWriter json(out);
         startJson(json, archive, request).key("gapCount").array(s.gapCount, 0, kGapCells - 1).endObject();
         out << '\n';
         return;
     }
-    out << "Skipping habits of number " << request.testedNumber << " over " << spanText(archive, request.window)
-        << ", " << bonusText(request.bonusCount) << '\n';
+    out << "Skipping habits of number " << request.testedNumber << " over " << spanText(archive, request.span)
+        << ", " << bonusText(request.bonus) << '\n';
     writeArchiveLine(archive, out);
     out << "Times each gap occurred; the gap is the row plus the column, the last cell pools 99 and more.\n\n";
     out << " gap";
@@ -239,7 +240,7 @@ void writeSkippingReport(const DrawArchive& archive, const ReportRequest& reques
 }
 
 void writeCumulativeReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
-    const NumberCounts counts = cumulativeCounts(archive, request.dateCursor, request.bonusCount);
+    const NumberCounts counts = cumulativeCounts(archive, request.dateCursor, request.bonus);
     const ChartScale scale = chartScaleOf(counts);
     const std::string dateCount = cursorDateCountText(request.dateCursor);
     if (request.json) {
@@ -256,7 +257,7 @@ void writeCumulativeReport(const DrawArchive& archive, const ReportRequest& requ
         return;
     }
     out << "Counts from the first draw up to " << formatDrawDate(drawDateOf(request.dateCursor)) << ", "
-        << bonusText(request.bonusCount) << '\n';
+        << bonusText(request.bonus) << '\n';
     writeArchiveLine(archive, out);
     out << dateCount << "\n\n";
     out << "number  count  bar height\n";
@@ -274,7 +275,7 @@ void writeCumulativeReport(const DrawArchive& archive, const ReportRequest& requ
 void writeTrendReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
     const int start = request.dateCursor;
     const TrendSeries t =
-        trendSeriesOf(archive, start, archive.drawCount(), request.testedNumber, request.bonusCount);
+        trendSeriesOf(archive, start, archive.drawCount(), request.testedNumber, request.bonus);
     const std::string label = trendSpanLabel(t.span);
     if (request.json) {
         JsonWriter json(out);
@@ -287,7 +288,7 @@ void writeTrendReport(const DrawArchive& archive, const ReportRequest& request, 
         return;
     }
     out << "Trend of number " << request.testedNumber << " from " << formatDrawDate(drawDateOf(start)) << ", "
-        << bonusText(request.bonusCount) << '\n';
+        << bonusText(request.bonus) << '\n';
     writeArchiveLine(archive, out);
     out << label << " from record " << start << " to record " << t.trendEndIndex << " ("
         << formatDrawDate(drawDateOf(t.trendEndIndex)) << ")\n";

@@ -14,8 +14,8 @@ namespace kesto5 {
 // view opens with unless the command line chose it.
 struct ReportRequest {
     const ViewDescription* view = nullptr;  // one with a report
-    int window = 1;        // the span, for the views with a span menu
-    int bonusCount = kBonusIncluded;
+    Span span = Span::past312;  // for the views with a span menu
+    Bonus bonus = Bonus::included;
     int testedNumber = 1;
     int dateCursor = 0;    // history index of the selected draw
     bool json = false;
@@ -41,9 +41,9 @@ JsonWriter& startJson(JsonWriter& json, const DrawArchive& archive, const Report
 // "Archive: 529 draws, 1995-09-17 to 1997-02-26", and a blank line.
 void writeArchiveLine(const DrawArchive& archive, std::ostream& out);
 // "bonus included" or "bonus excluded".
-std::string bonusText(int bonusCount);
+std::string bonusText(Bonus bonus);
 // "the past 312 draws", or every draw since the first for span 6.
-std::string spanText(const DrawArchive& archive, int window);
+std::string spanText(const DrawArchive& archive, Span span);
 
 // printf into a string, for the columns of a table.
 template <typename... Values>

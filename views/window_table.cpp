@@ -49,7 +49,7 @@ std::vector<ButtonLayout> dateButtons(std::string_view followOn, bool withFirstD
 
 // ---- the start values of the views ----------------------------------------------
 
-void startOnLongestSpan(const DrawArchive&, SelectionState& s) { s.testWindow = 1; }
+void startOnLongestSpan(const DrawArchive&, SelectionState& s) { s.span = Span::past312; }
 
 void startConjunction(const DrawArchive& a, SelectionState& s) {
     startOnLongestSpan(a, s);
@@ -85,7 +85,7 @@ void startEntryOfSelectedRow(const DrawArchive& a, SelectionState& s) {
 
 std::array<WindowLayout, kWindowCount> makeTable() {
     return {{
-        {.viewState = 0,
+        {.viewState = ViewState::mainOnly,
          .title = "Corvessa 'Kesto 5' Lottery Analyzer",
          .menu = "menum",
          .buttons = {{kOpenFrequencyAnalyzer, "Frequency Analyses", 10, 260, 229, 35},
@@ -101,7 +101,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
                      {kExitProgram, "Exit Program", 259, 260, 120, 70}},
          .mainWindow = true,
          .paint = paintMainWindow},
-        {.viewState = 1,
+        {.viewState = ViewState::frequencyAnalyzer,
          .title = "Frequency Analyzer",
          .menu = "menu1",
          .buttons = {{kIncludeBonus, "Bonus Numbers INCLUDED", 7, 395, 250, 40},
@@ -110,7 +110,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .helpItem = kFrequencyAnalyzerHelp,
          .opening = startOnLongestSpan,
          .paint = paintFrequencyAnalyzer},
-        {.viewState = 2,
+        {.viewState = ViewState::regressionAnalyzer,
          .title = "Regression Analyzer",
          .menu = "menu2",
          .buttons = {{kIncludeBonus, "Bonus # INCLUDED", 7, 395, 153, 40},
@@ -121,7 +121,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .helpItem = kRegressionAnalyzerHelp,
          .opening = startOnLongestSpan,
          .paint = paintRegressionAnalyzer},
-        {.viewState = 3,
+        {.viewState = ViewState::conjunctionAnalyzer,
          .title = "Conjunction Analyzer",
          .menu = "menu3",
          .buttons = {{kIncludeBonus, "Bonus # INCLUDED", 7, 395, 223, 40},
@@ -132,7 +132,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .opening = startConjunction,
          .paint = paintConjunctionAnalyzer,
          .mouseDown = conjunctionMouseDown},
-        {.viewState = 4,
+        {.viewState = ViewState::overdueChart,
          .title = "'OVERDUE' Chart",
          .menu = "menu4",
          .buttons = {{kIncludeBonus, "Bonus Numbers INCLUDED", 7, 395, 250, 40},
@@ -141,7 +141,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .helpItem = kOverdueChartHelp,
          .opening = startOnLongestSpan,
          .paint = paintOverdueChart},
-        {.viewState = 5,
+        {.viewState = ViewState::frequencyChartSelectDate,
          .title = "Frequency Chart - Select Date",
          .menu = "menu5",
          .buttons = dateButtons("View Chart", true),
@@ -150,10 +150,10 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .dateSteps = DateSteps::history,
          .jumpItems = true,
          .prompt = {330, "Select End-Date for the Chart using Calendar"},
-         .followOn = 11,
+         .followOn = ViewState::frequencyChart,
          .paint = paintDateSelection,
          .internalDraw = dateSelectionInternalDraw},
-        {.viewState = 6,
+        {.viewState = ViewState::patterns,
          .title = "Patterns",
          .menu = "menu6",
          .buttons = {{kIncludeBonus, "Bonus Numbers INCLUDED", 7, 395, 223, 40},
@@ -166,7 +166,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .paint = paintPatterns,
          .mouseDown = patternsMouseDown,
          .internalDraw = patternsInternalDraw},
-        {.viewState = 7,
+        {.viewState = ViewState::entrySelectDate,
          .title = "Enter New or Change Old Data - Select Date",
          .menu = "menu7",
          .buttons = dateButtons("Enter/Change Data", false),
@@ -174,10 +174,10 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .opening = startOnNewestRow,
          .dateSteps = DateSteps::recentRows,
          .prompt = {350, "Please use Calendar to Select the Date"},
-         .followOn = 13,
+         .followOn = ViewState::enterNewData,
          .paint = paintDateSelection,
          .internalDraw = dateSelectionInternalDraw},
-        {.viewState = 8,
+        {.viewState = ViewState::trendGraphSelectDate,
          .title = "Archives - Trend Graph Select Date",
          .menu = "menu8",
          .buttons = dateButtons("View Graph", true),
@@ -186,10 +186,10 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .dateSteps = DateSteps::history,
          .jumpItems = true,
          .prompt = {324, "Select Start-Date for the Graph using Calendar"},
-         .followOn = 12,
+         .followOn = ViewState::trendGraph,
          .paint = paintDateSelection,
          .internalDraw = dateSelectionInternalDraw},
-        {.viewState = 9,
+        {.viewState = ViewState::skippingHabitTable,
          .title = "Skipping Habit Table",
          .menu = "menu9",
          .buttons = {{kIncludeBonus, "Bonus Numbers INCL", 7, 395, 153, 40},
@@ -203,23 +203,23 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .itemRedraw = kRedrawSkippingTable,
          .paint = paintSkippingTable,
          .internalDraw = skippingTableInternalDraw},
-        {.viewState = 10,
+        {.viewState = ViewState::randomGenerator,
          .title = "Random Numbers Generator",
          .menu = "menu0",
          .buttons = {{kGenerateRandomPick, "Generate New Random Numbers", 7, 386, 410, 50},
                      {kExitView, "Exit", 417, 386, 215, 50}},
          .helpItem = kRandomGeneratorHelp,
          .paint = paintRandomGenerator},
-        {.viewState = 11,
+        {.viewState = ViewState::frequencyChart,
          .title = "Frequency Chart",
          .menu = "menu_1",
          .buttons = {{kIncludeBonus, "Bonus# INCL", 373, 396, 95, 40},
                      {kExcludeBonus, "Bonus# EXCL", 468, 396, 95, 40},
                      {kExitFollowOnView, "Exit", 563, 396, 70, 40}},
          .helpItem = kFrequencyChartHelp,
-         .dateView = 5,
+         .dateView = ViewState::frequencyChartSelectDate,
          .paint = paintFrequencyChart},
-        {.viewState = 12,
+        {.viewState = ViewState::trendGraph,
          .title = "Trend Graph",
          .menu = "menu_2",
          .buttons = {{kIncludeBonus, "Bonus # INCLUDED", 7, 395, 153, 40},
@@ -228,9 +228,9 @@ std::array<WindowLayout, kWindowCount> makeTable() {
                      {kNumberUp, "Number UP", 419, 395, 106, 40},
                      {kExitFollowOnView, "Exit", 525, 395, 107, 40}},
          .helpItem = kTrendGraphHelp,
-         .dateView = 8,
+         .dateView = ViewState::trendGraphSelectDate,
          .paint = paintTrendGraph},
-        {.viewState = 13,
+        {.viewState = ViewState::enterNewData,
          .title = "Enter New Data",
          .menu = "menu_3",
          .buttons = {{kSaveEntry, "Save New Data and Exit", 353, 65, 279, 80},
@@ -238,7 +238,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .mouse = MouseHandling::leftAndRight,
          .helpItem = kEnterNewDataHelp,
          .opening = startEntryOfSelectedRow,
-         .dateView = 7,
+         .dateView = ViewState::entrySelectDate,
          .paint = paintDrawEntry,
          .mouseDown = drawEntryMouseDown,
          .internalDraw = drawEntryInternalDraw},
@@ -247,18 +247,18 @@ std::array<WindowLayout, kWindowCount> makeTable() {
 
 }  // namespace
 
-const WindowLayout& windowLayoutOf(int viewState) {
+const WindowLayout& windowLayoutOf(ViewState viewState) {
     static const std::array<WindowLayout, kWindowCount> table = makeTable();
-    if (viewState < 0 || viewState >= kWindowCount)
-        throw std::logic_error("no window of view state " + std::to_string(viewState));
-    return table[static_cast<std::size_t>(viewState)];
+    const auto row = static_cast<std::size_t>(viewState);
+    if (row >= table.size()) throw std::logic_error("no window of view state " + std::to_string(row));
+    return table[row];
 }
 
-SelectionState openingState(const DrawArchive& archive, int viewState) {
+SelectionState openingState(const DrawArchive& archive, ViewState viewState) {
     SelectionState state = startSelectionState(TimeOfDay{});
     const WindowLayout& window = windowLayoutOf(viewState);
-    if (window.dateView != 0)
-        if (const auto opening = windowLayoutOf(window.dateView).opening) opening(archive, state);
+    if (window.dateView)
+        if (const auto opening = windowLayoutOf(*window.dateView).opening) opening(archive, state);
     if (window.opening) window.opening(archive, state);
     return state;
 }
@@ -276,9 +276,9 @@ bool windowOffers(const WindowLayout& window, int id) {
     return window.mainWindow && commands::kInternalCommands.holds(id);
 }
 
-const WindowLayout& dateViewLayoutOf(int viewState) {
+const WindowLayout& dateViewLayoutOf(ViewState viewState) {
     const WindowLayout& window = windowLayoutOf(viewState);
-    return window.dateView != 0 ? windowLayoutOf(window.dateView) : window;
+    return window.dateView ? windowLayoutOf(*window.dateView) : window;
 }
 
 }  // namespace kesto5

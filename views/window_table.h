@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string_view>
 
 #include "archive/selection_state.h"
@@ -35,7 +36,7 @@ struct DatePrompt {
 // One window: its title, menu and buttons, and whatever else sets it apart from the
 // others, so that the shared command handlers ask the table rather than the view state.
 struct WindowLayout {
-    int viewState = 0;
+    ViewState viewState = ViewState::mainOnly;
     std::string_view title;
     std::string_view menu;  // menu resource name
     std::vector<ButtonLayout> buttons;
@@ -56,9 +57,9 @@ struct WindowLayout {
     DateSteps dateSteps = DateSteps::none;
     bool jumpItems = false;
     DatePrompt prompt{};
-    int followOn = 0;
+    std::optional<ViewState> followOn{};
     // A follow-on view: the date view beneath it, which it returns to.
-    int dateView = 0;
+    std::optional<ViewState> dateView{};
 
     // What the view draws, how it answers the mouse, and how it draws the internal
     // drawing commands, at once, on a surface over its whole client area. Null where the
@@ -70,12 +71,12 @@ struct WindowLayout {
 
 inline constexpr int kWindowCount = 14;
 
-// The window of view state 0..13.
-const WindowLayout& windowLayoutOf(int viewState);
+// The window of a view state.
+const WindowLayout& windowLayoutOf(ViewState viewState);
 // The shared state as the window of `viewState` shows it when it has just opened from
 // the program's start: the start values, then the openings of its date view, if any,
 // and its own.
-SelectionState openingState(const DrawArchive& archive, int viewState);
+SelectionState openingState(const DrawArchive& archive, ViewState viewState);
 
 // Whether the window has a button of that id; whether it gives the command at all, by
 // a button, a menu item or, for the main window, as an internal drawing command.
@@ -83,6 +84,6 @@ bool windowOffersButton(const WindowLayout& window, int id);
 bool windowOffers(const WindowLayout& window, int id);
 // The date view that `viewState` belongs to: a follow-on view's is the one beneath it;
 // any other window stands for itself.
-const WindowLayout& dateViewLayoutOf(int viewState);
+const WindowLayout& dateViewLayoutOf(ViewState viewState);
 
 }  // namespace kesto5
