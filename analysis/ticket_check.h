@@ -63,9 +63,11 @@ struct DrawResult {
     friend bool operator==(const DrawResult&, const DrawResult&) = default;
 };
 
+// Draw historyIndex (0 <= historyIndex < masks.drawCount()) against five numbers.
 DrawResult drawResultOf(const TicketNumbers& numbers, const DrawMasks& masks, int historyIndex);
 
-// A ticket against the draws of its range that the history holds.
+// A ticket against the draws of its range that the history holds: from
+// max(firstDraw, 0) to the newest draw or lastDraw, whichever comes first.
 struct TicketCheck {
     TicketNumbers numbers{};
     int firstDraw = 0;  // the draws checked are firstDraw .. firstDraw + draws - 1
@@ -73,8 +75,8 @@ struct TicketCheck {
     std::array<int, kMatchLevels> matches{};           // draws with j regular numbers matched
     std::array<int, kMatchLevels> matchesWithBonus{};  // of those, the draws whose bonus it also holds
     std::vector<DrawResult> hits;       // every draw of kHitMatches or more, oldest first
-    std::optional<DrawResult> newest;   // the newest draw checked, empty when none
-    std::optional<int> bestMatch;       // the most regular numbers any draw matched
+    std::optional<DrawResult> newest;   // the newest draw checked (the last of an ended ticket); empty when none
+    std::optional<int> bestMatch;       // the most regular numbers any draw matched; empty when none
     std::vector<int> bestDraws;         // the history indices of the draws that matched bestMatch
 };
 
