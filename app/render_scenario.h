@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 
 namespace kesto5 {
 

@@ -16,7 +16,7 @@
 #include "platform/qt/qt_host.h"
 #include "platform/runtime_directory.h"
 #include "store/draw_store.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 
 namespace kesto5 {
 

@@ -11,7 +11,7 @@
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "test_archives.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "views/conjunction_view.h"
 #include "graphics/recording_surface.h"
 #include "selection_values.h"

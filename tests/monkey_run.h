@@ -21,7 +21,7 @@
 #include "resources/menus.h"
 #include "stand_in_glyphs.h"
 #include "store/draw_store.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "graphics/geometry.h"
 #include "selection_values.h"
 

@@ -9,7 +9,7 @@
 #include "resources/menus.h"
 #include "resources/pictures.h"
 #include "stand_in_glyphs.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "views/window_table.h"
 #include "selection_values.h"
 

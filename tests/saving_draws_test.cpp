@@ -16,7 +16,7 @@
 #include "store_test_support.h"
 #include "test_archives.h"
 #include "view_test_support.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "views/draw_entry_view.h"
 
 namespace kesto5 {

@@ -14,7 +14,7 @@
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "test_archives.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "graphics/raster_surface.h"
 #include "graphics/recording_surface.h"
 #include "views/trend_graph_view.h"

@@ -10,7 +10,7 @@
 #include "resources/command_ids.h"
 #include "help/dialogs.h"
 #include "test_archives.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "selection_values.h"
 
 namespace kesto5 {

@@ -20,13 +20,19 @@ std::string cellText(int day) {
 
 std::string drawNumberText(int number) { return ' ' + numberField(number, 2) + ' '; }
 
+// The date view in force: the open view, or the one beneath the open follow-on view.
+const WindowLayout& dateViewInForce(Session& session) {
+    const AnalysisWindow& top = session.topWindow();
+    return top.layout().dateView && top.parent() != nullptr ? top.parent()->layout() : top.layout();
+}
+
 // The draw of the selected date: the entry's date view (and the entry above it) selects
 // a RecentDraws row, which may be the empty row of the next draw; the others a history
 // record.
 Draw selectedDraw(Session& session) {
     const SelectionState& s = session.state();
     const DrawArchive& a = session.archive();
-    if (dateViewLayoutOf(s.viewState).dateSteps == DateSteps::recentRows)
+    if (dateViewInForce(session).dateSteps == DateSteps::recentRows)
         return s.entryRow >= 1 && s.entryRow <= kNewDrawRow ? a.recentDraw(s.entryRow) : Draw{};
     return s.dateCursor >= 0 && s.dateCursor < a.drawCount() ? a.historyDraw(s.dateCursor) : Draw{};
 }
@@ -81,9 +87,9 @@ void paintDateSelection(Session& session, AnalysisWindow& window, DrawingSurface
 
     s.setTextColour(colours::navy);
     s.drawText(345, 60, "Corvessa 'Kesto 5' Numbers Drawn on:");
-    // The prompt follows the view state in force, which is the follow-on view's while one
-    // is open: the date view beneath may be uncovered and painted then.
-    DatePrompt prompt = dateViewLayoutOf(session.state().viewState).prompt;
+    // The prompt follows the view in force, which is the follow-on view while one is
+    // open: the date view beneath may be uncovered and painted then.
+    DatePrompt prompt = dateViewInForce(session).prompt;
     if (prompt.text.empty()) prompt = window.layout().prompt;
     s.drawText(prompt.x, 276, prompt.text);
 

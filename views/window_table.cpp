@@ -8,7 +8,6 @@
 #include "archive/draw_archive.h"
 #include "archive/selection_state.h"
 #include "resources/command_ids.h"
-#include "resources/menus.h"
 #include "views/conjunction_view.h"
 #include "views/date_selection_view.h"
 #include "views/draw_entry_view.h"
@@ -261,19 +260,6 @@ SelectionState openingState(const DrawArchive& archive, ViewState viewState) {
         if (const auto opening = windowLayoutOf(*window.dateView).opening) opening(archive, state);
     if (window.opening) window.opening(archive, state);
     return state;
-}
-
-bool windowOffersButton(const WindowLayout& window, int id) {
-    for (const ButtonLayout& b : window.buttons)
-        if (b.id == id) return true;
-    return false;
-}
-
-bool windowOffers(const WindowLayout& window, int id) {
-    if (windowOffersButton(window, id)) return true;
-    if (const MenuResource* menu = findMenu(window.menu); menu != nullptr && menuHasCommand(*menu, id)) return true;
-    // The internal drawing commands go to the main window, which hands them on.
-    return window.mainWindow && commands::kInternalCommands.holds(id);
 }
 
 const WindowLayout& dateViewLayoutOf(ViewState viewState) {
