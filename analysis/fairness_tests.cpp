@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <numeric>
 
 #include "analysis/probability_laws.h"
 #include "analysis/regression.h"
@@ -45,38 +44,47 @@ void addGap(std::array<int, kGapClasses>& observed, int gap) {
     if (gap >= 1) ++observed[static_cast<std::size_t>(std::min(gap, kLongestGapClass) - 1)];
 }
 
-// Fair spans of `draws` draws of K numbers, by a partial shuffle whose K swaps all come
-// from one uniform integer below 39 * 38 * ... (one generator call per draw, which makes
-// ten thousand spans affordable). The shuffled order carries over from draw to draw; a
-// partial shuffle of any order picks a uniform K-subset.
-template <int K>
-int simulatedGapsAtLeast(int draws, const std::array<double, kGapClasses>& expected, double observed,
+// Fair spans of `draws` draws of k numbers: each number uniform in 0..38 by Lemire's
+// multiply-and-reject from half a generator call, drawn again when already in the draw.
+// A fair span is drawn and scored in a few nanoseconds a draw, which makes ten thousand
+// of them affordable.
+int simulatedGapsAtLeast(int draws, int k, const std::array<double, kGapClasses>& expected, double observed,
                          int simulations, std::uint64_t seed) {
-    std::uint64_t ways = 1;
-    for (int j = 0; j < K; ++j) ways *= static_cast<std::uint64_t>(kNumbers - j);
-    const std::uint64_t unbiasedLimit = UINT64_MAX - UINT64_MAX % ways;
+    constexpr std::uint32_t kRejectBelow = static_cast<std::uint32_t>((std::uint64_t{1} << 32) % kNumbers);
+    // A number not yet drawn was last drawn "long ago", so its first gap falls in the
+    // last class; those first gaps are taken out again at the end, which keeps the inner
+    // loop free of a test.
+    constexpr int kLongAgo = -(1 << 30);
     SplitMix64 generator(seed);
-    std::array<std::uint8_t, kNumbers> order{};
-    std::iota(order.begin(), order.end(), std::uint8_t{0});
+    std::uint64_t bits = 0;
+    bool half = false;
+    const auto uniformNumber = [&]() -> int {
+        for (;;) {
+            if (!half) bits = generator.next();
+            half = !half;
+            const auto word = static_cast<std::uint32_t>(bits);
+            bits >>= 32;
+            const std::uint64_t product = std::uint64_t{word} * kNumbers;
+            if (static_cast<std::uint32_t>(product) >= kRejectBelow) return static_cast<int>(product >> 32);
+        }
+    };
     int atLeast = 0;
     for (int s = 0; s < simulations; ++s) {
         std::array<int, kNumbers> last;
-        last.fill(-1);
+        last.fill(kLongAgo);
         std::array<int, kGapClasses> gaps{};
         for (int i = 0; i < draws; ++i) {
-            std::uint64_t r;
-            do r = generator.next(); while (r >= unbiasedLimit);
-            r %= ways;
-            for (int j = 0; j < K; ++j) {
-                const auto radix = static_cast<std::uint64_t>(kNumbers - j);
-                const auto pick = static_cast<std::size_t>(j) + static_cast<std::size_t>(r % radix);
-                r /= radix;
-                std::swap(order[static_cast<std::size_t>(j)], order[pick]);
-                int& previous = last[order[static_cast<std::size_t>(j)]];
-                if (previous >= 0) addGap(gaps, i - previous);
+            std::uint64_t drawn = 0;
+            for (int j = 0; j < k; ++j) {
+                int n;
+                do n = uniformNumber(); while ((drawn >> n) & 1u);
+                drawn |= std::uint64_t{1} << n;
+                int& previous = last[static_cast<std::size_t>(n)];
+                ++gaps[static_cast<std::size_t>(std::min(i - previous, kLongestGapClass) - 1)];
                 previous = i;
             }
         }
+        for (const int l : last) gaps[kGapClasses - 1] -= l >= 0 ? 1 : 0;
         if (gapChiSquare(gaps, expected) >= observed) ++atLeast;
     }
     return atLeast;
@@ -261,9 +269,7 @@ GapsTest testGaps(std::span<const Draw> draws, int bonusCount, const FairnessOpt
     // so the law of X^2 is what fair spans give; the fixed seed makes two runs agree.
     if (options.gapSimulations > 0) {
         t.simulations = options.gapSimulations;
-        const int atLeast = bonusCount == kBonusIncluded
-                                ? simulatedGapsAtLeast<kBonusIncluded>(n, t.expected, t.chiSquare, t.simulations, options.seed)
-                                : simulatedGapsAtLeast<kBonusExcluded>(n, t.expected, t.chiSquare, t.simulations, options.seed);
+        const int atLeast = simulatedGapsAtLeast(n, bonusCount, t.expected, t.chiSquare, t.simulations, options.seed);
         t.pValue = (atLeast + 1.0) / (t.simulations + 1.0);
     }
     return t;

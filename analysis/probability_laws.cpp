@@ -117,10 +117,11 @@ std::vector<double> convolutionPower(std::span<const double> law, int times) {
     constexpr double kRescaleAbove = 1e150;
     constexpr double kRescaleBy = 1e-150;
     constexpr double kNegligible = 1e-300;
-    std::vector<double> value(length);
+    const std::span<double> value = std::span(g).subspan(offset);
     std::vector<std::size_t> scaleStarts;  // from each start on, one more step down
     value[0] = 1.0;
     double largest = 1.0;
+    std::size_t end = length;
     const double n1 = static_cast<double>(times) + 1.0;
     for (std::size_t s = 1; s < length; ++s) {
         double sum = 0;
@@ -140,21 +141,23 @@ std::vector<double> convolutionPower(std::span<const double> law, int times) {
             largest = v;
         } else if (v < largest * kNegligible) {
             value[s] = 0;
+            end = s;
             break;
         }
     }
 
+    // Three steps of 1e-150 behind the last scale is below the smallest double.
+    constexpr double kStepsDown[] = {1.0, kRescaleBy, kRescaleBy * kRescaleBy};
     std::size_t passed = 0;
     double total = 0;
-    for (std::size_t i = 0; i < length; ++i) {
+    for (std::size_t i = 0; i < end; ++i) {
         while (passed < scaleStarts.size() && scaleStarts[passed] <= i) ++passed;
         const std::size_t stepsBehind = scaleStarts.size() - passed;
-        double v = std::max(value[i], 0.0);
-        if (stepsBehind > 0) v *= std::pow(kRescaleBy, static_cast<double>(stepsBehind));
+        const double v = std::max(value[i], 0.0) * (stepsBehind < 3 ? kStepsDown[stepsBehind] : 0.0);
         value[i] = v;
         total += v;
     }
-    for (std::size_t i = 0; i < length; ++i) g[offset + i] = value[i] / total;
+    for (std::size_t i = 0; i < end; ++i) value[i] /= total;
     return g;
 }
 

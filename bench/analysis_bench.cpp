@@ -6,7 +6,9 @@
 #include <map>
 #include <vector>
 
+#include "analysis/backtest.h"
 #include "analysis/conjunction_counts.h"
+#include "analysis/fairness_tests.h"
 #include "analysis/cumulative_frequency.h"
 #include "analysis/frequency_counts.h"
 #include "analysis/overdue_ratings.h"
@@ -101,6 +103,32 @@ void BM_CumulativeChartBySize(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// Every draw (span 6); the gaps' p-value from 10,000 fair spans, or not at all.
+void BM_FairnessWithoutGapSimulation(benchmark::State& state, ArchiveSource source) {
+    const DrawArchive& archive = source();
+    for (auto _ : state) benchmark::DoNotOptimize(testFairness(archive, 6, kBonusIncluded, {0, kGapSimulationSeed}));
+    setDrawCount(state, archive);
+}
+
+void BM_FairnessWithGapSimulation(benchmark::State& state, ArchiveSource source) {
+    const DrawArchive& archive = source();
+    for (auto _ : state) benchmark::DoNotOptimize(testFairness(archive, 6, kBonusIncluded));
+    setDrawCount(state, archive);
+}
+
+// Span 1, the newest 312 draws, which the views start with.
+void BM_FairnessOfThePast312(benchmark::State& state, ArchiveSource source) {
+    const DrawArchive& archive = source();
+    for (auto _ : state) benchmark::DoNotOptimize(testFairness(archive, 1, kBonusIncluded));
+    setDrawCount(state, archive);
+}
+
+void BM_Backtest(benchmark::State& state, ArchiveSource source) {
+    const DrawArchive& archive = source();
+    for (auto _ : state) benchmark::DoNotOptimize(runBacktest(archive, kBonusIncluded));
+    setDrawCount(state, archive);
+}
+
 }  // namespace
 
 #define KESTO5_BENCH(fn)                                                            \
@@ -114,6 +142,10 @@ KESTO5_BENCH(BM_OverdueRatings);
 KESTO5_BENCH(BM_SkippingHabits);
 KESTO5_BENCH(BM_CumulativeChart);
 KESTO5_BENCH(BM_TrendSeries);
+KESTO5_BENCH(BM_FairnessWithoutGapSimulation);
+KESTO5_BENCH(BM_FairnessWithGapSimulation);
+KESTO5_BENCH(BM_FairnessOfThePast312);
+KESTO5_BENCH(BM_Backtest);
 
 BENCHMARK(BM_SkippingHabitsBySize)
     ->Arg(529)->Arg(2048)->Arg(8192)->Arg(16384)->Arg(kMaxDrawCount)
