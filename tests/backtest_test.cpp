@@ -96,6 +96,27 @@ TEST(Backtest, TheLawOfTheMatchesIsThatOfFairDraws) {
     EXPECT_TRUE(none.strategies[0].runningExcess.empty());
 }
 
+TEST(Backtest, OnFairDrawsEveryStrategyMatchesByChanceAlone) {
+    // No strategy can see the draw it predicts, so on fair draws its matches follow the
+    // law of chance: the p-values, spread over the law's atoms, are uniform.
+    constexpr int kArchives = 400;
+    constexpr int kDraws = 400;
+    const std::vector<double> law = convolutionPower(hypergeometricLaw(39, 5, 5), kDraws - kBacktestPast);
+    SplitMix64 generator(88);
+    std::array<std::vector<double>, kStrategyCount> spread;
+    for (int a = 0; a < kArchives; ++a) {
+        const Backtest b = runBacktest(DrawArchive::fromHistory(test::fairDraws(generator, kDraws)),
+                                       a % 2 == 0 ? kBonusIncluded : kBonusExcluded, static_cast<std::uint64_t>(a) * 1000);
+        for (std::size_t s = 0; s < kStrategyCount; ++s) {
+            const int m = b.strategies[s].matches;
+            EXPECT_DOUBLE_EQ(b.strategies[s].pValue, upperTail(law, m));
+            spread[s].push_back(upperTail(law, m + 1) + generator.unit() * law[static_cast<std::size_t>(m)]);
+        }
+    }
+    for (std::size_t s = 0; s < kStrategyCount; ++s)
+        EXPECT_LT(test::uniformDistance(spread[s]), test::uniformDistanceAtOnePerMille(kArchives)) << s;
+}
+
 TEST(Backtest, TheRandomStrategyIsTheProgramsPickAtAFixedTime) {
     SplitMix64 generator(31);
     const std::vector<Draw> history = test::fairDraws(generator, 400);
