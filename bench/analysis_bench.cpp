@@ -8,12 +8,13 @@
 
 #include "analysis/backtest.h"
 #include "analysis/conjunction_counts.h"
-#include "analysis/fairness_tests.h"
 #include "analysis/cumulative_frequency.h"
+#include "analysis/fairness_tests.h"
 #include "analysis/frequency_counts.h"
 #include "analysis/overdue_ratings.h"
 #include "analysis/regression.h"
 #include "analysis/skipping_habits.h"
+#include "analysis/ticket_check.h"
 #include "archive/draw_archive.h"
 #include "archive/selection_state.h"
 #include "bench_archives.h"
@@ -129,6 +130,21 @@ void BM_Backtest(benchmark::State& state, ArchiveSource source) {
     setDrawCount(state, archive);
 }
 
+// A player's 1,000 tickets against the largest archive, each played from the first draw:
+// the masks made once, then every ticket over every draw.
+void BM_CheckTickets(benchmark::State& state) {
+    const DrawArchive& archive = fullArchive();
+    Generator generator(15);
+    std::vector<Ticket> tickets;
+    for (int k = 0; k < 1000; ++k) {
+        const Draw d = randomDraw(generator);
+        tickets.push_back(Ticket{{d.cell(1), d.cell(2), d.cell(3), d.cell(4), d.cell(5)}, 0, std::nullopt, ""});
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(checkTickets(tickets, archive.history()));
+    state.counters["tickets"] = static_cast<double>(tickets.size());
+    setDrawCount(state, archive);
+}
+
 }  // namespace
 
 #define KESTO5_BENCH(fn)                                                            \
@@ -153,4 +169,4 @@ BENCHMARK(BM_SkippingHabitsBySize)
 BENCHMARK(BM_CumulativeChartBySize)
     ->Arg(529)->Arg(2048)->Arg(8192)->Arg(16384)->Arg(kMaxDrawCount)
     ->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
-
+BENCHMARK(BM_CheckTickets)->Unit(benchmark::kMillisecond);
