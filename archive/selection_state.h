@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
+#include <string>
 
 #include "archive/draw.h"
 
@@ -39,7 +41,10 @@ inline constexpr int kSpanCount = 5;  // spans 1..5 cover RecentDraws
 
 // Spans by their number 1..6, as menus, the command line and reports count them.
 constexpr int spanNumber(Span span) { return static_cast<int>(span); }
-constexpr Span spanOfNumber(int number) { return static_cast<Span>(number); }
+constexpr Span spanOfNumber(int number) {
+    if (number < 1 || number > 6) throw std::logic_error("no span " + std::to_string(number));
+    return static_cast<Span>(number);
+}
 
 namespace detail {
 // Indexed by span 1..6; index 0 unused. Span 6 has no size of its own.

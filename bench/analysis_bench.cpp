@@ -44,7 +44,7 @@ void BM_Regression(benchmark::State& state, ArchiveSource source) {
         const OccurrenceSeries series = buildOccurrenceSeries(archive, 7, Bonus::included);
         for (int w = 1; w <= kSpanCount; ++w) {
             const RegressionResult result = regressWindow(series, spanOfNumber(w));
-            RegressionTexts texts = formatRegressionTexts(result, spanOfNumber(static_cast<std::size_t>(w)), Bonus::included);
+            RegressionTexts texts = formatRegressionTexts(result, spanOfNumber(w), Bonus::included);
             benchmark::DoNotOptimize(texts);
         }
     }

@@ -396,7 +396,7 @@ TEST(ReportJson, Regression) {
                                                     "correlationText", "correlationPercentText", "frequencyText",
                                                     "expectedFrequencyText", "line"}));
         const RegressionResult r = regressWindow(series, spanOfNumber(w));
-        const RegressionTexts t = formatRegressionTexts(r, spanOfNumber(static_cast<std::size_t>(w)), Bonus::excluded);
+        const RegressionTexts t = formatRegressionTexts(r, spanOfNumber(w), Bonus::excluded);
         const RegressionLine line = regressionLineOf(r, spanOfNumber(w));
         EXPECT_EQ(o["window"].number(), w);
         // Reals must read back to the very same doubles.
@@ -664,7 +664,7 @@ TEST(ReportTable, RegressionShowsTheViewTexts) {
     const OccurrenceSeries series = buildOccurrenceSeries(DrawArchive::builtIn(), 7, Bonus::included);
     for (int w = 1; w <= 5; ++w) {
         const RegressionTexts t =
-            formatRegressionTexts(regressWindow(series, spanOfNumber(w)), spanOfNumber(static_cast<std::size_t>(w)), Bonus::included);
+            formatRegressionTexts(regressWindow(series, spanOfNumber(w)), spanOfNumber(w), Bonus::included);
         for (const std::string& text : {t.regressionFactor, t.correlation, t.correlationPercent, t.frequency})
             EXPECT_NE(r.out.find(text), std::string::npos) << "window " << w << ": " << text;
     }

@@ -161,7 +161,7 @@ TEST(RegressionTexts, NumberInEveryDrawOfTheWindowShowsDashesAndAFullFrequency) 
     const RegressionResult r = regressWindow(s, Span::past28);
     EXPECT_FALSE(r.correlationDefined);
     EXPECT_EQ(r.slope, 0.0);
-    const RegressionTexts t = formatRegressionTexts(r, spanOfNumber(28), Bonus::included);
+    const RegressionTexts t = formatRegressionTexts(r, Span::past28, Bonus::included);
     EXPECT_EQ(t.frequency, "100.00%");
     EXPECT_EQ(t.correlation, "  --.---");
     EXPECT_EQ(t.correlationPercent, "{--.---%}");

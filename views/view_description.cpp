@@ -1,7 +1,5 @@
 #include "views/view_description.h"
 
-#include <array>
-
 #include "resources/command_ids.h"
 #include "views/view_reports.h"
 
@@ -12,7 +10,7 @@ namespace {
 using namespace commands;
 using enum ViewState;
 
-constexpr std::array<ViewDescription, 14> kViews{{
+constexpr ViewDescription kViews[] = {
     {.name = "main", .viewState = mainOnly},
     {.name = "frequency",
      .viewState = frequencyAnalyzer,
@@ -86,7 +84,7 @@ constexpr std::array<ViewDescription, 14> kViews{{
      .openedBy = kOpenEntrySelectDate,
      .date = DateChoice::recentOrNewDraw,
      .clicks = true},
-}};
+};
 
 }  // namespace
 
