@@ -7,13 +7,17 @@
 #
 #   wayland-e2e.sh KESTO5 ACTIVATION_TOKEN_TOOL [DIR]    DIR, if given, keeps the screenshots
 #
+# ACTIVATION_TOKEN_TOOL "-" leaves the second starts out (an installed program checked
+# without the build tree's token client).
+#
 # Exits 77 (skipped) only when no compositor can be had. Everything lives in a temporary
 # directory of its own. sway refuses to run as root, so as root it runs as nobody, in a
 # directory of nobody's inside ours, and the program (root) connects to it there.
 set -euo pipefail
 
 kesto5=$(realpath "$1")
-token_tool=$(realpath "$2")
+token_tool=${2:--}
+[ "$token_tool" = - ] || token_tool=$(realpath "$token_tool")
 keep=${3:-}
 app_id=io.github.kesto5.Kesto5Analyzer
 title="Corvessa 'Kesto 5' Lottery Analyzer"
@@ -108,6 +112,12 @@ view_of() {
     '[recurse(.nodes[]?, .floating_nodes[]?) | select(.pid? == $pid)] | first // empty'
 }
 view_is() { [ "$(view_of "$1" | jq -r "$2")" = true ]; }
+ended() {
+  local code=0
+  kill -0 "$1" 2>/dev/null && return 1
+  wait "$1" || code=$?
+  [ "$code" -eq "$2" ] || fail "process $1 ended with exit code $code, not $2"
+}
 
 # A virtual keyboard that stays for the whole run: each wtype below adds one of its own
 # and takes it away again, and without a keyboard left the window would lose the
@@ -141,10 +151,13 @@ cp "$work/now.png" "$work/help-menu.png"
 [ -z "$keep" ] || cp "$work/help-menu.png" "$keep/help-menu.png"
 wtype -k Escape
 await same_as before-help || fail "Escape did not close the Help menu"
+# The menu bar keeps the keyboard until a second Escape, as desktops do.
+wtype -k Escape
 pass "Alt+H opens the Help menu and Escape closes it"
 
 # ---- a second start brings it forward --------------------------------------------
 
+second_starts() {
 # Another window takes the focus: a run of the program of its own, with its own runtime
 # directory and so its own instance.
 mkdir -p "$work/other-run" "$work/other-home"
@@ -181,13 +194,13 @@ await view_is "$kpid" '.urgent' || fail "the window was neither focused nor mark
 pass "where the compositor only marks it, the window is marked urgent"
 
 swaymsg "[pid=$other] kill" >/dev/null
-ended() {
-  local code=0
-  kill -0 "$1" 2>/dev/null && return 1
-  wait "$1" || code=$?
-  [ "$code" -eq "$2" ] || fail "process $1 ended with exit code $code, not $2"
-}
 await ended "$other" 0 || fail "the covering run did not end when its window was closed"
+}
+if [ "$token_tool" != - ]; then
+  second_starts
+else
+  echo "left out: the second starts (no activation token client given)"
+fi
 
 # ---- Exit Program ----------------------------------------------------------------
 
