@@ -49,6 +49,13 @@ run_e2e "$root/scripts/desktop-e2e.sh" /usr/bin/kesto5
 
 step "the window under a Wayland compositor (sway), with qt6-wayland"
 install qt6-wayland sway wtype grim jq
+# The compositor shares its buffers through /dev/shm. A chroot whose /dev is the host's,
+# bound without what is mounted under it, has there only a directory that root alone
+# may write: it gets a shared memory file system of its own for the run.
+if ! mountpoint -q /dev/shm; then
+  mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs /dev/shm
+  trap 'umount /dev/shm; rm -rf "$work"' EXIT
+fi
 run_e2e "$root/scripts/wayland-e2e.sh" /usr/bin/kesto5 -
 
 step "all passed"
