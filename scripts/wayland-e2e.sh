@@ -99,6 +99,12 @@ chmod 700 "$work/run"
 export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
 export WAYLAND_DISPLAY=$wayland
 unset QT_QPA_PLATFORM DISPLAY XDG_SESSION_TYPE DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
+# Under the sanitizers, whole stacks: a leak that Qt's Wayland platform or Mesa leaves
+# is known by its library only once the stack reaches it (tests/lsan.supp).
+if [ -n "${ASAN_OPTIONS:-}${LSAN_OPTIONS:-}" ]; then
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}fast_unwind_on_malloc=0"
+  export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}fast_unwind_on_malloc=0:print_suppressions=0"
+fi
 
 screenshot() {
   grim "$work/$1.png" 2>/dev/null || return 0
@@ -116,7 +122,7 @@ ended() {
   local code=0
   kill -0 "$1" 2>/dev/null && return 1
   wait "$1" || code=$?
-  [ "$code" -eq "$2" ] || fail "process $1 ended with exit code $code, not $2"
+  [ "$code" -eq "$2" ] || fail "process $1 ended with exit code $code, not $2: $(tail -c 3000 "$3")"
 }
 
 # A virtual keyboard that stays for the whole run: each wtype below adds one of its own
@@ -194,7 +200,7 @@ await view_is "$kpid" '.urgent' || fail "the window was neither focused nor mark
 pass "where the compositor only marks it, the window is marked urgent"
 
 swaymsg "[pid=$other] kill" >/dev/null
-await ended "$other" 0 || fail "the covering run did not end when its window was closed"
+await ended "$other" 0 "$work/other.err" || fail "the covering run did not end when its window was closed"
 }
 if [ "$token_tool" != - ]; then
   second_starts
@@ -217,13 +223,14 @@ exit_focused() {
 }
 # Tab goes round the buttons until it reaches "Exit Program"; Enter presses it.
 for ((i = 0; i < 12; i++)); do
+  screenshot before-tab
   wtype -k Tab
-  sleep 0.2
+  await differs_from before-tab || fail "Tab moved the focus nowhere"
   exit_focused && break
 done
 exit_focused || fail "Tab never reached \"Exit Program\""
 wtype -k Return
-await ended "$kpid" 0 || fail "\"Exit Program\" did not end the program"
+await ended "$kpid" 0 "$work/kesto5.err" || fail "\"Exit Program\" did not end the program"
 [ ! -s "$work/kesto5.err" ] || fail "the program said: $(cat "$work/kesto5.err")"
 pass "\"Exit Program\" ends it with exit code 0 and nothing on stderr"
 
