@@ -130,7 +130,8 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .helpItem = kConjunctionAnalyzerHelp,
          .opening = startConjunction,
          .paint = paintConjunctionAnalyzer,
-         .mouseDown = conjunctionMouseDown},
+         .mouseDown = conjunctionMouseDown,
+         .keyDown = conjunctionKeyDown},
         {.viewState = 4,
          .title = "'OVERDUE' Chart",
          .menu = "menu4",
@@ -164,7 +165,8 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .buttonRedraw = kRedrawPatterns,
          .paint = paintPatterns,
          .mouseDown = patternsMouseDown,
-         .internalDraw = patternsInternalDraw},
+         .internalDraw = patternsInternalDraw,
+         .keyDown = patternsKeyDown},
         {.viewState = 7,
          .title = "Enter New or Change Old Data - Select Date",
          .menu = "menu7",
@@ -240,7 +242,8 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .dateView = 7,
          .paint = paintDrawEntry,
          .mouseDown = drawEntryMouseDown,
-         .internalDraw = drawEntryInternalDraw},
+         .internalDraw = drawEntryInternalDraw,
+         .keyDown = drawEntryKeyDown},
     }};
 }
 
