@@ -252,6 +252,7 @@ void drawEntryKeyDown(Session& session, AnalysisWindow& window, const KeyPress& 
             else undoEntryChange(session, window);
             drawn = true;
             break;
+        case Key::focus: break;
     }
     if (!drawn || keys.drawnCursor != keys.cursor.number) session.sendInternalCommand(commands::kRedrawEntry);
 }

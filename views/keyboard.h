@@ -11,10 +11,13 @@ namespace kesto5 {
 
 // The keys the canvases answer, as a host hands them on: the digits and the bonus key by
 // where they sit on the keyboard, whatever letter the layout puts there. `pause` is no
-// key: the host sends it once a burst of digits has waited kBurstPause for the next one.
-enum class Key { digit, bonus, left, right, up, down, space, enter, backspace, pause };
+// key: the host sends it once a burst of digits has waited kBurstPause for the next one;
+// nor is `focus`, the canvas getting the focus from the keyboard (Tab), which shows the
+// cursor as a key would.
+enum class Key { digit, bonus, left, right, up, down, space, enter, backspace, pause, focus };
 
-// The keys that move a cursor or press what is under it: the arrows, Space and Enter.
+// The keys that move a cursor or press what is under it (the arrows, Space and Enter),
+// and the focus, which shows it.
 constexpr bool movesOrPresses(Key key) {
     return key != Key::digit && key != Key::bonus && key != Key::backspace && key != Key::pause;
 }

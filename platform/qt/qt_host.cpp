@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
@@ -32,13 +34,16 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QStringList>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 
@@ -197,6 +202,50 @@ struct DialogUnits {
     QRect rect(int x0, int y0, int w, int h) const { return QRect(QPoint(x(x0), y(y0)), QPoint(x(x0 + w) - 1, y(y0 + h) - 1)); }
 };
 
+// X keycodes, the same on X11 and Wayland and under every layout: the digit row from 1 to
+// 9 and then 0, and the key that carries B on a Latin layout.
+constexpr quint32 kDigitRowFirst = 10, kDigitRowLast = 19, kBonusKeyCode = 56;
+
+bool scanCodesAreXKeycodes() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QStringLiteral("xcb") || platform.startsWith(QStringLiteral("wayland"));
+}
+
+// A key as the canvases know it. The digits and B are taken by where they sit, so that a
+// layout that needs Shift for the digits (French) or has no B (Cyrillic) types them too.
+std::optional<KeyPress> keyPressOf(const QKeyEvent& event, KeyTime time) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
+    switch (event.key()) {
+        case Qt::Key_Left: return KeyPress{Key::left, 0, time};
+        case Qt::Key_Right: return KeyPress{Key::right, 0, time};
+        case Qt::Key_Up: return KeyPress{Key::up, 0, time};
+        case Qt::Key_Down: return KeyPress{Key::down, 0, time};
+        case Qt::Key_Space: return KeyPress{Key::space, 0, time};
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return KeyPress{Key::enter, 0, time};
+        case Qt::Key_Backspace: return KeyPress{Key::backspace, 0, time};
+        default: break;
+    }
+    if (event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9) return KeyPress{Key::digit, event.key() - Qt::Key_0, time};
+    if (event.key() == Qt::Key_B) return KeyPress{Key::bonus, 0, time};
+    if (scanCodesAreXKeycodes()) {
+        const quint32 code = event.nativeScanCode();
+        if (code >= kDigitRowFirst && code <= kDigitRowLast)
+            return KeyPress{Key::digit, static_cast<int>((code - kDigitRowFirst + 1) % 10), time};
+        if (code == kBonusKeyCode) return KeyPress{Key::bonus, 0, time};
+    }
+    return std::nullopt;
+}
+
+// The keys that reach a keyboard canvas's window wherever the focus is on its page: the
+// digits, the bonus key and Backspace, which no button uses, and Space and Enter while
+// they end or separate a number being typed.
+bool typingKey(AnalysisWindow& window, const KeyPress& key) {
+    if (key.key == Key::digit || key.key == Key::bonus || key.key == Key::backspace) return true;
+    const NumberTyping& typing = window.keyboard().typing;
+    return (key.key == Key::space || key.key == Key::enter) && (typing.typing() || typing.afterDigit());
+}
+
 }  // namespace
 
 // ---- the widgets -----------------------------------------------------------------
@@ -218,10 +267,11 @@ struct QtHost::Entry {
 // drawn at the screen's scale.
 class QtHost::Canvas : public QWidget {
 public:
-    Canvas(Entry& entry, int drawScale, double logicalScale, QWidget* parent)
-        : QWidget(parent), entry_(&entry), drawScale_(drawScale), logicalScale_(logicalScale) {
+    Canvas(Entry& entry, QtHost& host, int drawScale, double logicalScale, QWidget* parent)
+        : QWidget(parent), entry_(&entry), host_(host), drawScale_(drawScale), logicalScale_(logicalScale) {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setFocusPolicy(Qt::NoFocus);
+        // A canvas that answers the keyboard is one more stop of Tab.
+        setFocusPolicy(entry.window->takesKeys() ? Qt::StrongFocus : Qt::NoFocus);
     }
 
     // Once the window is gone the canvas neither paints nor reports clicks.
@@ -250,10 +300,37 @@ protected:
         entry_->window->mouseDown(x, y, right);
     }
 
+    void keyPressEvent(QKeyEvent* event) override {
+        if (entry_ != nullptr && host_.deliverKey(*entry_->window, *event)) return;
+        QWidget::keyPressEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        if (entry_ != nullptr && byKeyboard) entry_->window->keyDown(KeyPress{Key::focus, 0, host_.keyTime()});
+    }
+
 private:
     Entry* entry_;
+    QtHost& host_;
     int drawScale_;
     double logicalScale_;
+};
+
+// Hands the typing keys pressed on a keyboard canvas's buttons to the window on top.
+class QtHost::KeyRouter : public QObject {
+public:
+    explicit KeyRouter(QtHost& host) : host_(host) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || host_.entries_.empty()) return false;
+        return host_.deliverKey(*host_.entries_.back()->window, *static_cast<QKeyEvent*>(event), true);
+    }
+
+private:
+    QtHost& host_;
 };
 
 // The program's one top-level window; closing it ends the program.
@@ -313,6 +390,12 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
 
     frame_ = std::make_unique<Frame>(*this);
     frame_->setFont(*uiFont_);
+    keyRouter_ = std::make_unique<KeyRouter>(*this);
+    clock_ = std::make_unique<QElapsedTimer>();
+    clock_->start();
+    burstTimer_ = new QTimer(frame_.get());
+    burstTimer_->setSingleShot(true);
+    QObject::connect(burstTimer_, &QTimer::timeout, frame_.get(), [this] { burstEnded(); });
     frame_->setWindowIcon(QApplication::windowIcon());
     // F10 opens the first menu of the window on top, as on other desktops.
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), frame_.get());
@@ -410,6 +493,30 @@ void QtHost::click(int x, int y, bool rightButton) {
 
 void QtHost::settle() { QCoreApplication::processEvents(); }
 
+KeyTime QtHost::keyTime() const { return clock_->elapsed(); }
+
+bool QtHost::deliverKey(AnalysisWindow& window, const QKeyEvent& event, bool typingOnly) {
+    if (!window.takesKeys()) return false;
+    const std::optional<KeyPress> key = keyPressOf(event, keyTime());
+    if (!key || (typingOnly && !typingKey(window, *key))) return false;
+    window.keyDown(*key);
+    // A burst of digits ends when it has waited long enough for the next one.
+    if (key->key == Key::digit) burstTimer_->start(static_cast<int>(kBurstPause));
+    return true;
+}
+
+void QtHost::burstEnded() {
+    if (!entries_.empty()) entries_.back()->window->keyDown(KeyPress{Key::pause, 0, keyTime()});
+}
+
+void QtHost::updateAccessibleText(Entry& entry) {
+    QStringList lines;
+    for (const std::string& line : entry.window->accessibleText()) lines << plainText(line).replace(QChar(kFigureSpace), QLatin1Char(' '));
+    const QString text = lines.join(QLatin1Char('\n'));
+    // Setting it tells the screen reader that it changed.
+    if (entry.canvas->accessibleDescription() != text) entry.canvas->setAccessibleDescription(text);
+}
+
 void QtHost::buildMenu(Entry& entry) {
     AnalysisWindow* window = entry.window;
     QString takenLetters;
@@ -453,7 +560,8 @@ void QtHost::buildPage(Entry& entry) {
     layout->setMenuBar(entry.menuBar);
     buildMenu(entry);
 
-    entry.canvas = new Canvas(entry, drawScale_, logicalScale_, entry.page);
+    entry.canvas = new Canvas(entry, *this, drawScale_, logicalScale_, entry.page);
+    entry.canvas->setAccessibleName(plainText(windowLayout.title));
     entry.canvas->setFixedSize(static_cast<int>(std::ceil(kClientWidth * logicalScale_ - 1e-9)),
                                static_cast<int>(std::ceil(kClientHeight * logicalScale_ - 1e-9)));
     layout->addWidget(entry.canvas);
@@ -473,6 +581,11 @@ void QtHost::buildPage(Entry& entry) {
     }
     const std::vector<std::size_t> order = onScreenOrder(windowLayout.buttons);
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(entry.buttons[order[i - 1]], entry.buttons[order[i]]);
+    if (window->takesKeys()) {
+        if (!order.empty()) QWidget::setTabOrder(entry.buttons[order.back()], entry.canvas);
+        // Typing reaches the canvas from its buttons too.
+        for (QPushButton* b : entry.buttons) b->installEventFilter(keyRouter_.get());
+    }
     stack_->addWidget(entry.page);
 }
 
@@ -481,6 +594,9 @@ void QtHost::show(Entry& entry) {
     stack_->setCurrentWidget(entry.page);
     if (entry.lastFocus) entry.lastFocus->setFocus();
     else if (!entry.buttons.empty()) entry.buttons.front()->setFocus();
+    // The focus frame shows from the start, not only once Tab has moved it: Enter and
+    // Space press the focused button, and the user must see which one that is.
+    frame_->setAttribute(Qt::WA_KeyboardFocusChange, true);
 }
 
 void QtHost::createWindow(AnalysisWindow& window) {
@@ -502,6 +618,8 @@ void QtHost::createWindow(AnalysisWindow& window) {
         placeFrame();
         frame_->show();
         frame_->activateWindow();
+        // Showing the frame forgets it.
+        frame_->setAttribute(Qt::WA_KeyboardFocusChange, true);
     }
 }
 
@@ -572,7 +690,10 @@ void QtHost::paintPending() {
     top.dirty = Rect{};
     RasterSurface surface(top.framebuffer, area, glyphs_);
     top.window->paint(surface, area);
-    if (!entries_.empty() && entries_.back().get() == &top) repaintCanvas(top, area);
+    if (!entries_.empty() && entries_.back().get() == &top) {
+        repaintCanvas(top, area);
+        updateAccessibleText(top);
+    }
 }
 
 void QtHost::repaintCanvas(Entry& entry, const Rect& rect) {
@@ -590,6 +711,7 @@ void QtHost::drawNow(AnalysisWindow& window, const std::function<void(DrawingSur
     RasterSurface surface(e->framebuffer, kClientRect, glyphs_);
     draw(surface);
     repaintCanvas(*e, kClientRect);
+    updateAccessibleText(*e);
 }
 
 QDialog* QtHost::buildDialog(const DialogResource& resource, QWidget* owner) const {
