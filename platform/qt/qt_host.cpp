@@ -395,6 +395,8 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     clock_->start();
     burstTimer_ = new QTimer(frame_.get());
     burstTimer_->setSingleShot(true);
+    // A coarse timer may fire early, before the burst has waited its pause.
+    burstTimer_->setTimerType(Qt::PreciseTimer);
     QObject::connect(burstTimer_, &QTimer::timeout, frame_.get(), [this] { burstEnded(); });
     frame_->setWindowIcon(QApplication::windowIcon());
     // F10 opens the first menu of the window on top, as on other desktops.
@@ -501,7 +503,8 @@ bool QtHost::deliverKey(AnalysisWindow& window, const QKeyEvent& event, bool typ
     if (!key || (typingOnly && !typingKey(window, *key))) return false;
     window.keyDown(*key);
     // A burst of digits ends when it has waited long enough for the next one.
-    if (key->key == Key::digit) burstTimer_->start(static_cast<int>(kBurstPause));
+    // A millisecond on top, since the clock counts whole milliseconds.
+    if (key->key == Key::digit) burstTimer_->start(static_cast<int>(kBurstPause) + 1);
     return true;
 }
 
