@@ -9,6 +9,9 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev qt6-b
 # The desktop end-to-end test: an X server, input, a window manager, window facts and
 # screenshots.
 packages+=(xvfb xdotool openbox x11-utils imagemagick)
+# The accessibility end-to-end test: a session bus, the AT-SPI bus and registry, and the
+# Python binding screen readers use.
+packages+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
 # The install tests validate the desktop entry, the AppStream metainfo and the manual page.
 packages+=(desktop-file-utils appstream groff-base)
 # cpack computes the package's library dependencies with dpkg-shlibdeps and file.

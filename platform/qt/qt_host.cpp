@@ -7,6 +7,8 @@
 #include "views/analysis_window.h"
 #include "graphics/raster_surface.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -246,6 +248,19 @@ bool typingKey(AnalysisWindow& window, const KeyPress& key) {
     return (key.key == Key::space || key.key == Key::enter) && (typing.typing() || typing.afterDigit());
 }
 
+// What the frame and the canvases are to assistive technology: the program's window, and
+// a picture of figures that its description tells. A plain widget would be a "filler".
+constexpr const char* kFrameObjectName = "kesto5-frame";
+constexpr const char* kCanvasObjectName = "kesto5-canvas";
+
+QAccessibleInterface* accessibleOf(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr) return nullptr;
+    if (widget->objectName() == QLatin1String(kFrameObjectName)) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (widget->objectName() == QLatin1String(kCanvasObjectName)) return new QAccessibleWidget(widget, QAccessible::Canvas);
+    return nullptr;
+}
+
 }  // namespace
 
 // ---- the widgets -----------------------------------------------------------------
@@ -270,6 +285,7 @@ public:
     Canvas(Entry& entry, QtHost& host, int drawScale, double logicalScale, QWidget* parent)
         : QWidget(parent), entry_(&entry), host_(host), drawScale_(drawScale), logicalScale_(logicalScale) {
         setAttribute(Qt::WA_OpaquePaintEvent);
+        setObjectName(QLatin1String(kCanvasObjectName));
         // A canvas that answers the keyboard is one more stop of Tab.
         setFocusPolicy(entry.window->takesKeys() ? Qt::StrongFocus : Qt::NoFocus);
     }
@@ -388,7 +404,11 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     // The program ends through quit(), never behind the session's back.
     app_.setQuitOnLastWindowClosed(false);
 
+    // Once a process, however many hosts it makes.
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleOf), true);
+    (void)factoryInstalled;
     frame_ = std::make_unique<Frame>(*this);
+    frame_->setObjectName(QLatin1String(kFrameObjectName));
     frame_->setFont(*uiFont_);
     keyRouter_ = std::make_unique<KeyRouter>(*this);
     clock_ = std::make_unique<QElapsedTimer>();
