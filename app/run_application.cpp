@@ -14,6 +14,7 @@
 #include "platform/qt/instance_channel.h"
 #include "platform/qt/qt_glyph_source.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/whole_scale.h"
 #include "platform/runtime_directory.h"
 #include "store/draw_store.h"
 #include "views/analysis_window.h"
@@ -71,6 +72,7 @@ int runApplication(const char* programName, const WindowOptions& options) {
     }
 
     usePrivateFontConfiguration();
+    settleWholeScale(programName);
     QtHost::prepareApplication();
     QApplication app(argc, argv);
     display.reset();

@@ -424,7 +424,11 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     QObject::connect(f10, &QShortcut::activated, frame_.get(), [this] { openFirstMenu(); });
     stack_ = new QStackedLayout(frame_.get());
     stack_->setContentsMargins(0, 0, 0, 0);
-    stack_->setSizeConstraint(QLayout::SetFixedSize);
+    // The frame's size is fixed once, from the first page (every page has the same), and
+    // never again: the layout would set it anew as each page is added, and each time the
+    // window manager puts the window back where Qt, rounding to its logical pixels,
+    // thinks it is, which on a scaled screen moves it a pixel.
+    stack_->setSizeConstraint(QLayout::SetNoConstraint);
 
     const double ratio = frame_->devicePixelRatioF();
     scale_ = std::max(1, static_cast<int>(std::lround(ratio)));
@@ -647,8 +651,9 @@ void QtHost::createWindow(AnalysisWindow& window) {
 }
 
 void QtHost::placeFrame() {
-    // The layout fixes the frame's size when it first runs; were that at show(), its
-    // resize would make the position one of the client area again.
+    // Fixed before the frame is shown: a resize at show() would make the position one of
+    // the client area again.
+    frame_->setFixedSize(entries_.front()->page->sizeHint());
     stack_->activate();
     const QScreen* screen = frame_->screen();
     frame_->move(screen != nullptr ? screen->availableGeometry().topLeft() : QPoint(0, 0));
