@@ -67,7 +67,10 @@ start_screen() {
   openbox >"$work/openbox.log" 2>&1 &
   wm=$!
   pids+=("$wm")
-  await xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || fail "openbox did not start: $(tail -1 "$work/openbox.log")"
+  # Ready once it has told the work area, the last thing it does on starting.
+  local size=$1
+  workarea_ready() { xprop -root _NET_WORKAREA 2>/dev/null | grep -q "= 0, 0, ${size%x*}, ${size#*x}"; }
+  await workarea_ready || fail "openbox did not start: $(tail -1 "$work/openbox.log")"
 }
 
 kpid="" win=""
