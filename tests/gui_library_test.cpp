@@ -93,8 +93,10 @@ TEST_F(GuiLibrary, LoadsBesideTheProgramOrFromItsInstalledPlace) {
     ASSERT_TRUE(held) << held.error();
     ASSERT_TRUE(held->lock.has_value());
     int raised = 0;
-    const kesto5::Outcome<std::unique_ptr<kesto5::RaiseListener>> listener =
-        kesto5::RaiseListener::listen(kesto5::raiseSocketPath(run.string()), [&raised] { ++raised; });
+    kesto5::Outcome<kesto5::RaiseSocket> socket = kesto5::RaiseSocket::open(kesto5::raiseSocketPath(run.string()));
+    ASSERT_TRUE(socket) << socket.error();
+    const kesto5::Outcome<std::unique_ptr<kesto5::RaiseListener>> listener = kesto5::RaiseListener::listen(
+        std::move(*socket), [&raised](const kesto5::ActivationRequest&) { ++raised; });
     ASSERT_TRUE(listener) << listener.error();
     for (const fs::path& place : {installedLibrary(), dir_ / "bin" / "libkesto5_gui.so"}) {
         SCOPED_TRACE(place);
@@ -120,6 +122,19 @@ TEST_F(GuiLibrary, LoadsBesideTheProgramOrFromItsInstalledPlace) {
         EXPECT_EQ(raised, before + 1) << "the second start asks the first to raise its window";
         fs::remove(place);
     }
+}
+
+// Without the first run's socket a second start says it cannot reach that run, at once.
+TEST_F(GuiLibrary, ASecondStartThatCannotReachTheFirstSaysWhy) {
+    const fs::path run = dir_ / "run";
+    const kesto5::Outcome<kesto5::InstanceLock::Acquired> held = kesto5::InstanceLock::acquire(run.string());
+    ASSERT_TRUE(held) << held.error();
+    ASSERT_TRUE(held->lock.has_value());
+    install(KESTO5_GUI_LIBRARY, installedLibrary());
+    std::string err;
+    EXPECT_EQ(startWindow(dir_, err), 1) << err;
+    EXPECT_EQ(err, "kesto5: another instance is running, but cannot reach it: its socket " +
+                       (run / "kesto5.socket").string() + " is gone\n");
 }
 
 // Only the window needs Qt: the command line must not pay for loading it.

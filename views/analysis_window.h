@@ -3,6 +3,7 @@
 #include "archive/selection_state.h"
 #include "graphics/drawing_surface.h"
 #include "graphics/geometry.h"
+#include "views/keyboard.h"
 #include "views/window_layout.h"
 
 namespace kesto5 {
@@ -28,11 +29,18 @@ public:
     void mouseDown(int x, int y, bool rightButton);
     // Repaints `area` (the surface clips to it).
     void paint(DrawingSurface& surface, const Rect& area);
+    // A key on the canvas; only the views with a keyboard grid answer.
+    bool takesKeys() const { return layout_.keyDown != nullptr; }
+    void keyDown(const KeyPress& key);
+    KeyboardState& keyboard() { return keyboard_; }
+    // What the canvas shows, line by line in reading order, for a screen reader.
+    std::vector<std::string> accessibleText();
 
 private:
     Session& session_;
     const WindowLayout& layout_;
     AnalysisWindow* parent_;
+    KeyboardState keyboard_;
 };
 
 }  // namespace kesto5
