@@ -141,12 +141,12 @@ TEST(DrawCsv, PlanCountsAndOrdersTheRows) {
 TEST(DrawCsv, ProblemReportShowsTwentyThenACount) {
     std::vector<LineProblem> problems;
     for (int i = 1; i <= 23; ++i) problems.push_back({i + 1, "bad"});
-    const std::vector<std::string> lines = problemReport("f.csv", problems);
+    const std::vector<std::string> lines = problemReport("f.csv", problems, problems.size());
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[0], "f.csv:2: bad");
     EXPECT_EQ(lines[19], "f.csv:21: bad");
     EXPECT_EQ(lines[20], "f.csv: 3 more bad lines");
-    EXPECT_EQ(problemReport("-", {{4, "bad"}}), std::vector<std::string>{"-:4: bad"});
+    EXPECT_EQ(problemReport("-", {{4, "bad"}}, 1), std::vector<std::string>{"-:4: bad"});
 }
 
 // The export of a longer archive, imported into the built-in one and stored, loads back

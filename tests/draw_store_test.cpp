@@ -57,9 +57,9 @@ TEST(DrawStore, NothingIsCreatedBeforeTheFirstSave) {
     TempDir tmp;
     const std::string dir = tmp / "a/b/kesto5";
     DrawStore store(dir);
-    DrawArchive archive = DrawArchive::builtIn();
-    ASSERT_TRUE(store.loadInto(archive).ok());
-    EXPECT_EQ(archive.history(), DrawArchive::builtIn().history());
+    const Outcome<DrawArchive> loaded = store.load();
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded->history(), DrawArchive::builtIn().history());
     ASSERT_TRUE(store.saveAll({}).ok());
     EXPECT_FALSE(fs::exists(tmp / "a"));
 
@@ -85,9 +85,16 @@ TEST(DrawStore, RowsLaidOverTheArchiveMatchTheLongerHistory) {
         if (r.historyIndex < static_cast<int>(history.size())) history[static_cast<std::size_t>(r.historyIndex)] = r.draw;
         else history.push_back(r.draw);
     }
-    // Saved in two parts, newest first: the store keeps rows by index, not by order.
-    ASSERT_TRUE(store.saveAll(std::span(rows).subspan(300)).ok());
-    ASSERT_TRUE(store.saveAll(std::span(rows).first(300)).ok());
+    // New rows must run on from the store's last draw: a write that would leave a gap
+    // stores nothing, and leaves no store behind.
+    const Status gap = store.saveAll(std::span(rows).subspan(300));
+    ASSERT_FALSE(gap.ok());
+    EXPECT_EQ(gap.error(), store.path() + ": nothing was saved: row for 1997-12-19 (index 824): the days before it are "
+                                          "missing, from 1997-02-27 (index 529)");
+    EXPECT_FALSE(fs::exists(store.path()));
+    // Given newest first: the store keeps rows by index, not by order.
+    std::reverse(rows.begin(), rows.end());
+    ASSERT_TRUE(store.saveAll(rows).ok());
 
     const DrawArchive loaded = test::loadedArchive(tmp.path().string());
     const DrawArchive expected = DrawArchive::fromHistory(history);
@@ -133,7 +140,7 @@ TEST(DrawStore, BadStoresAreReportedAndLeftAlone) {
     const struct {
         const char* what;
         std::function<void(const std::string& dir, const std::string& path)> make;
-        const char* reason;  // the line after "PATH: "; a trailing '*' matches any rest
+        const char* reason;  // the line after "PATH: "; a '*' matches any text
         DrawArchive base = DrawArchive::builtIn();
     } cases[] = {
         {"a directory at the path", [](auto&, auto& path) { fs::create_directories(path); }, "it is not a regular file"},
@@ -167,12 +174,40 @@ TEST(DrawStore, BadStoresAreReportedAndLeftAlone) {
              test::runSql(path, "PRAGMA user_version = 2");
          },
          "it has schema version 2, which this program does not know (it knows 1)"},
+        {"a -wal beside it",
+         [](auto& dir, auto& path) {
+             makeGoodStore(dir);
+             test::writeFile(path + "-wal", std::string(32, '\0'));
+         },
+         "beside it lies a write-ahead log, *-wal, which this program neither makes nor reads (it may hold changes: "
+         "PRAGMA journal_mode = DELETE in the sqlite3 shell takes them in and removes it)"},
         {"no table of draws",
          [](auto& dir, auto& path) {
              fs::create_directories(dir);
-             test::runSql(path, "PRAGMA user_version = 1; CREATE TABLE other (x)");
+             test::runSql(path, "PRAGMA application_id = " + std::to_string(kStoreApplicationId) +
+                                    "; PRAGMA user_version = 1; CREATE TABLE other (x)");
          },
          "it is damaged (no such table: saved_draw)"},
+        {"another program's application id",
+         [](auto& dir, auto& path) {
+             makeGoodStore(dir);
+             test::runSql(path, "PRAGMA application_id = 1234");
+         },
+         "it is another program's database (its application id is 0x000004D2), so it is left alone"},
+        {"another program's tables without an id",
+         [](auto& dir, auto& path) {
+             fs::create_directories(dir);
+             test::runSql(path, "PRAGMA user_version = 1; CREATE TABLE other (x); CREATE INDEX other_x ON other (x)");
+         },
+         "it is another program's database (it has no application id and holds table 'other', index 'other_x'), so it is "
+         "left alone"},
+        {"another program's table named like ours",
+         [](auto& dir, auto& path) {
+             fs::create_directories(dir);
+             test::runSql(path, "PRAGMA user_version = 1; CREATE TABLE saved_draw (history_index INTEGER PRIMARY KEY, note)");
+         },
+         "it is another program's database (it has no application id and holds table 'saved_draw' in a form this "
+         "program does not make), so it is left alone"},
         {"a number out of range",
          [](auto& dir, auto& path) {
              makeGoodStore(dir);
@@ -243,11 +278,9 @@ TEST(DrawStore, BadStoresAreReportedAndLeftAlone) {
         const std::string path = dir + "/draws.sqlite";
         c.make(dir, path);
         const auto before = test::fileBytes(path);
-        const std::vector<Draw> history = c.base.history();
 
-        DrawArchive archive = c.base;
-        DrawStore store(dir);
-        const Status loaded = store.loadInto(archive);
+        DrawStore store(dir, c.base);
+        const Outcome<DrawArchive> loaded = store.load();
         ASSERT_FALSE(loaded.ok());
         const std::string reason = c.reason;
         const std::string want = path + ": " + reason;
@@ -258,9 +291,10 @@ TEST(DrawStore, BadStoresAreReportedAndLeftAlone) {
             EXPECT_TRUE(loaded.error().ends_with(want.substr(star + 1))) << loaded.error();
         }
         EXPECT_EQ(loaded.error().find('\n'), std::string::npos);
-        EXPECT_EQ(archive.history(), history);
         EXPECT_EQ(test::fileBytes(path), before);
-        for (const char* beside : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(path + beside)) << beside;
+        for (const char* beside : {"-journal", "-wal", "-shm"})
+            EXPECT_EQ(fs::exists(path + beside), c.what == std::string("a -wal beside it") && beside == std::string("-wal"))
+                << beside;
     }
 }
 
@@ -281,12 +315,10 @@ TEST(DrawStore, AStoreThatMayNotBeReadIsReported) {
     if (child == 0) {
         ::close(pipeFds[0]);
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-        DrawArchive archive = DrawArchive::builtIn();
-        DrawStore store(dir);
-        const Status loaded = store.loadInto(archive);
+        const Outcome<DrawArchive> loaded = DrawStore(dir).load();
         const std::string line = loaded.ok() ? "loaded" : loaded.error();
         if (::write(pipeFds[1], line.data(), line.size()) < 0) ::_exit(4);
-        ::_exit(archive.drawCount() == 529 ? 0 : 5);
+        ::_exit(loaded.ok() ? 5 : 0);
     }
     ::close(pipeFds[1]);
     std::string line;

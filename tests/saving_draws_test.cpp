@@ -37,9 +37,10 @@ struct ProgramOnStore {
     Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
 
     explicit ProgramOnStore(const std::string& dataDir, DrawArchive base = DrawArchive::builtIn())
-        : archive(std::move(base)), store(dataDir) {
-        const Status loaded = store.loadInto(archive);
-        session.useStore(store, loaded);
+        : archive(base), store(dataDir, std::move(base)) {
+        Outcome<DrawArchive> stored = store.load();
+        if (stored) archive = std::move(*stored);
+        session.useStore(store, stored ? Status() : Status(Failure{stored.error()}));
         session.start();
         host.pumpRepaints();
     }
@@ -220,13 +221,15 @@ TEST(SavingDraws, NoDrawIsAddedPastTheLimit) {
 }
 
 // A failed save: the user is told why, the entry stays open with its numbers, and the
-// archive in memory is what the disk holds.
-void expectFailedSaveKeepsTheEntry(ProgramOnStore& program, const std::string& reason) {
+// archive in memory is what the disk holds. `fault` runs just before the save.
+void expectFailedSaveKeepsTheEntry(ProgramOnStore& program, const std::string& reason,
+                                   const std::function<void()>& fault = [] {}) {
     const int count = program.archive.drawCount();
     const std::vector<std::uint8_t> before = program.archive.toBytes();
     program.openEntry({kOneDrawAhead});
     const Draw entered = makeDraw(2, 4, 6, 8, 10, 12);
     program.enter(entered);
+    fault();
     program.save();
     EXPECT_EQ(program.state().viewState, 13);
     EXPECT_EQ(program.state().entryBuffer, entered);
@@ -259,8 +262,7 @@ TEST(SavingDraws, ALockedOrVanishedStoreKeepsTheEntryOpen) {
         DrawStore(tmp / "kesto5").save(529, makeDraw(1, 2, 3, 4, 5, 6)).ok();
         ProgramOnStore program(tmp / "kesto5");
         ASSERT_EQ(program.archive.drawCount(), 530);
-        fs::remove_all(tmp / "kesto5");
-        expectFailedSaveKeepsTheEntry(program, "the store is no longer there");
+        expectFailedSaveKeepsTheEntry(program, "the store is no longer there", [&] { fs::remove_all(tmp / "kesto5"); });
         EXPECT_FALSE(fs::exists(tmp / "kesto5")) << "a save must not start a store that lacks the draws loaded";
     }
 }

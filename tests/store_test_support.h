@@ -71,11 +71,9 @@ inline void runSql(const std::string& path, const std::string& sql) {
 
 // What a fresh start would see: `base` with the store laid over it.
 inline DrawArchive loadedArchive(const std::string& dataDir, const DrawArchive& base = DrawArchive::builtIn()) {
-    DrawArchive archive = base;
-    DrawStore store(dataDir);
-    const Status loaded = store.loadInto(archive);
-    EXPECT_TRUE(loaded.ok()) << loaded.error();
-    return archive;
+    const Outcome<DrawArchive> loaded = DrawStore(dataDir, base).load();
+    EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error());
+    return loaded ? *loaded : base;
 }
 
 // A small tmpfs mounted on a directory of its own, unmounted at the end. Mounting needs
