@@ -5,10 +5,11 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -85,7 +86,8 @@ BENCHMARK(BM_LoadStoreOf32000Draws)->Unit(benchmark::kMillisecond);
 // is its whole peak as the system counts it: argument 0 has eight million two-byte lines
 // that are no draws, argument 1 the one good line again and again (every one after the
 // first a date already there). Each must cost a small multiple of the file, not of its
-// lines; the target is 100 MB and a few seconds.
+// lines; the target is 100 MB and a few seconds. The program runs under /usr/bin/time,
+// since a child's own count starts from its parent's memory when it is spawned.
 void BM_ImportOf16MiBOfBadLines(benchmark::State& state) {
     constexpr std::size_t kSize = 16u << 20;
     const std::string dir = freshDirectory();
@@ -97,29 +99,35 @@ void BM_ImportOf16MiBOfBadLines(benchmark::State& state) {
         std::ofstream(file, std::ios::binary) << text;
     }
     const std::string dataDir = dir + "/store";
+    const std::string peakFile = dir + "/peak";
     long peakKb = 0;
     for (auto _ : state) {
-        const char* argv[] = {KESTO5_BINARY, "import", file.c_str(), "--data-dir", dataDir.c_str(), nullptr};
+        const char* argv[] = {"/usr/bin/time", "-f", "%M", "-o", peakFile.c_str(), KESTO5_BINARY, "import", file.c_str(),
+                              "--data-dir", dataDir.c_str(), nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const auto start = std::chrono::steady_clock::now();
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, KESTO5_BINARY, &actions, nullptr, const_cast<char**>(argv), environ);
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
         int status = 0;
-        struct rusage usage {};
-        if (spawned != 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 2) {
-            state.SkipWithError("the import did not end with its bad rows");
+        if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 2) {
+            state.SkipWithError("the import did not end with its bad rows (is /usr/bin/time there?)");
             break;
         }
-        peakKb = std::max(peakKb, usage.ru_maxrss);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        // The last line holds the figure; a line before it tells the exit status.
+        std::ifstream peak(peakFile);
+        for (std::string line; std::getline(peak, line);)
+            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) peakKb = std::max(peakKb, std::stol(line));
     }
     state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kSize));
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ImportOf16MiBOfBadLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ImportOf16MiBOfBadLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 }  // namespace kesto5::bench

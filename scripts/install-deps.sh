@@ -11,6 +11,8 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev qt6-b
 packages+=(xvfb xdotool openbox x11-utils imagemagick)
 # The install tests validate the desktop entry, the AppStream metainfo and the manual page.
 packages+=(desktop-file-utils appstream groff-base)
+# The store benchmark counts the peak memory of an import with /usr/bin/time.
+packages+=(time)
 # cpack computes the package's library dependencies with dpkg-shlibdeps and file.
 packages+=(dpkg-dev file)
 # Whatever the calling script needs besides (the fuzzers' clang).

@@ -24,7 +24,10 @@ Outcome<DrawArchive> savedDrawsOver(sqlite3* db, const DrawArchive& base) {
     const Statement rows =
         prepareStatement(db, "SELECT history_index, n1, n2, n3, n4, n5, bonus FROM saved_draw ORDER BY history_index", rc);
     if (!rows) return Failure{"it is damaged (" + std::string(sqlite3_errmsg(db)) + ")"};
-    DrawArchive merged = base;
+    // Laid over the history alone, the ring and RecentDraws built once at the end.
+    std::vector<Draw> history = base.history();
+    const auto count = [&] { return static_cast<long long>(history.size()); };
+    bool changed = false;
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
         const long long index = sqlite3_column_int64(rows.get(), 0);
         const std::string row = "row for " + describeHistoryIndex(index) + ": ";
@@ -37,18 +40,16 @@ Outcome<DrawArchive> savedDrawsOver(sqlite3* db, const DrawArchive& base) {
         }
         if (const auto fault = drawCellsFault(cells)) return Failure{row + *fault};
         const Draw draw = drawOfCells(cells);
-        if (index < merged.drawCount()) {
-            merged.replaceHistoryDraw(static_cast<int>(index), draw);
-        } else if (index == merged.drawCount()) {
-            if (!merged.appendDraw(draw)) return Failure{row + kArchiveLimit};
-        } else if (merged.drawCount() >= kMaxDrawCount) {
-            return Failure{row + kArchiveLimit};
-        } else {
-            return Failure{row + "the days before it are missing, from " + describeHistoryIndex(merged.drawCount())};
+        if (index > count() || index >= kMaxDrawCount) {
+            if (count() >= kMaxDrawCount) return Failure{row + kArchiveLimit};
+            return Failure{row + "the days before it are missing, from " + describeHistoryIndex(count())};
         }
+        if (index < count()) history[static_cast<std::size_t>(index)] = draw;
+        else history.push_back(draw);
+        changed = true;
     }
     if (rc != SQLITE_DONE) return Failure{describeSqliteError(db, rc)};
-    return merged;
+    return changed ? DrawArchive::fromHistory(std::move(history)) : base;
 }
 
 constexpr const char* kInsertNew =
@@ -65,6 +66,7 @@ constexpr const char* kInsertCorrection =
 // new draw with a plain INSERT, which fails rather than replace a row, a correction
 // over its own row alone.
 Status storeRows(sqlite3* db, std::vector<StoredDraw> rows, DrawArchive& archive) {
+    std::vector<Draw> history = archive.history();
     std::sort(rows.begin(), rows.end(), [](const StoredDraw& a, const StoredDraw& b) { return a.historyIndex < b.historyIndex; });
     int rc = SQLITE_OK;
     const Statement insert = prepareStatement(db, kInsertNew, rc);
@@ -72,18 +74,20 @@ Status storeRows(sqlite3* db, std::vector<StoredDraw> rows, DrawArchive& archive
     const Statement correct = prepareStatement(db, kInsertCorrection, rc);
     if (!correct) return Failure{describeSqliteError(db, rc)};
     for (const StoredDraw& r : rows) {
-        const bool isNew = r.historyIndex >= archive.drawCount();
-        if (r.historyIndex > archive.drawCount())
+        const auto count = static_cast<int>(history.size());
+        const bool isNew = r.historyIndex >= count;
+        if (r.historyIndex > count)
             return Failure{"row for " + describeHistoryIndex(r.historyIndex) + ": the days before it are missing, from " +
-                           describeHistoryIndex(archive.drawCount())};
+                           describeHistoryIndex(count)};
         sqlite3_stmt* statement = isNew ? insert.get() : correct.get();
         sqlite3_reset(statement);
         sqlite3_bind_int(statement, 1, r.historyIndex);
         for (int k = 1; k <= kCellsPerDraw; ++k) sqlite3_bind_int(statement, k + 1, r.draw.cell(k));
         if ((rc = sqlite3_step(statement)) != SQLITE_DONE) return Failure{describeSqliteError(db, rc)};
-        if (!isNew) archive.replaceHistoryDraw(r.historyIndex, r.draw);
-        else if (!archive.appendDraw(r.draw)) return Failure{kArchiveLimit};
+        if (isNew) history.push_back(r.draw);
+        else history[static_cast<std::size_t>(r.historyIndex)] = r.draw;
     }
+    archive = DrawArchive::fromHistory(std::move(history));
     return {};
 }
 
