@@ -69,7 +69,89 @@ TEST(DrawStore, NothingIsCreatedBeforeTheFirstSave) {
     EXPECT_EQ(modeOf(dir), 0700);
     EXPECT_EQ(modeOf(store.path()), 0600);
     EXPECT_FALSE(fs::exists(store.path() + "-journal"));
+    EXPECT_EQ(test::queryInteger(store.path(), "PRAGMA application_id"), kStoreApplicationId);
+    EXPECT_EQ(test::queryInteger(store.path(), "PRAGMA user_version"), kStoreSchemaVersion);
     EXPECT_EQ(test::loadedArchive(dir).historyDraw(529), makeDraw(3, 9, 12, 20, 31, 7));
+}
+
+// A store as the first release left it (no application id, its one table, version 1):
+// read as it is without a byte changed, and given the id at its first write, its rows
+// kept.
+TEST(DrawStore, AStoreOfTheFirstReleaseGetsItsIdAtTheFirstWrite) {
+    TempDir tmp;
+    const std::string path = tmp / "draws.sqlite";
+    fs::copy_file(std::string(KESTO5_TEST_DATA) + "/release1_draws.sqlite", path);
+    const auto bytes = test::fileBytes(path);
+    ASSERT_EQ(test::queryInteger(path, "PRAGMA application_id"), 0);
+    DrawStore store(tmp.path().string());
+    const Outcome<DrawArchive> loaded = store.load();
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    EXPECT_EQ(loaded->drawCount(), 532);
+    EXPECT_EQ(loaded->historyDraw(528), makeDraw(2, 4, 6, 8, 10, 12));
+    EXPECT_EQ(loaded->historyDraw(531), makeDraw(10, 20, 30, 33, 39, 11));
+    EXPECT_EQ(test::fileBytes(path), bytes);
+
+    // A write that finds nothing to store leaves it as it was, too.
+    const Outcome<DrawStore::EntrySave> same = store.saveEntry(*loaded, 531, makeDraw(10, 20, 30, 33, 39, 11));
+    ASSERT_TRUE(same.ok() && same->saved);
+    EXPECT_EQ(test::fileBytes(path), bytes);
+
+    const Outcome<DrawStore::EntrySave> saved = store.saveEntry(*loaded, 532, makeDraw(1, 2, 3, 4, 5, 6));
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_TRUE(saved->saved);
+    EXPECT_EQ(test::queryInteger(path, "PRAGMA application_id"), kStoreApplicationId);
+    EXPECT_EQ(test::queryInteger(path, "PRAGMA user_version"), 1);
+    EXPECT_EQ(test::queryInteger(path, "SELECT count(*) FROM saved_draw WHERE saved_at = '2026-12-25T00:44:41Z'"), 4);
+    const DrawArchive reloaded = test::loadedArchive(tmp.path().string());
+    EXPECT_EQ(reloaded.drawCount(), 533);
+    EXPECT_EQ(reloaded.historyDraw(528), makeDraw(2, 4, 6, 8, 10, 12));
+    EXPECT_EQ(reloaded.toBytes(), saved->archive.toBytes());
+}
+
+// A first save that fails (here on a full disk) takes away the directories and the file
+// it made, so that the next start finds nothing, as before; a later save makes them.
+TEST(DrawStore, AFailedFirstSaveLeavesNothing) {
+    TempDir tmp;
+    test::SmallFileSystem disk(tmp / "disk", "256k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here (" << disk.error() << ")";
+    disk.fill();
+    const std::string dir = tmp / "disk/a/b/kesto5";
+    DrawStore store(dir);
+    const Status saved = store.save(529, makeDraw(3, 9, 12, 20, 31, 7));
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), store.path() + ": nothing was saved: the disk is full");
+    DrawCsv csv = readDrawCsv("date,n1,n2,n3,n4,n5,bonus\n1997-02-27,3,9,12,20,31,7\n");
+    const Outcome<ImportPlan> imported = store.importDraws(csv, false);
+    ASSERT_FALSE(imported.ok());
+    EXPECT_EQ(imported.error(), saved.error());
+    EXPECT_EQ(test::directoryListing(tmp / "disk"), std::vector<std::string>{"filler"});
+
+    fs::remove(tmp / "disk/filler");
+    ASSERT_TRUE(store.save(529, makeDraw(3, 9, 12, 20, 31, 7)).ok());
+    EXPECT_EQ(test::loadedArchive(dir).drawCount(), 530);
+}
+
+// The window reads the store again only when its file changed: not after a read or a
+// write of its own, but after another program's write, or when the file is replaced.
+TEST(DrawStore, TellsWhenAnotherProgramWroteIt) {
+    TempDir tmp;
+    DrawStore store(tmp.path().string());
+    EXPECT_TRUE(store.changedSinceLastSeen()) << "never looked at";
+    ASSERT_TRUE(store.load().ok());
+    EXPECT_FALSE(store.changedSinceLastSeen()) << "no store, and still none";
+    ASSERT_TRUE(store.save(529, drawFor(529)).ok());
+    EXPECT_FALSE(store.changedSinceLastSeen()) << "its own save";
+    test::runSql(store.path(), "UPDATE saved_draw SET saved_at = '2030-01-01T00:00:00Z'");
+    EXPECT_TRUE(store.changedSinceLastSeen()) << "another program's write";
+    ASSERT_TRUE(store.load().ok());
+    EXPECT_FALSE(store.changedSinceLastSeen());
+    fs::copy_file(store.path(), tmp / "copy.sqlite");
+    fs::rename(tmp / "copy.sqlite", store.path());
+    EXPECT_TRUE(store.changedSinceLastSeen()) << "the same bytes in another file";
+    ASSERT_TRUE(store.load().ok());
+    fs::remove(store.path());
+    EXPECT_TRUE(store.changedSinceLastSeen()) << "gone";
+    EXPECT_FALSE(store.load().ok()) << "a store that was there and is gone is not read as no saved draws";
 }
 
 // Corrections of old and recent draws and 401 new ones (the ring goes round more than
