@@ -142,7 +142,7 @@ std::string importDetails() {
            "FILE:LINE: reason, and the exit status is 2. The rows are checked against the saved\n"
            "draws as they are when the import stores them, so a draw another program saved\n"
            "meanwhile is never replaced without --replace. A window already open reads the saved\n"
-           "draws again the next time one of its views opens.\n";
+           "draws again the next time a view opens from its main window.\n";
 }
 
 constexpr Subcommand kImport{"import", "FILE", true, "draws from a CSV file into the saved draws (- is the standard input)",

@@ -278,7 +278,8 @@ Status StoreFile::checkBeforeOpening() const {
     unsigned char header[100] = {};
     const ssize_t n = ::pread(fd, header, sizeof header, 0);
     ::close(fd);
-    if (n != static_cast<ssize_t>(sizeof header) || std::memcmp(header, "SQLite format 3", 16) != 0) return {};
+    // A file too short for its header is still taken for one by SQLite, as far as it goes.
+    if (n < 20 || std::memcmp(header, "SQLite format 3", 16) != 0) return {};
     // SQLite reads a store in write-ahead-log mode only through files it makes beside
     // it, even read-only; this program never makes such a store.
     if (header[18] == 2 || header[19] == 2)

@@ -250,6 +250,13 @@ TEST(DrawStore, BadStoresAreReportedAndLeftAlone) {
          },
          "it uses a write-ahead log, which this program does not read (PRAGMA journal_mode = DELETE in the sqlite3 "
          "shell turns it off)"},
+        {"a write-ahead log in a file too short for its header",
+         [](auto& dir, auto& path) {
+             fs::create_directories(dir);
+             test::writeFile(path, std::string("SQLite format 3\0\x02\x00\x02\x02", 20) + std::string(70, '\0'));
+         },
+         "it uses a write-ahead log, which this program does not read (PRAGMA journal_mode = DELETE in the sqlite3 "
+         "shell turns it off)"},
         {"an unknown schema version",
          [](auto& dir, auto& path) {
              makeGoodStore(dir);
