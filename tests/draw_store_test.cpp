@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +131,44 @@ TEST(DrawStore, AFailedFirstSaveLeavesNothing) {
     fs::remove(tmp / "disk/filler");
     ASSERT_TRUE(store.save(529, makeDraw(3, 9, 12, 20, 31, 7)).ok());
     EXPECT_EQ(test::loadedArchive(dir).drawCount(), 530);
+}
+
+// A write of another program, cut short, left its journal beside that program's file:
+// the file is refused as it stands without the journal, and neither is rolled back.
+TEST(DrawStore, AnotherProgramsInterruptedWriteIsNotRolledBack) {
+    TempDir tmp;
+    const std::string path = tmp / "draws.sqlite";
+    test::runSql(path, "PRAGMA page_size = 1024; CREATE TABLE notes (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                       "SELECT i + 1 FROM n WHERE i < 500) INSERT INTO notes SELECT randomblob(100) FROM n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A cache of one page writes the changed pages to the file before the commit,
+        // their old contents first to the journal.
+        sqlite3* db = nullptr;
+        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE notes SET x = randomblob(100)", nullptr, nullptr,
+                         nullptr) != SQLITE_OK)
+            ::_exit(3);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(fs::exists(path + "-journal"));
+    const auto bytes = test::fileBytes(path), journal = test::fileBytes(path + "-journal");
+
+    const std::string reason = path + ": a write was cut short in it, and it is another program's database (it has no "
+                                      "application id and holds table 'notes'), so it is left alone";
+    DrawStore store(tmp.path().string());
+    const Outcome<DrawArchive> loaded = store.load();
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error(), reason);
+    const Status saved = store.save(529, drawFor(529));
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), std::string(reason).insert(path.size() + 2, "nothing was saved: "));
+    EXPECT_EQ(test::fileBytes(path), bytes);
+    EXPECT_EQ(test::fileBytes(path + "-journal"), journal);
 }
 
 // The window reads the store again only when its file changed: not after a read or a
