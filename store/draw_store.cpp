@@ -53,12 +53,10 @@ Outcome<DrawArchive> savedDrawsOver(sqlite3* db, const DrawArchive& base) {
 }
 
 constexpr const char* kInsertNew =
-    "INSERT INTO saved_draw (history_index, n1, n2, n3, n4, n5, bonus, saved_at) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))";
+    "INSERT INTO saved_draw (history_index, n1, n2, n3, n4, n5, bonus, saved_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)";
 // A correction may find the draw saved before or only built in.
 constexpr const char* kInsertCorrection =
-    "INSERT INTO saved_draw (history_index, n1, n2, n3, n4, n5, bonus, saved_at) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%SZ', 'now')) "
+    "INSERT INTO saved_draw (history_index, n1, n2, n3, n4, n5, bonus, saved_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?) "
     "ON CONFLICT (history_index) DO UPDATE SET n1 = excluded.n1, n2 = excluded.n2, n3 = excluded.n3, "
     "n4 = excluded.n4, n5 = excluded.n5, bonus = excluded.bonus, saved_at = excluded.saved_at";
 
@@ -73,6 +71,10 @@ Status storeRows(sqlite3* db, std::vector<StoredDraw> rows, DrawArchive& archive
     if (!insert) return Failure{describeSqliteError(db, rc)};
     const Statement correct = prepareStatement(db, kInsertCorrection, rc);
     if (!correct) return Failure{describeSqliteError(db, rc)};
+    // The rows of one write were saved at one time.
+    const Statement now = prepareStatement(db, "SELECT strftime('%Y-%m-%dT%H:%M:%SZ', 'now')", rc);
+    if (!now || (rc = sqlite3_step(now.get())) != SQLITE_ROW) return Failure{describeSqliteError(db, rc)};
+    const std::string savedAt = reinterpret_cast<const char*>(sqlite3_column_text(now.get(), 0));
     for (const StoredDraw& r : rows) {
         const auto count = static_cast<int>(history.size());
         const bool isNew = r.historyIndex >= count;
@@ -83,6 +85,7 @@ Status storeRows(sqlite3* db, std::vector<StoredDraw> rows, DrawArchive& archive
         sqlite3_reset(statement);
         sqlite3_bind_int(statement, 1, r.historyIndex);
         for (int k = 1; k <= kCellsPerDraw; ++k) sqlite3_bind_int(statement, k + 1, r.draw.cell(k));
+        sqlite3_bind_text(statement, kCellsPerDraw + 2, savedAt.c_str(), static_cast<int>(savedAt.size()), SQLITE_STATIC);
         if ((rc = sqlite3_step(statement)) != SQLITE_DONE) return Failure{describeSqliteError(db, rc)};
         if (isNew) history.push_back(r.draw);
         else history[static_cast<std::size_t>(r.historyIndex)] = r.draw;
