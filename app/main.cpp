@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -18,6 +20,7 @@ int main(int argc, char** argv) {
                                            return kesto5::kExitFailure;
                                        }
                                        return (*gui)->runApplication(argv[0], options);
-                                   }};
+                                   },
+                                   STDIN_FILENO};
     return kesto5::runCommandLine(args, io);
 }

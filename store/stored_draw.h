@@ -25,6 +25,9 @@ using DrawCells = std::array<long long, kCellsPerDraw>;
 // 1..39").
 Outcome<Draw> drawOfCells(const DrawCells& cells);
 
+// The same draw: the five numbers in any order, and the same bonus.
+bool sameDraw(const Draw& a, const Draw& b);
+
 // "2085-06-02 (index 32766)", or "index 40000" where no 16-bit index reaches.
 std::string describeHistoryIndex(long long historyIndex);
 

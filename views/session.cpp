@@ -18,6 +18,19 @@ void Session::useStore(DrawStore& store, const Status& loaded) {
     savingOffReason_ = loaded.ok() ? std::string() : loaded.error();
 }
 
+void Session::catchUpWithStore() {
+    if (store_ == nullptr || !savingOffReason_.empty() || !store_->changedSinceLastSeen()) return;
+    Outcome<DrawArchive> stored = store_->load();
+    if (stored) {
+        archive_ = std::move(*stored);
+        return;
+    }
+    savingOffReason_ = stored.error();
+    platform_.showMessage(mainWindow(), kSavedDrawsTitle,
+                          savingOffReason_ + "\n\nThe program goes on with the draws it has shown so far, and saving is off "
+                                             "until the next start.");
+}
+
 void Session::turnSavingOff(std::string reason) {
     if (reason.empty()) throw std::logic_error("saving is turned off for a reason");
     savingOffReason_ = std::move(reason);
