@@ -117,6 +117,24 @@ std::array<double, 2> pairWeights(int bonusCount);
 std::array<double, kGapClasses> expectedGaps(int draws, int bonusCount);
 // Pearson's X^2 over the classes whose expectation is not 0.
 double gapChiSquare(const std::array<int, kGapClasses>& observed, const std::array<double, kGapClasses>& expected);
+// The gaps' X^2 of `options.gapSimulations` fair spans of `draws` draws, in the order
+// simulated: the law the gap test's p-value is read from. It depends on nothing but the
+// span's length, the numbers counted and the seed, so one law serves every span of that
+// length.
+std::vector<double> simulatedGapChiSquares(int draws, int bonusCount, const FairnessOptions& options = {});
+// (1 + the simulated values at or above chiSquare) / (1 + the simulations).
+double gapPValue(std::span<const double> simulated, double chiSquare);
+
+// The counts of one number that fair draws keep to 95% of the time: each draw counts it
+// with chance k / 39, so its count over n draws is binomial, and at most 2.5% of its law
+// lies below `low` and at most 2.5% above `high`.
+struct CountBand {
+    int low = 0;
+    int high = 0;
+    friend bool operator==(const CountBand&, const CountBand&) = default;
+};
+inline constexpr double kCountBandTail = 0.025;
+CountBand fairCountBand(int draws, int bonusCount);
 
 // The verdict of a result whose tests are filled in; also sets testsRun, testLevel and
 // notWithinChance.
