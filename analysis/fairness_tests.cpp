@@ -125,8 +125,6 @@ std::optional<double> pValueOf(FairnessTest test, const FairnessTests& r) {
     return r.gaps.pValue;
 }
 
-std::string pValueText(double p) { return p < 0.00005 ? "below 0.0001" : formatFixed(p, 4); }
-
 // "a", "a and b", "a, b and c".
 std::string listed(const std::vector<std::string>& items) {
     std::string text;
@@ -143,6 +141,8 @@ const char* countWord(int n) {
 }
 
 }  // namespace
+
+std::string pValueText(double p) { return p < 0.00005 ? "below 0.0001" : formatFixed(p, 4); }
 
 std::span<const Draw> fairnessSpan(const DrawArchive& archive, int window) {
     const std::span<const Draw> history(archive.history());

@@ -136,6 +136,9 @@ struct CountBand {
 inline constexpr double kCountBandTail = 0.025;
 CountBand fairCountBand(int draws, int bonusCount);
 
+// A p-value as the verdict writes it: four decimals, or "below 0.0001".
+std::string pValueText(double p);
+
 // The verdict of a result whose tests are filled in; also sets testsRun, testLevel and
 // notWithinChance.
 void judgeFairness(FairnessTests& result);
