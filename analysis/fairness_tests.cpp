@@ -288,7 +288,10 @@ GapsTest testGaps(std::span<const Draw> draws, int bonusCount, const FairnessOpt
     t.chiSquare = gapChiSquare(t.observed, t.expected);
     // The gaps of one number, and of different numbers in one draw, are not independent,
     // so the law of X^2 is what fair spans give; the fixed seed makes two runs agree.
-    if (options.gapSimulations > 0) {
+    if (!options.gapLaw.empty()) {
+        t.simulations = static_cast<int>(options.gapLaw.size());
+        t.pValue = gapPValue(options.gapLaw, t.chiSquare);
+    } else if (options.gapSimulations > 0) {
         t.simulations = options.gapSimulations;
         t.pValue = gapPValue(simulateGaps(n, bonusCount, t.expected, t.simulations, options.seed), t.chiSquare);
     }

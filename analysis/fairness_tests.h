@@ -97,6 +97,9 @@ struct FairnessTests {
 struct FairnessOptions {
     int gapSimulations = kGapSimulations;  // 0 leaves the gaps without a p-value
     std::uint64_t seed = kGapSimulationSeed;
+    // The gaps' law as simulatedGapChiSquares gave it for a span of this length and these
+    // numbers counted, kept from an earlier call; when given, nothing is simulated.
+    std::span<const double> gapLaw{};
 };
 
 // The draws of span 1..5 (the newest 312, 182, 91, 28 or 14) or 6 (every draw).

@@ -123,8 +123,12 @@ TEST(FairnessTests, TheGapPValueReadFromTheSimulatedLawIsTheTestsOwn) {
         const std::vector<double> law = simulatedGapChiSquares(91, k, {500, 9});
         ASSERT_EQ(law.size(), 500u);
         for (int span = 0; span < 3; ++span) {
-            const GapsTest t = testGaps(fairDraws(generator, 91), k, {500, 9});
+            const std::vector<Draw> draws = fairDraws(generator, 91);
+            const GapsTest t = testGaps(draws, k, {500, 9});
             EXPECT_EQ(gapPValue(law, t.chiSquare), t.pValue) << "k " << k;
+            const GapsTest kept = testGaps(draws, k, {0, 0, law});
+            EXPECT_EQ(kept.pValue, t.pValue);
+            EXPECT_EQ(kept.simulations, 500);
         }
     }
     // (1 + at or above) / (1 + all), counted by eye.
