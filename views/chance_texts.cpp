@@ -24,11 +24,9 @@ std::string timesInWords(double p) {
     }
     if (p < 0.0001) return "less than once in 10,000";
     // Two figures are as many as a player reads: once in 434 becomes once in 430.
-    long in = std::lround(1 / p);
     long unit = 1;
-    while (in / unit >= 100) unit *= 10;
-    in = (in + unit / 2) / unit * unit;
-    return "once in " + withThousands(in);
+    while (1 / p / static_cast<double>(unit) >= 100) unit *= 10;
+    return "once in " + withThousands(std::lround(1 / p / static_cast<double>(unit)) * unit);
 }
 
 std::vector<std::string> wrappedLines(std::string_view text, std::size_t width, std::size_t maxLines) {
