@@ -43,6 +43,10 @@ const char* verdictOf(double p) {
     return "no better than chance";
 }
 
+constexpr std::string_view kTooFewDraws = "Too few draws: every prediction is made from the 312 draws before it.";
+
+std::string bonusText(int bonus) { return bonus == kBonusIncluded ? "Included" : "Excluded"; }
+
 }  // namespace
 
 void paintBacktest(Session& session, AnalysisWindow&, DrawingSurface& s) {
@@ -57,13 +61,13 @@ void paintBacktest(Session& session, AnalysisWindow&, DrawingSurface& s) {
     s.setTextColour(colours::navy);
     s.drawText(230, 5, "Ratings count Bonus Numbers:");
     s.setTextColour(colours::blue);
-    s.drawText(430, 5, bonus == kBonusIncluded ? "Included" : "Excluded", 8);
+    s.drawText(430, 5, bonusText(bonus), 8);
     s.setTextColour(colours::maroon);
     s.drawText(510, 5, numberField(draws, 5) + " Draws");
 
     if (draws == 0) {
         s.setTextColour(colours::black);
-        s.drawText(10, kZeroY, "Too few draws: every prediction is made from the 312 draws before it.");
+        s.drawText(10, kZeroY, kTooFewDraws);
         coverRightEdge(s);
         return;
     }
@@ -130,6 +134,23 @@ void paintBacktest(Session& session, AnalysisWindow&, DrawingSurface& s) {
     }
     s.setTextColour(colours::black);
     s.drawText(10, y + kRowHeight + 4, "p-value: how often chance alone matches as many or more. Yellow: chance's 95% band.");    coverRightEdge(s);
+}
+
+std::vector<std::string> describeBacktest(Session& session, AnalysisWindow&) {
+    const int bonus = session.state().bonusCount;
+    const Backtest b = runBacktest(session.archive(), bonus);
+    const int draws = b.strategies.empty() ? 0 : b.strategies.front().draws;
+    std::vector<std::string> lines{"Backtest of the Ratings", "Ratings count Bonus Numbers: " + bonusText(bonus),
+                                   std::to_string(draws) + " Draws"};
+    if (draws == 0) {
+        lines.emplace_back(kTooFewDraws);
+        return lines;
+    }
+    for (const StrategyResult& r : b.strategies)
+        lines.push_back(r.name + ": " + std::to_string(r.matches) + " matches, chance " + fixedText(r.expected, 1) +
+                        ", more " + signedText(r.matches - r.expected, 1) + ", p-value " + pValueText(r.pValue) +
+                        ", " + verdictOf(r.pValue));
+    return lines;
 }
 
 }  // namespace kesto5

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "views/analysis_window.h"
 
 namespace kesto5 {
@@ -7,6 +10,8 @@ namespace kesto5 {
 // "Backtest of the Ratings": each strategy's matches so far minus chance, draw by draw,
 // inside the band of chance, and a table of the totals and p-values.
 void paintBacktest(Session& session, AnalysisWindow& window, DrawingSurface& surface);
+// The same as lines of text in reading order, for a screen reader.
+std::vector<std::string> describeBacktest(Session& session, AnalysisWindow& window);
 
 // Where the chart puts its parts, for the tests.
 namespace backtest_view {

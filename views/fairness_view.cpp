@@ -53,19 +53,50 @@ CountAxis countAxisOf(int low, int high) {
 }
 
 struct TestRow {
-    const char* name;
-    double pValue;
+    const char* name = "";
+    double pValue = 1;
 };
+
+// What the canvas shows, for the paint and the screen reader alike.
+struct Figures {
+    int window = 1;
+    int bonus = kBonusIncluded;
+    FairnessTests tests;
+    CountBand band;
+    std::array<TestRow, kFairnessTestCount> rows{};
+};
+
+Figures figuresOf(Session& session) {
+    const SelectionState& state = session.state();
+    Figures f;
+    f.window = state.testWindow >= 1 && state.testWindow <= 6 ? state.testWindow : 1;
+    f.bonus = state.bonusCount;
+    const int draws = static_cast<int>(fairnessSpan(session.archive(), f.window).size());
+    f.tests = testFairness(session.archive(), f.window, f.bonus, {.gapLaw = gapLawOf(draws, f.bonus)});
+    f.band = fairCountBand(f.tests.draws, f.bonus);
+    const FairnessTests& t = f.tests;
+    f.rows = {{{"Numbers evenly drawn", t.singles.pValue},
+               {"Bonus evenly drawn", t.bonusNumber.pValue},
+               {"Pairs evenly drawn", t.pairs.pValue},
+               {"Repeats from draw before", t.repeats.pValue},
+               {"Gaps between draws", t.gaps.pValue.value_or(1.0)}}};
+    return f;
+}
+
+bool outsideBand(const Figures& f, int n) {
+    const int count = f.tests.singles.counts[static_cast<std::size_t>(n)];
+    return count < f.band.low || count > f.band.high;
+}
+
+constexpr std::string_view kLegend = "Yellow: where fair draws keep a count 95 times in 100. Red: outside it.";
 
 }  // namespace
 
 void paintFairnessTests(Session& session, AnalysisWindow&, DrawingSurface& s) {
-    const SelectionState& state = session.state();
-    const int window = state.testWindow >= 1 && state.testWindow <= 6 ? state.testWindow : 1;
-    const int bonus = state.bonusCount;
-    const int draws = static_cast<int>(fairnessSpan(session.archive(), window).size());
-    const FairnessTests t = testFairness(session.archive(), window, bonus, {.gapLaw = gapLawOf(draws, bonus)});
-    const CountBand band = fairCountBand(t.draws, bonus);
+    const Figures f = figuresOf(session);
+    const FairnessTests& t = f.tests;
+    const CountBand& band = f.band;
+    const int window = f.window, bonus = f.bonus;
 
     s.setBackgroundColour(colours::lightGrey);
     s.drawFilledBox(1, 1, 637, 439, 3, colours::red);
@@ -100,29 +131,22 @@ void paintFairnessTests(Session& session, AnalysisWindow&, DrawingSurface& s) {
 
     for (int n = kNumbers; n >= 1; --n) {
         const int count = counts[static_cast<std::size_t>(n)];
-        const bool outside = count < band.low || count > band.high;
+        const bool outside = outsideBand(f, n);
         const int top = count == axis.first ? kBaseLine + 1 : axis.yOf(count);
         s.drawLine(15 * n + 39, kBaseLine, 15 * n + 39, top, PenStyle::solid, 3, outside ? colours::red : colours::purple);
         s.setTextColour(outside ? colours::red : colours::navy);
         drawStackedNumber(s, n, kLabelTop);
     }
     s.setTextColour(colours::black);
-    s.drawText(10, kLegendY, "Yellow: where fair draws keep a count 95 times in 100. Red: outside it.");
+    s.drawText(10, kLegendY, kLegend);
 
     s.setTextColour(colours::maroon);
     s.drawText(kTestX, kTableY, "Test of fairness");
     s.drawText(kPValueX, kTableY, "p-value");
     s.drawText(kTimesX, kTableY, "Fair draws are as uneven");
     s.drawText(kWithinX, kTableY, "Within chance?");
-    const TestRow rows[] = {
-        {"Numbers evenly drawn", t.singles.pValue},
-        {"Bonus evenly drawn", t.bonusNumber.pValue},
-        {"Pairs evenly drawn", t.pairs.pValue},
-        {"Repeats from draw before", t.repeats.pValue},
-        {"Gaps between draws", t.gaps.pValue.value_or(1.0)},
-    };
     int y = kTableY;
-    for (const TestRow& row : rows) {
+    for (const TestRow& row : f.rows) {
         y += kRowHeight;
         s.setTextColour(colours::navy);
         s.drawText(kTestX, y, row.name);
@@ -140,6 +164,26 @@ void paintFairnessTests(Session& session, AnalysisWindow&, DrawingSurface& s) {
         s.drawText(10, y, line);
         y += kRowHeight;
     }    coverRightEdge(s);
+}
+
+std::vector<std::string> describeFairnessTests(Session& session, AnalysisWindow&) {
+    const Figures f = figuresOf(session);
+    const FairnessTests& t = f.tests;
+    std::vector<std::string> lines{"Is It Chance?",
+                                   std::string("Bonus Numbers: ") + (f.bonus == kBonusIncluded ? "Included" : "Excluded"),
+                                   std::string(kSpanLabels[static_cast<std::size_t>(f.window)]),
+                                   "Fair draws keep a count between " + std::to_string(f.band.low) + " and " +
+                                       std::to_string(f.band.high) + " 95 times in 100."};
+    for (int n = 1; n <= kNumbers; ++n) {
+        const int count = t.singles.counts[static_cast<std::size_t>(n)];
+        lines.push_back(std::to_string(n) + ": " + std::to_string(count) + (count == 1 ? " draw" : " draws") +
+                        (outsideBand(f, n) ? ", outside" : ""));
+    }
+    for (const TestRow& row : f.rows)
+        lines.push_back(std::string(row.name) + ": p-value " + pValueText(row.pValue) + ", fair draws are as uneven " +
+                        timesInWords(row.pValue) + ", within chance: " + (row.pValue >= t.testLevel ? "yes" : "NO"));
+    lines.push_back(t.verdict);
+    return lines;
 }
 
 }  // namespace kesto5

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "views/analysis_window.h"
 
 namespace kesto5 {
@@ -7,6 +10,8 @@ namespace kesto5 {
 // "Is It Chance?": the counts of the span against the band fair draws keep, the five
 // fairness tests in words and the verdict.
 void paintFairnessTests(Session& session, AnalysisWindow& window, DrawingSurface& surface);
+// The same as lines of text in reading order, for a screen reader.
+std::vector<std::string> describeFairnessTests(Session& session, AnalysisWindow& window);
 
 // Where the chart puts its parts, for the tests.
 namespace fairness_view {
