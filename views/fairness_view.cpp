@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/fairness_tests.h"
+#include "views/accessible_text.h"
 #include "views/chance_texts.h"
 #include "views/number_text.h"
 
@@ -175,9 +176,7 @@ std::vector<std::string> describeFairnessTests(Session& session, AnalysisWindow&
                                    "Fair draws keep a count between " + std::to_string(f.band.low) + " and " +
                                        std::to_string(f.band.high) + " 95 times in 100."};
     for (int n = 1; n <= kNumbers; ++n) {
-        const int count = t.singles.counts[static_cast<std::size_t>(n)];
-        lines.push_back(std::to_string(n) + ": " + std::to_string(count) + (count == 1 ? " draw" : " draws") +
-                        (outsideBand(f, n) ? ", outside" : ""));
+        lines.push_back(countLine(n, t.singles.counts[static_cast<std::size_t>(n)]) + (outsideBand(f, n) ? ", outside" : ""));
     }
     for (const TestRow& row : f.rows)
         lines.push_back(std::string(row.name) + ": p-value " + pValueText(row.pValue) + ", fair draws are as uneven " +
