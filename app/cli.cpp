@@ -1,5 +1,6 @@
 #include "app/cli.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <ostream>
@@ -115,8 +116,9 @@ std::string reportDetails() {
         std::string line = "  " + std::string(view.report.name);
         line.resize(15, ' ');
         line += view.report.summary;
+        // A long summary still leaves two blanks before the options.
         if (!options.empty()) {
-            line.resize(58, ' ');
+            line.resize(std::max<std::size_t>(58, line.size() + 2), ' ');
             line += options;
         }
         text += line + '\n';

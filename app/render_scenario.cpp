@@ -89,7 +89,12 @@ void reachView(Session& session, UserActions& user, const RenderRequest& request
     }
     if (window.dateView) press(kOpenFollowOnView);
 
-    if (request.bonus) press(*request.bonus == Bonus::included ? kIncludeBonus : kExcludeBonus);
+    // The bonus by the view's buttons, or by its menu where it has none.
+    if (request.bonus) {
+        const int id = *request.bonus == Bonus::included ? kIncludeBonus : kExcludeBonus;
+        if (windowOffersButton(session.topWindow().layout(), id)) press(id);
+        else choose(id);
+    }
     if (request.span) choose(spanItem(spanNumber(*request.span)));
     if (request.number && session.topWindow().offers(numberItem(*request.number))) choose(numberItem(*request.number));
     for (const RenderClick& c : request.clicks) {

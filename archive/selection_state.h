@@ -24,6 +24,8 @@ enum class ViewState : std::int16_t {
     frequencyChart = 11,
     trendGraph = 12,
     enterNewData = 13,
+    fairnessTests = 14,
+    backtest = 15,
 };
 
 // The span of draws an analysis covers, counted back from the newest; the last reaches

@@ -22,6 +22,7 @@
 #include "stand_in_glyphs.h"
 #include "store/draw_store.h"
 #include "views/session.h"
+#include "views/window_table.h"
 #include "graphics/geometry.h"
 #include "selection_values.h"
 
@@ -188,21 +189,21 @@ private:
         const int count = archive_->drawCount();
         const std::vector<AnalysisWindow*> windows = session_->windows();
         const int view = numberOf(s.viewState);
-        if (view < 0 || view > 13) return "viewState " + std::to_string(view);
+        if (view < 0 || view >= kWindowCount) return "viewState " + std::to_string(view);
         if (windows.empty() || windows.front()->viewState() != ViewState::mainOnly) return "the main window is not at the bottom";
         if (numberOf(top().viewState()) != view) return "the top window is not the view of viewState";
-        const std::size_t expected = view == 0 ? 1 : view <= 10 ? 2 : 3;
+        const std::size_t expected = view == 0 ? 1 : !windowLayoutOf(s.viewState).dateView ? 2 : 3;
         if (windows.size() != expected || host_->windowCount() != expected)
             return std::to_string(windows.size()) + " windows open in view " + std::to_string(view);
-        if (view >= 11) {
+        if (windowLayoutOf(s.viewState).dateView) {
             const int dateView = view == 11 ? 5 : view == 12 ? 8 : 7;
             if (numberOf(windows[1]->viewState()) != dateView || top().parent() != windows[1])
                 return "the follow-on view is not above its date view";
         }
         if (cellsCounted(s.bonus) != kBonusIncluded && cellsCounted(s.bonus) != kBonusExcluded) return "bonusCount";
         if (s.testedNumber < 1 || s.testedNumber > kNumbers) return "testedNumber " + std::to_string(s.testedNumber);
-        const int maxWindow = view == 9 ? 6 : view == 1 || view == 3 ? 5 : 1;
-        if ((view >= 1 && view <= 4) || view == 6 || view == 9)
+        const int maxWindow = view == 9 || view == 14 ? 6 : view == 1 || view == 3 ? 5 : 1;
+        if ((view >= 1 && view <= 4) || view == 6 || view == 9 || view == 14)
             if (spanNumber(s.span) < 1 || spanNumber(s.span) > maxWindow) return "testWindow " + std::to_string(spanNumber(s.span));
         if (view == 5 || view == 8 || view == 11 || view == 12) {
             if (s.dateLimit != count) return "dateLimit";

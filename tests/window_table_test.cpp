@@ -63,7 +63,7 @@ TEST(ViewDescriptions, SayWhatTheirWindowsOffer) {
         const int v = static_cast<int>(view.viewState);
         described.push_back(v);
         const WindowLayout& w = windowLayoutOf(view.viewState);
-        EXPECT_EQ(view.bonus, windowOffersButton(w, kIncludeBonus) && windowOffersButton(w, kExcludeBonus));
+        EXPECT_EQ(view.bonus, windowOffers(w, kIncludeBonus) && windowOffers(w, kExcludeBonus));
         for (int span = 1; span <= 6; ++span)
             EXPECT_EQ(windowOffers(w, spanItem(span)), view.hasSpans() && span >= view.firstSpan && span <= view.lastSpan)
                 << "span " << span;
@@ -81,8 +81,10 @@ TEST(ViewDescriptions, SayWhatTheirWindowsOffer) {
             EXPECT_EQ(view.openedBy, 0);
         } else {
             EXPECT_TRUE(windowOffers(windowLayoutOf(ViewState::mainOnly), view.openedBy)) << view.openedBy;
-            const int opened = viewOpenedBy(view.openedBy);
-            EXPECT_EQ(viewStateOf(opened), w.dateView.value_or(view.viewState));
+            // A button of the main window, or an item of its "More Views" menu.
+            const WindowLayout* byItem = windowOpenedByItem(view.openedBy);
+            const ViewState opened = byItem != nullptr ? byItem->viewState : viewStateOf(viewOpenedBy(view.openedBy));
+            EXPECT_EQ(opened, w.dateView.value_or(view.viewState));
         }
         if (view.hasReport()) {
             EXPECT_EQ(findReport(view.report.name), &view);

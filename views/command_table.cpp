@@ -11,6 +11,7 @@
 #include "archive/draw_dates.h"
 #include "help/dialogs.h"
 #include "resources/command_ids.h"
+#include "resources/menus.h"
 #include "store/draw_store.h"
 #include "views/draw_entry_view.h"
 #include "views/session.h"
@@ -22,12 +23,11 @@ namespace {
 
 using namespace commands;
 
-// The main window's items that only make sense while no view is open.
+// Every item of the main window's menu only makes sense while no view is open.
 void setMainItemsEnabled(Session& session, bool enabled) {
-    Platform& p = session.platform();
-    p.setMenuItemEnabled(session.mainWindow(), kAbout, enabled);
-    for (int id = kMainHelpItems.first; id <= kMainHelpItems.last; ++id)
-        p.setMenuItemEnabled(session.mainWindow(), id, enabled);
+    AnalysisWindow& main = session.mainWindow();
+    if (const MenuResource* menu = findMenu(main.layout().menu))
+        for (const int id : menuCommands(*menu)) session.platform().setMenuItemEnabled(main, id, enabled);
 }
 
 void setJumpItemsEnabled(Session& session, AnalysisWindow& window, bool enabled) {
@@ -45,6 +45,13 @@ void openFromMainWindow(Session& session, AnalysisWindow&, int id) {
     session.catchUpWithStore();
     setMainItemsEnabled(session, false);
     session.openWindow(static_cast<ViewState>(viewOpenedBy(id)), &session.mainWindow());
+}
+
+void openFromMoreViews(Session& session, AnalysisWindow&, int id) {
+    const WindowLayout* view = windowOpenedByItem(id);
+    if (session.state().viewState != ViewState::mainOnly || view == nullptr) return;
+    setMainItemsEnabled(session, false);
+    session.openWindow(view->viewState, &session.mainWindow());
 }
 
 void returnFromFollowOnView(Session& session) {
@@ -175,7 +182,8 @@ void stepNumber(Session& session, AnalysisWindow&, int id) {
 
 void exitView(Session& session, AnalysisWindow&, int) {
     SelectionState& s = session.state();
-    if (s.viewState == ViewState::mainOnly || s.viewState > ViewState::randomGenerator) return;
+    // The views on top of a date view go back to it by their own "Exit".
+    if (s.viewState == ViewState::mainOnly || windowLayoutOf(s.viewState).dateView) return;
     setMainItemsEnabled(session, true);
     s.viewState = ViewState::mainOnly;
     session.closeTopWindow();
@@ -279,7 +287,7 @@ struct CommandEntry {
 
 constexpr IdRange just(int id) { return {id, id}; }
 
-constexpr std::array<CommandEntry, 20> kCommandTable{{
+constexpr std::array<CommandEntry, 22> kCommandTable{{
     {just(kOpenFrequencyAnalyzer), openFirstViewOrSave},
     {{kOpenRegressionAnalyzer, kOpenViewButtons.last}, openFromMainWindow},
     {just(kExitProgram), exitProgram},
@@ -293,6 +301,8 @@ constexpr std::array<CommandEntry, 20> kCommandTable{{
     {just(kAbout), showHelp},
     {kSpanItems, chooseWindow},
     {kMainHelpItems, showHelp},
+    {kMoreViewsItems, openFromMoreViews},
+    {kMoreViewsHelpItems, showHelp},
     {{kFrequencyChartSelectDateHelp, kFrequencyChartHelp}, showHelp},
     {{kEntrySelectDateHelp, kEnterNewDataHelp}, showHelp},
     {{kTrendGraphSelectDateHelp, kTrendGraphHelp}, showHelp},

@@ -1,6 +1,7 @@
 #include "views/view_description.h"
 
 #include "resources/command_ids.h"
+#include "views/chance_reports.h"
 #include "views/view_reports.h"
 
 namespace kesto5 {
@@ -84,6 +85,18 @@ constexpr ViewDescription kViews[] = {
      .openedBy = kOpenEntrySelectDate,
      .date = DateChoice::recentOrNewDraw,
      .clicks = true},
+    {.name = "fairness",
+     .viewState = fairnessTests,
+     .openedBy = kOpenFairnessTests,
+     .firstSpan = 1,
+     .lastSpan = 6,
+     .bonus = true,
+     .report = {"fairness", "whether the draws of a span look like chance", writeFairnessReport}},
+    {.name = "backtest",
+     .viewState = backtest,
+     .openedBy = kOpenBacktest,
+     .bonus = true,
+     .report = {"backtest", "whether picking by the ratings beat chance", writeBacktestReport}},
 };
 
 }  // namespace

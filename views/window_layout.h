@@ -45,6 +45,9 @@ struct WindowLayout {
     MouseHandling mouse = MouseHandling::none;
     bool mainWindow = false;  // only the main window has a system menu and minimize box
     int helpItem = 0;         // the view's own help item; the main window has several
+    // The main window's "More Views" item that opens the view, for the views that are no
+    // button of it.
+    int openItem = 0;
 
     // The start values the view gives the shared state when it opens.
     void (*opening)(const DrawArchive& archive, SelectionState& state) = nullptr;
@@ -77,7 +80,7 @@ struct WindowLayout {
     std::vector<std::string> (*accessibleText)(Session& session, AnalysisWindow& window) = nullptr;
 };
 
-inline constexpr int kWindowCount = 14;
+inline constexpr int kWindowCount = 16;
 
 // Whether the window has a button of that id; whether it gives the command at all, by
 // a button, a menu item or, for the main window, as an internal drawing command.

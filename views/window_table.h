@@ -12,6 +12,8 @@ class DrawArchive;
 
 // The window of a view state.
 const WindowLayout& windowLayoutOf(ViewState viewState);
+// The view that a "More Views" item opens, or nullptr.
+const WindowLayout* windowOpenedByItem(int commandId);
 // The shared state as the window of `viewState` shows it when it has just opened from
 // the program's start: the start values, then the openings of its date view, if any,
 // and its own.
