@@ -306,7 +306,7 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     for (const char* widgetClass : {"QMenuBar", "QMenu", "QPushButton", "QLabel", "QDialog"})
         QApplication::setFont(*uiFont_, widgetClass);
     QIcon icon;
-    for (int s = 1; s <= kMaxScale; ++s) icon.addPixmap(pixmapOf(programIcon(), s));
+    for (int s = 1; s <= kMaxScale; ++s) icon.addPixmap(pixmapOf(programIconForScale(s), s));
     QApplication::setWindowIcon(icon);
     // The program ends through quit(), never behind the session's back.
     app_.setQuitOnLastWindowClosed(false);
@@ -634,7 +634,7 @@ QDialog* QtHost::buildDialog(const DialogResource& resource, QWidget* owner) con
             }
             case DialogItem::Kind::icon: {
                 auto* icon = new QLabel(dialog);
-                icon->setPixmap(pixmapOf(programIcon(), scale_));
+                icon->setPixmap(pixmapOf(programIconForScale(scale_), scale_));
                 icon->setGeometry(r.x(), r.y(), kIconSize, kIconSize);
                 break;
             }
