@@ -10,6 +10,30 @@
 
 namespace kesto5 {
 
+namespace {
+
+// Takes every drawing and keeps none of it.
+class DroppingSurface : public DrawingSurface {
+public:
+    explicit DroppingSurface(int scale) : scale_(scale) {}
+    void drawLine(int, int, int, int, PenStyle, int, Colour) override {}
+    void drawFrame(int, int, int, int, int, Colour) override {}
+    void drawFilledBox(int, int, int, int, int, Colour) override {}
+    void setTextColour(Colour) override {}
+    void setBackgroundColour(Colour) override {}
+    void drawText(int, int, std::string_view, int) override {}
+    void copyPicture(int, int, const Picture&) override {}
+    int scale() const override { return scale_; }
+    void selectPen(PenStyle, int, Colour) override {}
+    void moveTo(int, int) override {}
+    void lineTo(int, int) override {}
+
+private:
+    int scale_;
+};
+
+}  // namespace
+
 HeadlessHost::HeadlessHost(const GlyphSource& glyphs) : glyphs_(glyphs), scale_(glyphs.scale()) {}
 
 Framebuffer HeadlessHost::blankFramebuffer() const { return Framebuffer(kClientWidth * scale_, kClientHeight * scale_); }
@@ -51,15 +75,36 @@ void HeadlessHost::invalidate(AnalysisWindow& window, const Rect& rect) {
     d.pending = unite(d.pending, intersect(rect, kClientRect));
 }
 
+void HeadlessHost::drawOn(AnalysisWindow& window, const Rect& clip, const std::function<void(DrawingSurface&)>& draw) {
+    WindowData& d = data(window);
+    if (!keepPixels_) {
+        d.pixelsDropped = true;
+        DroppingSurface surface(scale_);
+        draw(surface);
+        return;
+    }
+    RasterSurface surface(d.framebuffer, clip, glyphs_);
+    draw(surface);
+}
+
 void HeadlessHost::paintNow(AnalysisWindow& window, const Rect& rect) {
-    RasterSurface surface(data(window).framebuffer, rect, glyphs_);
     paintLog_.push_back(rect);
-    window.paint(surface, rect);
+    drawOn(window, rect, [&](DrawingSurface& surface) { window.paint(surface, rect); });
 }
 
 void HeadlessHost::drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) {
-    RasterSurface surface(data(window).framebuffer, kClientRect, glyphs_);
-    draw(surface);
+    drawOn(window, kClientRect, draw);
+}
+
+void HeadlessHost::keepPixels(bool keep) {
+    keepPixels_ = keep;
+    if (!keep) return;
+    for (auto& [window, d] : windows_)
+        if (d.pixelsDropped) {
+            d.pixelsDropped = false;
+            d.framebuffer.fill(scaled(kClientRect, scale_), colours::lightGrey);
+            d.pending = kClientRect;
+        }
 }
 
 void HeadlessHost::showDialog(AnalysisWindow&, const DialogResource& dialog) { dialogs_.emplace_back(dialog.name); }
