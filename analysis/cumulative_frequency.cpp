@@ -1,5 +1,6 @@
 #include "analysis/cumulative_frequency.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace kesto5 {
@@ -76,9 +77,11 @@ TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int 
 
     double y = kTrendStartY;
     int x = kTrendStartX;
-    t.points.push_back(TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
     const int end = limit < archive.drawCount() ? limit : archive.drawCount();
-    for (int i = start; i < start + kTrendMaxDraws && i < end; ++i) {
+    const int last = start + kTrendMaxDraws < end ? start + kTrendMaxDraws : end;
+    t.points.reserve(static_cast<std::size_t>(last > start ? last - start + 1 : 1));
+    t.points.push_back(TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+    for (int i = start; i < last; ++i) {
         ++x;
         const double d = archive.historyDraw(i).contains(testedNumber, bonusCount) ? t.hitStep : 1.0;
         y = y + d;
@@ -89,8 +92,20 @@ TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int 
 
 std::string trendSpanLabel(int span) {
     if (span == 1) return "1 Draw";
-    if (span > kTrendMaxDraws) return std::to_string(kTrendMaxDraws) + "  Draws";
-    return std::to_string(span) + "  Draws";
+    if (span > kTrendMaxDraws) span = kTrendMaxDraws;
+    // Written digit by digit, as it is drawn on every paint of the trend graph.
+    char text[16];
+    char* const end = text + sizeof text;
+    char* first = end - 7;
+    std::copy_n("  Draws", 7, first);
+    const bool negative = span < 0;
+    unsigned magnitude = negative ? 0u - static_cast<unsigned>(span) : static_cast<unsigned>(span);
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) *--first = '-';
+    return std::string(first, end);
 }
 
 }  // namespace kesto5

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "archive/selection_state.h"
@@ -109,8 +110,60 @@ constexpr int kLineRightX = 630;
 
 }  // namespace
 
-std::string formatFixed(double value, int decimals) {
-    if (decimals < 0) decimals = 0;
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+// The digits of a whole number, at the end of `end`; where they start.
+char* writeDigits(char* end, std::uint64_t n) {
+    do {
+        *--end = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    return end;
+}
+
+// formatFixed's text written into `out` (room for kFastTextSize characters), its
+// length; 0 when the value needs the general method: more decimals, or a magnitude
+// whose scaled value passes 64 bits. The rounding is the same exact one.
+constexpr std::size_t kFastTextSize = 32;
+std::size_t writeFixedFast(char* out, double value, int decimals) {
+    static constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000};
+    if (decimals < 0 || decimals > 4 || !std::isfinite(value)) return 0;
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    exponent -= 53;
+    if (exponent > 0) return 0;
+    // mantissa * 10^decimals < 2^67: exact in 128 bits.
+    const Wide scaled = Wide{mantissa} * kPowers[decimals];
+    const auto dropped = static_cast<unsigned>(-exponent);
+    Wide rounded = 0;
+    if (dropped == 0) {
+        rounded = scaled;
+    } else if (dropped <= 127) {
+        rounded = (scaled >> dropped) + ((scaled >> (dropped - 1)) & 1);
+    }
+    if (rounded > Wide{~std::uint64_t{0}}) return 0;
+
+    char digits[32];
+    char* const end = digits + sizeof digits;
+    char* first = writeDigits(end, static_cast<std::uint64_t>(rounded));
+    const auto fractionDigits = static_cast<std::size_t>(decimals);
+    // At least one digit before the point.
+    while (static_cast<std::size_t>(end - first) <= fractionDigits) *--first = '0';
+    const std::size_t count = static_cast<std::size_t>(end - first);
+    std::size_t length = 0;
+    if (value < 0) out[length++] = '-';
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i == count - fractionDigits && fractionDigits > 0) out[length++] = '.';
+        out[length++] = first[i];
+    }
+    return length;
+}
+
+// The exact method for any value: the double's binary value scaled in a big integer.
+std::string formatFixedExact(double value, int decimals) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
 
@@ -139,6 +192,40 @@ std::string formatFixed(double value, int decimals) {
     if (fractionDigits > 0) digits.insert(digits.size() - fractionDigits, 1, '.');
     if (value < 0) digits.insert(0, 1, '-');
     return digits;
+}
+
+// A regression text: `before`, the value's fixed-point text (or `undefined`) padded on
+// the left to `width`, then `after`; built in one buffer, since the texts are most of
+// what a paint of the regression view computes.
+std::string paddedText(std::string_view before, const double* value, int decimals, std::string_view undefined,
+                       std::size_t width, std::string_view after) {
+    char number[kFastTextSize];
+    std::size_t length = 0;
+    std::string general;
+    std::string_view text = undefined;
+    if (value != nullptr) {
+        length = writeFixedFast(number, *value, decimals);
+        if (length != 0) {
+            text = std::string_view(number, length);
+        } else {
+            general = formatFixedExact(*value, decimals);
+            text = general;
+        }
+    }
+    const std::size_t pad = text.size() < width ? width - text.size() : 0;
+    std::string out;
+    out.reserve(before.size() + pad + text.size() + after.size());
+    out.append(before).append(pad, ' ').append(text).append(after);
+    return out;
+}
+
+}  // namespace
+
+std::string formatFixed(double value, int decimals) {
+    if (decimals < 0) decimals = 0;
+    char text[kFastTextSize];
+    if (const std::size_t length = writeFixedFast(text, value, decimals); length != 0) return std::string(text, length);
+    return formatFixedExact(value, decimals);
 }
 
 std::string padLeft(std::string text, std::size_t width) {
@@ -187,18 +274,16 @@ RegressionResult regressWindow(const OccurrenceSeries& series, int window) {
 }
 
 RegressionTexts formatRegressionTexts(const RegressionResult& result, int windowSize, int bonusCount) {
-    static constexpr const char* kUndefined = "--.---";
+    static constexpr std::string_view kUndefined = "--.---";
     RegressionTexts t;
-    t.regressionFactor =
-        padLeft(formatFixed(((result.endValue - result.intercept) / windowSize) * 1000, 2), 7);
-    t.correlation = padLeft(result.correlationDefined ? formatFixed(result.correlation, 4) : kUndefined, 8);
-    t.correlationPercent =
-        "{" +
-        padLeft(result.correlationDefined ? formatFixed((result.correlation * result.correlation) * 100, 3)
-                                          : kUndefined,
-                6) +
-        "%}";
-    t.frequency = padLeft(formatFixed(result.meanY * 100, 2), 5) + "%";
+    const double factor = ((result.endValue - result.intercept) / windowSize) * 1000;
+    const double percent = (result.correlation * result.correlation) * 100;
+    const double frequency = result.meanY * 100;
+    const bool defined = result.correlationDefined;
+    t.regressionFactor = paddedText("", &factor, 2, kUndefined, 7, "");
+    t.correlation = paddedText("", defined ? &result.correlation : nullptr, 4, kUndefined, 8, "");
+    t.correlationPercent = paddedText("{", defined ? &percent : nullptr, 3, kUndefined, 6, "%}");
+    t.frequency = paddedText("", &frequency, 2, kUndefined, 5, "%");
     t.expectedFrequency = bonusCount == kBonusIncluded ? "{13.33%}" : "{11.11%}";
     return t;
 }
