@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
+#include <stdexcept>
+
+#include "analysis/number_tally.h"
 
 namespace kesto5 {
 
@@ -18,13 +22,12 @@ constexpr double kTrendStartY = 220.0;
 
 NumberCounts cumulativeCounts(const DrawArchive& archive, int dateCursor, int bonusCount) {
     NumberCounts counts{};
-    for (int i = 0; i <= dateCursor; ++i) {
-        const Draw& d = archive.historyDraw(i);
-        for (int k = 1; k <= bonusCount; ++k) {
-            const int n = d.cell(k);
-            if (n >= 1 && n <= kNumbers) ++counts[static_cast<std::size_t>(n)];
-        }
-    }
+    if (dateCursor < 0) return counts;
+    if (dateCursor >= archive.drawCount()) throw std::logic_error("no such history record");
+    NumberTally tally{};
+    tallyNumbers(std::span<const Draw>(archive.history()).first(static_cast<std::size_t>(dateCursor) + 1), bonusCount, tally);
+    for (int n = 1; n <= kNumbers; ++n)
+        counts[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(tally[static_cast<std::size_t>(n)]);
     return counts;
 }
 
@@ -58,6 +61,7 @@ ChartScale chartScaleOf(const NumberCounts& counts) {
     int y = 0;
     int value = s.minCount;
     double sum = 0;
+    s.ticks.reserve(static_cast<std::size_t>(kTickLoopCeiling / s.pixelsPerCount) + 1);
     while (y + s.pixelsPerCount < kTickLoopCeiling) {
         sum += s.pixelsPerCount;
         y = static_cast<int>(sum);
@@ -79,13 +83,16 @@ TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int 
     int x = kTrendStartX;
     const int end = limit < archive.drawCount() ? limit : archive.drawCount();
     const int last = start + kTrendMaxDraws < end ? start + kTrendMaxDraws : end;
-    t.points.reserve(static_cast<std::size_t>(last > start ? last - start + 1 : 1));
-    t.points.push_back(TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+    if (start < 0 && start < last) throw std::logic_error("no such history record");
+    t.points.resize(static_cast<std::size_t>(last > start ? last - start + 1 : 1));
+    TrendPoint* point = t.points.data();
+    *point++ = TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    const std::vector<Draw>& history = archive.history();
     for (int i = start; i < last; ++i) {
         ++x;
-        const double d = archive.historyDraw(i).contains(testedNumber, bonusCount) ? t.hitStep : 1.0;
+        const double d = holdsNumber(history[static_cast<std::size_t>(i)], testedNumber, bonusCount) ? t.hitStep : 1.0;
         y = y + d;
-        t.points.push_back(TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+        *point++ = TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     }
     return t;
 }

@@ -1,11 +1,14 @@
 #include "analysis/regression.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
+#include "analysis/number_tally.h"
 #include "archive/selection_state.h"
 
 namespace kesto5 {
@@ -130,10 +133,12 @@ constexpr std::size_t kFastTextSize = 32;
 std::size_t writeFixedFast(char* out, double value, int decimals) {
     static constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000};
     if (decimals < 0 || decimals > 4 || !std::isfinite(value)) return 0;
-    int exponent = 0;
-    const double fraction = std::frexp(std::fabs(value), &exponent);
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    exponent -= 53;
+    // |value| = mantissa * 2^exponent exactly, read from the double's fields.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+    const int exponent = biased == 0 ? -1074 : biased - 1075;
     if (exponent > 0) return 0;
     // mantissa * 10^decimals < 2^67: exact in 128 bits.
     const Wide scaled = Wide{mantissa} * kPowers[decimals];
@@ -213,9 +218,11 @@ std::string paddedText(std::string_view before, const double* value, int decimal
         }
     }
     const std::size_t pad = text.size() < width ? width - text.size() : 0;
-    std::string out;
-    out.reserve(before.size() + pad + text.size() + after.size());
-    out.append(before).append(pad, ' ').append(text).append(after);
+    std::string out(before.size() + pad + text.size() + after.size(), ' ');
+    char* at = out.data();
+    at = std::copy(before.begin(), before.end(), at) + pad;
+    at = std::copy(text.begin(), text.end(), at);
+    std::copy(after.begin(), after.end(), at);
     return out;
 }
 
@@ -235,8 +242,8 @@ std::string padLeft(std::string text, std::size_t width) {
 
 OccurrenceSeries buildOccurrenceSeries(const DrawArchive& archive, int testedNumber, int bonusCount) {
     OccurrenceSeries series;
-    for (int i = 1; i <= kRingSlots; ++i)
-        if (archive.recentDraw(i).contains(testedNumber, bonusCount)) series.y[static_cast<std::size_t>(i)] = 1;
+    const std::span<const Draw> rows = archive.recentRows();
+    for (std::size_t i = 0; i < rows.size(); ++i) series.y[i + 1] = holdsNumber(rows[i], testedNumber, bonusCount) ? 1 : 0;
     return series;
 }
 
@@ -246,13 +253,11 @@ RegressionResult regressWindow(const OccurrenceSeries& series, int window) {
     const double count = n;
     RegressionResult r;
 
-    double sumX = 0, sumY = 0;
-    for (int i = s; i <= kRingSlots; ++i) {
-        sumX += i - s + 1;
-        sumY += series.y[static_cast<std::size_t>(i)];
-    }
-    r.meanX = sumX / count;
-    r.meanY = sumY / count;
+    // Sums of whole numbers, exact as integers: the same values the sums of reals give.
+    int ones = 0;
+    for (int i = s; i <= kRingSlots; ++i) ones += series.y[static_cast<std::size_t>(i)];
+    r.meanX = static_cast<double>(n * (n + 1) / 2) / count;
+    r.meanY = ones / count;
 
     for (int i = s; i <= kRingSlots; ++i) {
         const double dx = (i - s + 1) - r.meanX;
