@@ -8,6 +8,7 @@
 
 #include "app/archive_export.h"
 #include "app/argument_values.h"
+#include "app/check_command.h"
 #include "app/input_file.h"
 #include "app/options.h"
 #include "app/output_file.h"
@@ -147,7 +148,18 @@ std::string importDetails() {
 constexpr Subcommand kImport{"import", "FILE", true, "draws from a CSV file into the saved draws (- is the standard input)",
                              "kesto5 import results.csv", kImportOptions, nullptr, importDetails};
 
-constexpr const Subcommand* kSubcommands[] = {&kExport, &kReport, &kRender, &kImport};
+constexpr Option kCheckOptions[] = {
+    {"--json", "", "one JSON object instead of a table"},
+    kDataDirOption,
+    kBuiltinOption,
+};
+
+std::string checkOperandValues() { return "five different numbers, each 1..39"; }
+
+constexpr Subcommand kCheck{"check", "N1 N2 N3 N4 N5", true, "five numbers against every draw of the archive",
+                            "kesto5 check 3 12 19 27 38", kCheckOptions, checkOperandValues, checkDetails, true};
+
+constexpr const Subcommand* kSubcommands[] = {&kExport, &kReport, &kRender, &kImport, &kCheck};
 
 // No subcommand: the window, whose only options say where the saved draws are.
 constexpr Subcommand kWindow{"", "", false, "the program's window", "kesto5", kWindowOptions};
@@ -293,6 +305,10 @@ int runSubcommand(const DrawArchive& base, const Subcommand& subcommand, std::sp
     if (!archive) return failure(io.err, archive.error());
     if (&subcommand == &kExport) return runExport(*archive, *parsed, io.out, io.err);
     if (&subcommand == &kReport) return runReport(*archive, *parsed, io.out, io.err);
+    if (&subcommand == &kCheck) {
+        const int code = runCheck(*archive, *parsed, io.out, io.err);
+        return code == kExitOk ? checkWritten(io.out, io.err) : code;
+    }
     return runRender(*archive, *parsed, io.out, io.err);
 }
 

@@ -87,13 +87,15 @@ Outcome<ParsedArguments> parseArguments(const Subcommand& subcommand, std::span<
         if (subcommand.operand.empty())
             return Failure{"unexpected argument " + quoted(arg) + ": " + name + " takes no arguments besides " +
                            optionList(subcommand)};
-        if (parsed.operand)
+        if (parsed.operand && !subcommand.operandRepeats)
             return Failure{"unexpected argument " + quoted(arg) + ": " + name + " takes one " +
                            std::string(subcommand.operand)};
-        parsed.operand = arg;
+        if (!parsed.operand) parsed.operand = arg;
+        parsed.operands.push_back(arg);
     }
     if (subcommand.operandRequired && !parsed.operand) {
-        std::string message = name + " needs " + article(subcommand.operand);
+        std::string message =
+            name + " needs " + (subcommand.operandRepeats ? std::string(subcommand.operand) : article(subcommand.operand));
         if (subcommand.operandValues) message += "; allowed: " + subcommand.operandValues();
         return Failure{message};
     }

@@ -30,13 +30,16 @@ struct Subcommand {
     std::string (*operandValues)() = nullptr;
     // More help after the options, or nullptr.
     std::string (*details)() = nullptr;
+    // The operand is a list ("N1 N2 N3 N4 N5"): every word that is not an option is kept.
+    bool operandRepeats = false;
 };
 
 // What the user asked of one subcommand.
 struct ParsedArguments {
     const Subcommand* subcommand = nullptr;
     bool help = false;
-    std::optional<std::string> operand;
+    std::optional<std::string> operand;  // the first operand
+    std::vector<std::string> operands;   // every operand, in the order given
     struct Given {
         const Option* option;
         std::string value;
@@ -54,7 +57,8 @@ struct ParsedArguments {
 // rules are the same for every subcommand: `--name value` or `--name=value`; `--help`
 // or `-h` anywhere asks for help (and nothing else is checked); `--` ends the options.
 // Fails with one line naming the argument: an unknown option, a repeated one, a value
-// missing or given to a flag, a stray word, a missing operand.
+// missing or given to a flag, a stray word, a missing operand. A list operand is kept
+// whole; its own command checks how many words it holds.
 Outcome<ParsedArguments> parseArguments(const Subcommand& subcommand, std::span<const std::string> args);
 
 // The help of one subcommand: its usage line, summary and options, from its table.

@@ -13,6 +13,7 @@
 #include "analysis/overdue_ratings.h"
 #include "analysis/regression.h"
 #include "analysis/skipping_habits.h"
+#include "analysis/ticket_check.h"
 #include "archive/draw_archive.h"
 #include "archive/selection_state.h"
 #include "bench_archives.h"
@@ -108,6 +109,21 @@ void BM_CumulativeChartBySize(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// A player's 1,000 tickets against the largest archive, each played from the first draw:
+// the masks made once, then every ticket over every draw.
+void BM_CheckTickets(benchmark::State& state) {
+    const DrawArchive& archive = fullArchive();
+    Generator generator(15);
+    std::vector<Ticket> tickets;
+    for (int k = 0; k < 1000; ++k) {
+        const Draw d = randomDraw(generator);
+        tickets.push_back(Ticket{{d.cell(1), d.cell(2), d.cell(3), d.cell(4), d.cell(5)}, 0, std::nullopt, ""});
+    }
+    for (auto _ : state) benchmark::DoNotOptimize(checkTickets(tickets, archive.history()));
+    state.counters["tickets"] = static_cast<double>(tickets.size());
+    setDrawCount(state, archive);
+}
+
 }  // namespace
 
 #define KESTO5_BENCH(fn)                                                            \
@@ -128,4 +144,4 @@ BENCHMARK(BM_SkippingHabitsBySize)
 BENCHMARK(BM_CumulativeChartBySize)
     ->Arg(529)->Arg(2048)->Arg(8192)->Arg(16384)->Arg(kMaxDrawCount)
     ->Unit(benchmark::kMicrosecond)->Complexity(benchmark::oN);
-
+BENCHMARK(BM_CheckTickets)->Unit(benchmark::kMillisecond);

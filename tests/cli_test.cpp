@@ -31,6 +31,7 @@
 #include "analysis/overdue_ratings.h"
 #include "analysis/regression.h"
 #include "analysis/skipping_habits.h"
+#include "analysis/ticket_check.h"
 #include "app/archive_export.h"
 #include "app/json_writer.h"
 #include "archive/draw_archive.h"
@@ -214,6 +215,21 @@ TEST(CommandLineErrors, BadInputNamesTheArgumentAndExitsWith2) {
         {{"render", "trend", "--date", "1997-02-27", "--output", "x.png"}, {"--date", "1997-02-26"}},
         {{"render", "entry", "--date", "1997-02-28", "--output", "x.png"}, {"--date", "1997-02-27"}},
         {{"render", "entry", "--date", "1996-04-20", "--output", "x.png"}, {"--date", "1996-04-21 to"}},
+        {{"check"}, {"check needs N1 N2 N3 N4 N5", "1..39"}},
+        {{"check", "1", "2", "3", "4"}, {"check: five numbers are needed, 4 are given"}},
+        {{"check", "1", "2", "3", "4", "5", "6"}, {"check: five numbers are needed, 6 are given"}},
+        {{"check", "0", "1", "2", "3", "4"}, {"check: 0 is not a number 1..39"}},
+        {{"check", "1", "2", "3", "4", "40"}, {"check: 40 is not a number 1..39"}},
+        {{"check", "7", "1", "2", "7", "3"}, {"check: 7 is given more than once"}},
+        {{"check", "1", "2", "3", "4", "five"}, {"check: 'five' is not a number 1..39"}},
+        {{"check", "1", "2", "3", "4", "5.0"}, {"'5.0' is not a number"}},
+        {{"check", "1", "2", "3", "4", "-5"}, {"'-5'", "--json"}},
+        {{"check", "--", "1", "2", "3", "4", "-5"}, {"check: '-5' is not a number 1..39"}},
+        {{"check", "1", "2", "3", "4", "99999999999"}, {"'99999999999' is not a number 1..39"}},
+        {{"check", "1", "2", "3", "4", "two\nlines"}, {"'two\\nlines'"}},
+        {{"check", "1", "2", "3", "4", "5", "--json=yes"}, {"--json", "no value"}},
+        {{"check", "1", "2", "3", "4", "5", "--window", "1"}, {"'--window'", "--json", "--builtin"}},
+        {{"check", "1", "2", "3", "4", "5", "--builtin", "--data-dir", "x"}, {"--builtin", "--data-dir"}},
     };
     for (const auto& c : cases) {
         std::string shown;
@@ -245,7 +261,7 @@ TEST(CommandLine, HelpAndVersion) {
     EXPECT_EQ(run({"-h"}).out, program.out);
     // Every subcommand with an example, and what no arguments do.
     for (const char* word : {"kesto5 export --output", "kesto5 report regression", "kesto5 render frequency",
-                             "no arguments", "window", "--version"})
+                             "kesto5 check 3 12 19 27 38", "no arguments", "window", "--version"})
         EXPECT_NE(program.out.find(word), std::string::npos) << word;
 
     struct Help {
@@ -258,6 +274,8 @@ TEST(CommandLine, HelpAndVersion) {
                                                "--seed", "0..637", "entry-date", "the day"};
     const Help helps[] = {
         {{"export", "--help"}, {"usage: kesto5 export", "--output FILE"}},
+        {{"check", "--help"}, {"usage: kesto5 check N1 N2 N3 N4 N5", "--json", "C(5,j) C(34,5-j) / C(39,5)"}},
+        {{"check", "1", "1", "--help"}, {"usage: kesto5 check N1 N2 N3 N4 N5"}},
         {{"export", "-h", "--output"}, {"usage: kesto5 export"}},
         {{"report", "--help"}, reportWords},
         {{"report", "frequency", "--window", "9", "--help"}, reportWords},
@@ -310,6 +328,10 @@ TEST(CommandLine, ValuesWithOrWithoutEqualsSign) {
     EXPECT_EQ(run({"report", "--number", "7", "skipping", "--window=2"}).out, spaced);
     EXPECT_EQ(run({"report", "--window=2", "--number=7", "--", "skipping"}).out, spaced);
     EXPECT_NE(spaced.find("window 2"), std::string::npos);
+
+    const std::string check = run({"check", "1", "2", "3", "4", "5", "--json"}).out;
+    EXPECT_EQ(run({"check", "--json", "5", "4", "3", "2", "1"}).out, check);
+    EXPECT_EQ(run({"check", "1", "2", "--json", "3", "4", "--", "5"}).out, check);
 }
 
 // Whatever an argument holds, a message is one line of UTF-8 and stays short.
@@ -543,6 +565,80 @@ TEST(ReportJson, CarriesItsQuestion) {
     }
 }
 
+// ---- Checks of five numbers ----
+
+// The JSON of a combination: its keys, and the figures of the check itself.
+TEST(CheckJson, CombinationAgainstTheWholeArchive) {
+    const DrawArchive& archive = DrawArchive::builtIn();
+    const TicketNumbers numbers{3, 12, 19, 27, 38};
+    const Json j = runJson({"check", "38", "3", "27", "19", "12", "--json"});
+    EXPECT_EQ(keysOf(j), (std::set<std::string>{"combination", "draws", "matches", "matchesWithBonus", "hits", "newest",
+                                                "bestMatch", "bestDates", "chance", "chanceWithBonus"}));
+    const TicketCheck c = checkCombination(numbers, DrawMasks(archive.history()));
+    expectNumbers(j["combination"], numbers, 0, 4);
+    EXPECT_EQ(j["draws"].number(), archive.drawCount());
+    expectNumbers(j["matches"], c.matches, 0, 5);
+    expectNumbers(j["matchesWithBonus"], c.matchesWithBonus, 0, 5);
+    const std::array<double, kMatchLevels> chance = matchChances(), withBonus = matchWithBonusChances();
+    expectNumbers(j["chance"], chance, 0, 5);
+    expectNumbers(j["chanceWithBonus"], withBonus, 0, 5);
+
+    auto expectResult = [](const Json& r, const DrawResult& expected) {
+        EXPECT_EQ(keysOf(r), (std::set<std::string>{"date", "matched", "bonus"}));
+        EXPECT_EQ(r["date"].string(), isoDateText(expected.historyIndex));
+        expectNumbers(r["matched"], expected.numbers(), 0, static_cast<std::size_t>(expected.matched) - 1);
+        ASSERT_TRUE(r["bonus"].isBool());
+        EXPECT_EQ(r["bonus"].boolean(), expected.bonus);
+    };
+    ASSERT_FALSE(c.hits.empty()) << "the combination was chosen for its hits";
+    ASSERT_EQ(j["hits"].size(), c.hits.size());
+    for (std::size_t k = 0; k < c.hits.size(); ++k) {
+        SCOPED_TRACE(k);
+        expectResult(j["hits"][k], c.hits[k]);
+        EXPECT_GE(j["hits"][k]["matched"].size(), 3u);
+    }
+    const Json newest = j["newest"];
+    EXPECT_EQ(newest["date"].string(), isoDateText(archive.drawCount() - 1));
+    EXPECT_EQ(newest["matched"].size(), static_cast<std::size_t>(c.newest->matched));
+    EXPECT_EQ(j["bestMatch"].number(), *c.bestMatch);
+    ASSERT_EQ(j["bestDates"].size(), c.bestDraws.size());
+    for (std::size_t k = 0; k < c.bestDraws.size(); ++k) EXPECT_EQ(j["bestDates"][k].string(), isoDateText(c.bestDraws[k]));
+}
+
+// A combination drawn as the newest draw: five matched, its date the best and the newest.
+TEST(CheckJson, TheNewestDrawItself) {
+    std::vector<Draw> history(400, makeDraw(20, 21, 22, 23, 24, 25));
+    history.back() = makeDraw(9, 1, 5, 3, 7, 2);
+    const DrawArchive archive = DrawArchive::fromHistory(history);
+    const CliResult r = run({"check", "1", "3", "5", "7", "9", "--json"}, archive);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const Json j = parseJson(r.out);
+    const std::array<int, kMatchLevels> matches{399, 0, 0, 0, 0, 1};
+    expectNumbers(j["matches"], matches, 0, 5);
+    expectNumbers(j["matchesWithBonus"], std::array<int, kMatchLevels>{}, 0, 5);
+    const std::string last = isoDateText(399);
+    ASSERT_EQ(j["hits"].size(), 1u);
+    EXPECT_EQ(j["hits"][0]["date"].string(), last);
+    expectNumbers(j["newest"]["matched"], std::array<int, 5>{1, 3, 5, 7, 9}, 0, 4);
+    EXPECT_FALSE(j["newest"]["bonus"].boolean());
+    EXPECT_EQ(j["bestMatch"].number(), 5);
+    ASSERT_EQ(j["bestDates"].size(), 1u);
+    EXPECT_EQ(j["bestDates"][0].string(), last);
+
+    // The table says the same.
+    const CliResult table = run({"check", "1", "3", "5", "7", "9"}, archive);
+    ASSERT_EQ(table.code, 0) << table.err;
+    const std::vector<std::string> lines = linesOf(table.out);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "check 1 3 5 7 9");
+    EXPECT_EQ(lines[1], "400 draws checked, 1995-09-17 to " + last);
+    EXPECT_NE(table.out.find("\n      5      1      0.00  1 in 575757 "), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("Best match: 5 numbers, in 1 draw: " + last + "\n"), std::string::npos) << table.out;
+    EXPECT_NE(table.out.find("\n" + last + "  1 3 5 7 9       -\n"), std::string::npos) << table.out;
+    EXPECT_TRUE(table.out.ends_with("Newest draw, " + last + ": 5 matched (1 3 5 7 9), the bonus not held\n"))
+        << table.out;
+}
+
 // ---- Tables: every analysis prints one without failing ----
 
 TEST(ReportTable, EveryAnalysisPrintsATable) {
@@ -724,6 +820,8 @@ TEST(Binary, ExitCodesAndQuietSuccess) {
         {"export --output '" + (dir / "missing" / "a.csv").string() + "'", 1},
         {"render main --output '" + dir.string() + "'", 1},
         {"report frequency --window 9", 2},
+        {"check 1 2 3 4 5 --builtin --json", 0},
+        {"check 1 2 3 4 --builtin", 2},
         {"--no-such-option", 2},
     };
     for (const Case& c : cases) {

@@ -116,6 +116,7 @@ TEST_F(SavedDraws, EveryReportCoversTheLongerHistory) {
         {"report", "skipping", "--window", "6", "--number", "2", "--json"},
         {"report", "cumulative", "--date", lastDate, "--json"},
         {"report", "trend", "--number", "9", "--date", "1997-01-01", "--json"},
+        {"check", "1", "2", "4", "7", "9", "--json"},
         {"export"},
     };
     for (const auto& args : reports) {
@@ -165,7 +166,8 @@ TEST_F(SavedDraws, AnUnreadableStoreStopsEverySubcommand) {
     const std::string garbage = "this is not an SQLite database, not at all, and it is long enough\n";
     test::writeFile(store(), garbage);
     const std::vector<std::vector<std::string>> commands = {
-        {"export"}, {"report", "overdue"}, {"render", "main", "--output", dir / "x.png"}, {"import", "-"}};
+        {"export"}, {"report", "overdue"}, {"render", "main", "--output", dir / "x.png"}, {"import", "-"},
+        {"check", "1", "2", "3", "4", "5"}};
     for (const auto& args : commands) {
         SCOPED_TRACE(args[0]);
         const Result r = run(with(args), "date,n1,n2,n3,n4,n5,bonus\n");

@@ -1,0 +1,167 @@
+#include "analysis/ticket_check.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstddef>
+
+namespace kesto5 {
+
+namespace {
+
+constexpr int kBonusShift = 56;  // the bonus number's byte in a draw's word
+constexpr std::uint64_t kNumberBits = ((std::uint64_t{1} << kNumbers) - 1) << 1;  // bits 1..39
+
+bool isNumber(int n) { return n >= 1 && n <= kNumbers; }
+
+std::uint64_t bitOf(int n) { return isNumber(n) ? std::uint64_t{1} << n : 0; }
+
+DrawResult resultOf(std::uint64_t ticketMask, std::uint64_t word, int historyIndex) {
+    DrawResult r;
+    r.historyIndex = historyIndex;
+    r.bonus = ((ticketMask >> (word >> kBonusShift)) & 1) != 0;
+    for (std::uint64_t common = word & ticketMask & kNumberBits; common != 0; common &= common - 1)
+        r.matchedNumbers[static_cast<std::size_t>(r.matched++)] = static_cast<std::uint8_t>(std::countr_zero(common));
+    return r;
+}
+
+// Every x86-64 processor of the last fifteen years counts bits in one instruction, but
+// the baseline the compiler builds for lacks it; the loop over the draws is built both
+// ways and the loader picks the one the processor runs.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define KESTO5_POPCOUNT_CLONES [[gnu::target_clones("popcnt", "default")]]
+#else
+#define KESTO5_POPCOUNT_CLONES
+#endif
+
+// Counts indexed by 2 * matched + bonus held.
+using MatchCounts = std::array<int, 2 * kMatchLevels>;
+
+// One draw into a tally; inlined, so that it takes the population count of its caller.
+[[gnu::always_inline]] inline void countDraw(std::uint64_t word, std::uint64_t ticketMask, int i, MatchCounts& tally,
+                                             std::vector<DrawResult>& hits) {
+    const int matched = std::popcount(word & ticketMask);
+    const int bonus = static_cast<int>((ticketMask >> (word >> kBonusShift)) & 1);
+    ++tally[static_cast<std::size_t>(2 * matched + bonus)];
+    if (matched >= kHitMatches) hits.push_back(resultOf(ticketMask, word, i));
+}
+
+// The counts of draws first..last, their hits appended to `hits`. Two local tallies
+// take the draws in turn, so that a count need not wait for the store of the one before.
+KESTO5_POPCOUNT_CLONES
+MatchCounts countMatches(const DrawMasks& masks, int first, int last, std::uint64_t ticketMask,
+                         std::vector<DrawResult>& hits) {
+    const std::span<const std::uint64_t> words = masks.words();
+    MatchCounts even{}, odd{};
+    int i = first;
+    for (; i < last; i += 2) {
+        countDraw(words[static_cast<std::size_t>(i)], ticketMask, i, even, hits);
+        countDraw(words[static_cast<std::size_t>(i) + 1], ticketMask, i + 1, odd, hits);
+    }
+    if (i == last) countDraw(words[static_cast<std::size_t>(i)], ticketMask, i, even, hits);
+    for (std::size_t k = 0; k < even.size(); ++k) even[k] += odd[k];
+    return even;
+}
+
+long binomial(int n, int k) {
+    long value = 1;
+    for (int i = 1; i <= k; ++i) value = value * (n - k + i) / i;
+    return value;
+}
+
+}  // namespace
+
+Outcome<TicketNumbers> ticketNumbersOf(std::span<const int> numbers) {
+    if (numbers.size() != kTicketNumbers)
+        return Failure{"five numbers are needed, " + std::to_string(numbers.size()) +
+                       (numbers.size() == 1 ? " is given" : " are given")};
+    std::uint64_t seen = 0;
+    for (const int n : numbers) {
+        if (!isNumber(n)) return Failure{std::to_string(n) + " is not a number 1..39"};
+        if ((seen & bitOf(n)) != 0) return Failure{std::to_string(n) + " is given more than once"};
+        seen |= bitOf(n);
+    }
+    TicketNumbers sorted{};
+    std::ranges::transform(numbers, sorted.begin(), [](int n) { return static_cast<std::uint8_t>(n); });
+    std::ranges::sort(sorted);
+    return sorted;
+}
+
+std::uint64_t numbersMask(std::span<const std::uint8_t> numbers) {
+    std::uint64_t mask = 0;
+    for (const std::uint8_t n : numbers) mask |= bitOf(n);
+    return mask;
+}
+
+DrawMasks::DrawMasks(std::span<const Draw> history) {
+    words_.reserve(history.size());
+    for (const Draw& d : history) {
+        const std::uint64_t bonus = isNumber(d.bonus()) ? d.bonus() : 0;
+        words_.push_back(numbersMask(std::span(d.cells).first<kBonusCell - 1>()) | bonus << kBonusShift);
+    }
+}
+
+DrawResult drawResultOf(const TicketNumbers& numbers, const DrawMasks& masks, int historyIndex) {
+    return resultOf(numbersMask(numbers), masks.word(historyIndex), historyIndex);
+}
+
+TicketCheck checkTicket(const Ticket& ticket, const DrawMasks& masks) {
+    TicketCheck check;
+    check.numbers = ticket.numbers;
+    const int first = std::max(ticket.firstDraw, 0);
+    const int last = std::min(ticket.lastDraw.value_or(masks.drawCount() - 1), masks.drawCount() - 1);
+    check.firstDraw = first;
+    if (last < first) return check;
+    check.draws = last - first + 1;
+
+    const std::uint64_t ticketMask = numbersMask(ticket.numbers);
+    const MatchCounts counts = countMatches(masks, first, last, ticketMask, check.hits);
+    for (std::size_t j = 0; j < kMatchLevels; ++j) {
+        check.matchesWithBonus[j] = counts[2 * j + 1];
+        check.matches[j] = counts[2 * j] + counts[2 * j + 1];
+    }
+    check.newest = resultOf(ticketMask, masks.word(last), last);
+
+    int best = kMatchLevels - 1;
+    while (check.matches[static_cast<std::size_t>(best)] == 0) --best;
+    check.bestMatch = best;
+    if (best >= kHitMatches) {
+        for (const DrawResult& hit : check.hits)
+            if (hit.matched == best) check.bestDraws.push_back(hit.historyIndex);
+    } else {
+        // Short histories may hold no hit; the best draws are then found again.
+        for (int i = first; i <= last; ++i)
+            if (std::popcount(masks.word(i) & ticketMask) == best) check.bestDraws.push_back(i);
+    }
+    return check;
+}
+
+std::vector<TicketCheck> checkTickets(std::span<const Ticket> tickets, std::span<const Draw> history) {
+    const DrawMasks masks(history);
+    std::vector<TicketCheck> checks;
+    checks.reserve(tickets.size());
+    for (const Ticket& t : tickets) checks.push_back(checkTicket(t, masks));
+    return checks;
+}
+
+TicketCheck checkCombination(const TicketNumbers& numbers, const DrawMasks& masks) {
+    return checkTicket(Ticket{numbers, 0, std::nullopt, {}}, masks);
+}
+
+std::array<double, kMatchLevels> matchChances() {
+    const double all = static_cast<double>(binomial(kNumbers, kTicketNumbers));
+    std::array<double, kMatchLevels> chance{};
+    for (int j = 0; j < kMatchLevels; ++j)
+        chance[static_cast<std::size_t>(j)] =
+            static_cast<double>(binomial(kTicketNumbers, j) * binomial(kNumbers - kTicketNumbers, kTicketNumbers - j)) /
+            all;
+    return chance;
+}
+
+std::array<double, kMatchLevels> matchWithBonusChances() {
+    std::array<double, kMatchLevels> chance = matchChances();
+    const int others = kNumbers - kTicketNumbers;
+    for (int j = 0; j < kMatchLevels; ++j) chance[static_cast<std::size_t>(j)] *= static_cast<double>(kTicketNumbers - j) / others;
+    return chance;
+}
+
+}  // namespace kesto5
