@@ -9,6 +9,8 @@ packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev qt6-b
 # The desktop end-to-end test: an X server, input, a window manager, window facts and
 # screenshots.
 packages+=(xvfb xdotool openbox x11-utils imagemagick)
+# The start-up benchmark watches a window's drawing and clicks it (DAMAGE, XTEST).
+packages+=(libxcb-damage0-dev libxcb-xtest0-dev)
 # The install tests validate the desktop entry, the AppStream metainfo and the manual page.
 packages+=(desktop-file-utils appstream groff-base)
 # cpack computes the package's library dependencies with dpkg-shlibdeps and file.
