@@ -23,9 +23,10 @@ ConjunctionCounts countConjunctions(const DrawArchive& archive, int testedNumber
     ConjunctionCounts c;
     NumberTally tally{};
     const auto first = static_cast<std::size_t>(windowStartRow[static_cast<std::size_t>(window)] - 1);
+    const NumberTest holdsTested(testedNumber, bonusCount);
     for (const Draw& d : archive.recentRows().subspan(first))
         // The tested number's own cell is counted too: that gives timesDrawn.
-        if (holdsNumber(d, testedNumber, bonusCount)) tallyNumbers({&d, 1}, bonusCount, tally);
+        if (holdsTested.heldBy(d)) tallyNumbers({&d, 1}, bonusCount, tally);
     for (int n = 1; n <= kNumbers; ++n)
         c.count[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(tally[static_cast<std::size_t>(n)]);
     const auto tested = static_cast<std::size_t>(testedNumber);

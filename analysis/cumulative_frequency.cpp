@@ -88,9 +88,10 @@ TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int 
     TrendPoint* point = t.points.data();
     *point++ = TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     const std::vector<Draw>& history = archive.history();
+    const NumberTest tested(testedNumber, bonusCount);
     for (int i = start; i < last; ++i) {
         ++x;
-        const double d = holdsNumber(history[static_cast<std::size_t>(i)], testedNumber, bonusCount) ? t.hitStep : 1.0;
+        const double d = tested.heldBy(history[static_cast<std::size_t>(i)]) ? t.hitStep : 1.0;
         y = y + d;
         *point++ = TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     }

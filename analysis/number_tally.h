@@ -33,24 +33,38 @@ inline void tallyNumbers(std::span<const Draw> draws, int cellCount, NumberTally
         for (int k = 0; k < cellCount && k < kCellsPerDraw; ++k) ++tally[d.cells[static_cast<std::size_t>(k)]];
 }
 
-// Draw::contains for the loops that test every draw: the six cells side by side in one
-// word, each compared with the number at once, without a branch.
-inline bool holdsNumber(const Draw& d, int number, int cellCount) {
-    if (cellCount < kCellsPerDraw - 1 || cellCount > kCellsPerDraw || number < 0 || number > 255)
-        return d.contains(number, cellCount);
-    // Cell k + 1 in byte k: copied at once on a little-endian machine.
-    std::uint64_t cells = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        std::memcpy(&cells, d.cells.data(), kCellsPerDraw);
-    } else {
-        for (int k = 0; k < kCellsPerDraw; ++k) cells |= std::uint64_t{d.cells[static_cast<std::size_t>(k)]} << (8 * k);
+// Draw::contains for the loops that test every draw for one number: the six cells side
+// by side in one word, each compared with the number at once, without a branch.
+class NumberTest {
+public:
+    NumberTest(int number, int cellCount)
+        : number_(number),
+          cellCount_(cellCount),
+          general_(cellCount < kCellsPerDraw - 1 || cellCount > kCellsPerDraw || number < 0 || number > 255),
+          pattern_(kOnes * static_cast<std::uint64_t>(number & 0xFF)),
+          // The bytes of cells not counted, and the two past the sixth, are all ones
+          // after the test, so that none of them can read as a match.
+          uncounted_(general_ ? 0 : ~((std::uint64_t{1} << (8 * cellCount)) - 1)) {}
+
+    bool heldBy(const Draw& d) const {
+        if (general_) return d.contains(number_, cellCount_);
+        // Cell k + 1 in byte k: copied at once on a little-endian machine.
+        std::uint64_t cells = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(&cells, d.cells.data(), kCellsPerDraw);
+        } else {
+            for (int k = 0; k < kCellsPerDraw; ++k) cells |= std::uint64_t{d.cells[static_cast<std::size_t>(k)]} << (8 * k);
+        }
+        // A byte is zero where its cell holds the number.
+        const std::uint64_t x = (cells ^ pattern_) | uncounted_;
+        return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
     }
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    // A byte is zero where its cell holds the number; the bytes of cells not counted,
-    // and the two past the sixth, are made all ones so that none of them can be.
-    const std::uint64_t counted = (std::uint64_t{1} << (8 * cellCount)) - 1;
-    const std::uint64_t x = (cells ^ (kOnes * static_cast<std::uint64_t>(number))) | ~counted;
-    return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
-}
+
+private:
+    static constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    int number_, cellCount_;
+    bool general_;
+    std::uint64_t pattern_, uncounted_;
+};
 
 }  // namespace kesto5

@@ -243,7 +243,8 @@ std::string padLeft(std::string text, std::size_t width) {
 OccurrenceSeries buildOccurrenceSeries(const DrawArchive& archive, int testedNumber, int bonusCount) {
     OccurrenceSeries series;
     const std::span<const Draw> rows = archive.recentRows();
-    for (std::size_t i = 0; i < rows.size(); ++i) series.y[i + 1] = holdsNumber(rows[i], testedNumber, bonusCount) ? 1 : 0;
+    const NumberTest tested(testedNumber, bonusCount);
+    for (std::size_t i = 0; i < rows.size(); ++i) series.y[i + 1] = tested.heldBy(rows[i]) ? 1 : 0;
     return series;
 }
 

@@ -27,9 +27,10 @@ SkippingHabits computeSkippingHabits(const DrawArchive& archive, int testedNumbe
     const int windowLength = skippingWindowLength(archive, testWindow);
     int nextIndex = 0;
     const std::vector<Draw>& history = archive.history();
+    const NumberTest tested(testedNumber, bonusCount);
     for (int i = 0; i <= last; ++i) {
         // A record counts at most once even if it were to hold the number twice.
-        if (!holdsNumber(history[static_cast<std::size_t>(i)], testedNumber, bonusCount)) continue;
+        if (!tested.heldBy(history[static_cast<std::size_t>(i)])) continue;
         const int gap = i - nextIndex;
         nextIndex = i + 1;
         if (i > last - windowLength) addGap(s, gap);
