@@ -35,8 +35,8 @@ bool renderFramedPng(const kesto5::DrawArchive& archive, const kesto5::RenderReq
             error = image.error();
             return false;
         }
-        // Through the program's own encoder, as every other picture: Qt's PNG writer took
-        // half of the whole command's time.
+        // Through the program's own encoder, as every other picture, at its quick level:
+        // Qt's PNG writer took half of the whole command's time.
         const QImage rgb = image->convertToFormat(QImage::Format_RGB888);
         kesto5::Framebuffer framebuffer(rgb.width(), rgb.height());
         for (int y = 0; y < rgb.height(); ++y) {
@@ -44,7 +44,7 @@ bool renderFramedPng(const kesto5::DrawArchive& archive, const kesto5::RenderReq
             for (int x = 0; x < rgb.width(); ++x, row += 3)
                 framebuffer.setPixel(x, y, kesto5::Colour::fromRgb(row[0], row[1], row[2]));
         }
-        png = kesto5::encodePng(framebuffer);
+        png = kesto5::encodePng(framebuffer, true);
         if (png.empty()) {
             error = "cannot encode the picture";
             return false;

@@ -56,9 +56,8 @@ public:
     virtual void click(int x, int y, bool rightButton) = 0;
     // Lets the paints that the last action asked for happen.
     virtual void settle() = 0;
-    // Whether the windows keep the pixels they draw from here on; a host that shows its
-    // windows always keeps them.
-    virtual void keepPixels(bool) {}
+    // Whether the windows keep the pixels they draw from here on.
+    virtual void keepPixels(bool) = 0;
 };
 
 // Starts the program (`session` on the host behind `user`) and reaches the view the

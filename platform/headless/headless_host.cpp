@@ -6,33 +6,10 @@
 #include "help/dialogs.h"
 #include "resources/menus.h"
 #include "views/analysis_window.h"
+#include "graphics/dropping_surface.h"
 #include "graphics/raster_surface.h"
 
 namespace kesto5 {
-
-namespace {
-
-// Takes every drawing and keeps none of it.
-class DroppingSurface : public DrawingSurface {
-public:
-    explicit DroppingSurface(int scale) : scale_(scale) {}
-    void drawLine(int, int, int, int, PenStyle, int, Colour) override {}
-    void drawFrame(int, int, int, int, int, Colour) override {}
-    void drawFilledBox(int, int, int, int, int, Colour) override {}
-    void setTextColour(Colour) override {}
-    void setBackgroundColour(Colour) override {}
-    void drawText(int, int, std::string_view, int) override {}
-    void copyPicture(int, int, const Picture&) override {}
-    int scale() const override { return scale_; }
-    void selectPen(PenStyle, int, Colour) override {}
-    void moveTo(int, int) override {}
-    void lineTo(int, int) override {}
-
-private:
-    int scale_;
-};
-
-}  // namespace
 
 HeadlessHost::HeadlessHost(const GlyphSource& glyphs) : glyphs_(glyphs), scale_(glyphs.scale()) {}
 

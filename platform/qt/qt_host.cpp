@@ -5,6 +5,7 @@
 #include "resources/menus.h"
 #include "resources/pictures.h"
 #include "views/analysis_window.h"
+#include "graphics/dropping_surface.h"
 #include "graphics/raster_surface.h"
 
 #include <QAction>
@@ -211,6 +212,7 @@ struct QtHost::Entry {
     std::vector<QPushButton*> buttons;
     std::map<int, QAction*> actions;
     QPointer<QWidget> lastFocus;  // where the focus was when a window covered this one
+    bool pixelsDropped = false;   // drawn while pixels were not kept
 };
 
 // Shows a framebuffer drawn at `drawScale` over a client area of `logicalScale` logical
@@ -570,9 +572,27 @@ void QtHost::paintPending() {
     if (top.dirty.empty()) return;
     const Rect area = top.dirty;
     top.dirty = Rect{};
+    if (!keepPixels_) {
+        top.pixelsDropped = true;
+        DroppingSurface surface(drawScale_);
+        top.window->paint(surface, area);
+        return;
+    }
     RasterSurface surface(top.framebuffer, area, glyphs_);
     top.window->paint(surface, area);
     if (!entries_.empty() && entries_.back().get() == &top) repaintCanvas(top, area);
+}
+
+void QtHost::keepPixels(bool keep) {
+    keepPixels_ = keep;
+    if (!keep) return;
+    for (auto& e : entries_)
+        if (e->pixelsDropped) {
+            e->pixelsDropped = false;
+            e->framebuffer.fill(scaled(kClientRect, drawScale_), colours::lightGrey);
+            e->dirty = kClientRect;
+            schedulePaint();
+        }
 }
 
 void QtHost::repaintCanvas(Entry& entry, const Rect& rect) {
@@ -587,6 +607,12 @@ void QtHost::repaintCanvas(Entry& entry, const Rect& rect) {
 void QtHost::drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) {
     Entry* e = find(window);
     if (e == nullptr) return;
+    if (!keepPixels_) {
+        e->pixelsDropped = true;
+        DroppingSurface surface(drawScale_);
+        draw(surface);
+        return;
+    }
     RasterSurface surface(e->framebuffer, kClientRect, glyphs_);
     draw(surface);
     repaintCanvas(*e, kClientRect);
