@@ -11,7 +11,12 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <ctime>
+#include <optional>
 #include <utility>
+#include <vector>
+
+#include "store/checked_stamp.h"
 
 namespace kesto5 {
 
@@ -61,7 +66,8 @@ std::string describeSqliteError(sqlite3* db, int code) {
 // `db` may still hold a connection, to tell why.
 int openDatabase(const std::string& path, int flags, Database& db) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
+    // One connection a thread: SQLite's own locks round every call would only cost time.
+    const int rc = sqlite3_open_v2(path.c_str(), &raw, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     db.reset(raw);
     if (rc != SQLITE_OK) return rc;
     sqlite3_extended_result_codes(db.get(), 1);
@@ -135,6 +141,14 @@ bool usesWriteAheadLog(const std::string& path) {
            (header[18] == 2 || header[19] == 2);
 }
 
+// The time as the store keeps it, 1997-02-26T18:30:00Z.
+std::string utcTimeText(std::time_t when) {
+    std::tm utc{};
+    char text[32] = {};
+    if (::gmtime_r(&when, &utc) == nullptr || std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc) == 0) return "";
+    return text;
+}
+
 std::string trimmedDir(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
@@ -166,26 +180,42 @@ Status DrawStore::loadInto(DrawArchive& archive) {
         return failureAt(path_, "it uses a write-ahead log, which this program does not read "
                                 "(PRAGMA journal_mode = DELETE in the sqlite3 shell turns it off)");
 
+    // A file found sound from end to end with this very stamp has not changed since and
+    // need not be checked again; one with a journal beside it was cut short in a save.
+    const std::optional<FileStamp> stamp = stampOf(path_);
+    const CheckedStamps checked = CheckedStamps::userCache();
+    struct stat journal {};
+    const bool vouched = stamp && ::stat((path_ + "-journal").c_str(), &journal) != 0 && checked.vouchFor(path_, *stamp);
+
     Database db;
     int rc = openDatabase(path_, SQLITE_OPEN_READONLY, db);
     if (rc != SQLITE_OK) return failureAt(path_, describeSqliteError(db.get(), rc));
-    std::string verdict;
-    rc = quickCheck(db.get(), verdict);
-    if (rc == SQLITE_READONLY_ROLLBACK) {
-        // A save was cut short (a crash, a power loss) and left its journal. Only a
-        // connection that may write can roll it back to the last confirmed save.
-        rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db);
-        if (rc == SQLITE_OK) rc = quickCheck(db.get(), verdict);
-        if (rc != SQLITE_OK)
-            return failureAt(path_, "an interrupted save must be rolled back first, and " + describeSqliteError(db.get(), rc));
+    if (!vouched) {
+        std::string verdict;
+        rc = quickCheck(db.get(), verdict);
+        if (rc == SQLITE_READONLY_ROLLBACK) {
+            // A save was cut short (a crash, a power loss) and left its journal. Only a
+            // connection that may write can roll it back to the last confirmed save.
+            rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db);
+            if (rc == SQLITE_OK) rc = quickCheck(db.get(), verdict);
+            if (rc != SQLITE_OK)
+                return failureAt(path_, "an interrupted save must be rolled back first, and " + describeSqliteError(db.get(), rc));
+        }
+        if (rc != SQLITE_OK) return failureAt(path_, describeSqliteError(db.get(), rc));
+        if (verdict != "ok") return failureAt(path_, "it is damaged (quick_check: " + verdict + ")");
     }
-    if (rc != SQLITE_OK) return failureAt(path_, describeSqliteError(db.get(), rc));
-    if (verdict != "ok") return failureAt(path_, "it is damaged (quick_check: " + verdict + ")");
+    // Once every row has been read and found good, the next start may trust this stamp.
+    const auto noteSound = [&] {
+        if (!vouched && stamp) checked.remember(path_, *stamp, static_cast<std::int64_t>(::time(nullptr)));
+    };
 
     long long version = 0;
     if ((rc = queryInteger(db.get(), "PRAGMA user_version", version)) != SQLITE_OK)
         return failureAt(path_, describeSqliteError(db.get(), rc));
-    if (version == 0) return {};  // made, but never saved to
+    if (version == 0) {  // made, but never saved to
+        noteSound();
+        return {};
+    }
     if (version != kSchemaVersion) return failureAt(path_, schemaFault(version));
 
     sqlite3_stmt* raw = nullptr;
@@ -194,33 +224,38 @@ Status DrawStore::loadInto(DrawArchive& archive) {
     Statement rows(raw);
     if (rc != SQLITE_OK) return failureAt(path_, "it is damaged (" + std::string(sqlite3_errmsg(db.get())) + ")");
 
-    // Built on a copy, so that a bad row leaves the caller's archive as it was.
-    DrawArchive merged = archive;
+    // Laid over a copy of the history, so that a bad row leaves the caller's archive as
+    // it was; the ring and RecentDraws are built once, at the end.
+    std::vector<Draw> history = archive.history();
+    const auto count = [&] { return static_cast<long long>(history.size()); };
+    // The words for a bad row, made only for one.
+    const auto rowFault = [&](long long index, const std::string& why) {
+        return failureAt(path_, "row for " + describeHistoryIndex(index) + ": " + why);
+    };
+    bool changed = false;
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
         const long long index = sqlite3_column_int64(rows.get(), 0);
-        const std::string row = "row for " + describeHistoryIndex(index) + ": ";
-        if (index < 0) return failureAt(path_, row + "no draw has a negative index");
+        if (index < 0) return rowFault(index, "no draw has a negative index");
         DrawCells cells{};
         for (int k = 0; k < kCellsPerDraw; ++k) {
             if (sqlite3_column_type(rows.get(), k + 1) != SQLITE_INTEGER)
-                return failureAt(path_, row + sqlite3_column_name(rows.get(), k + 1) + " is not a whole number");
+                return rowFault(index, std::string(sqlite3_column_name(rows.get(), k + 1)) + " is not a whole number");
             cells[static_cast<std::size_t>(k)] = sqlite3_column_int64(rows.get(), k + 1);
         }
-        if (const auto fault = drawCellsFault(cells)) return failureAt(path_, row + *fault);
-        const Draw draw = drawOfCells(cells);
-        if (index < merged.drawCount()) {
-            merged.replaceHistoryDraw(static_cast<int>(index), draw);
-        } else if (index == merged.drawCount()) {
-            if (!merged.appendDraw(draw))
-                return failureAt(path_, row + "the archive holds at most " + std::to_string(kMaxDrawCount) + " draws");
-        } else if (merged.drawCount() >= kMaxDrawCount) {
-            return failureAt(path_, row + "the archive holds at most " + std::to_string(kMaxDrawCount) + " draws");
-        } else {
-            return failureAt(path_, row + "the days before it are missing, from " + describeHistoryIndex(merged.drawCount()));
+        if (const auto fault = drawCellsFault(cells)) return rowFault(index, *fault);
+        if (index > count() || index >= kMaxDrawCount) {
+            if (count() >= kMaxDrawCount)
+                return rowFault(index, "the archive holds at most " + std::to_string(kMaxDrawCount) + " draws");
+            return rowFault(index, "the days before it are missing, from " + describeHistoryIndex(count()));
         }
+        const Draw draw = drawOfCells(cells);
+        if (index < count()) history[static_cast<std::size_t>(index)] = draw;
+        else history.push_back(draw);
+        changed = true;
     }
     if (rc != SQLITE_DONE) return failureAt(path_, describeSqliteError(db.get(), rc));
-    archive = std::move(merged);
+    if (changed) archive = DrawArchive::fromHistory(std::move(history));
+    noteSound();
     return {};
 }
 
@@ -286,10 +321,13 @@ Status DrawStore::saveAll(std::span<const StoredDraw> rows) {
     sqlite3_stmt* raw = nullptr;
     rc = sqlite3_prepare_v2(db.get(),
                             "INSERT OR REPLACE INTO saved_draw (history_index, n1, n2, n3, n4, n5, bonus, saved_at) "
-                            "VALUES (?, ?, ?, ?, ?, ?, ?, strftime('%Y-%m-%dT%H:%M:%SZ', 'now'))",
+                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                             -1, &raw, nullptr);
     Statement insert(raw);
     if (rc != SQLITE_OK) return failed(rc);
+    // One time for the whole save, told once: every row of an import was saved at once.
+    const std::string savedAt = utcTimeText(::time(nullptr));
+    sqlite3_bind_text(insert.get(), kCellsPerDraw + 2, savedAt.c_str(), static_cast<int>(savedAt.size()), SQLITE_STATIC);
     for (const StoredDraw& r : rows) {
         sqlite3_bind_int(insert.get(), 1, r.historyIndex);
         for (int k = 1; k <= kCellsPerDraw; ++k) sqlite3_bind_int(insert.get(), k + 1, r.draw.cell(k));
