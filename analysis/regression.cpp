@@ -260,11 +260,15 @@ RegressionResult regressWindow(const OccurrenceSeries& series, int window) {
     r.meanX = static_cast<double>(n * (n + 1) / 2) / count;
     r.meanY = ones / count;
 
-    for (int i = s; i <= kRingSlots; ++i) {
-        const double dx = (i - s + 1) - r.meanX;
+    // The deviations of the draw positions are halves and whole numbers below 160, their
+    // squares quarters: every partial sum of them is exact, so sumXX is the closed form
+    // N (N^2 - 1) / 12 to the last bit, and dx steps by exactly 1. The other two sums
+    // are rounded as they go, and run in row order.
+    r.sumXX = static_cast<double>(n * (n * n - 1)) / 12.0;
+    double dx = 1 - r.meanX;
+    for (int i = s; i <= kRingSlots; ++i, dx += 1.0) {
         const double dy = series.y[static_cast<std::size_t>(i)] - r.meanY;
         r.sumXY += dx * dy;
-        r.sumXX += dx * dx;
         r.sumYY += dy * dy;
     }
 
