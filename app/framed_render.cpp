@@ -2,10 +2,10 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QPen>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <QStyleOptionTitleBar>
 #include <QWidget>
 
 #include <memory>
@@ -33,6 +33,42 @@ private:
 };
 
 constexpr int kBorder = 1;
+constexpr int kIconPixels = 16;
+constexpr int kButtonGap = 2;
+
+// A button of the title bar: a raised square with its sign drawn in 2-pixel lines.
+void drawTitleButton(QPainter& painter, const QPalette& palette, const QRect& box, bool close) {
+    painter.fillRect(box, palette.color(QPalette::Button));
+    painter.setPen(palette.color(QPalette::Dark));
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    const QRect sign = box.adjusted(box.width() / 4, box.height() / 4, -box.width() / 4, -box.height() / 4);
+    painter.setPen(QPen(palette.color(QPalette::ButtonText), 2, Qt::SolidLine, Qt::SquareCap));
+    if (close) {
+        painter.drawLine(sign.topLeft(), sign.bottomRight());
+        painter.drawLine(sign.bottomLeft(), sign.topRight());
+    } else {
+        painter.drawLine(sign.bottomLeft(), sign.bottomRight());
+    }
+}
+
+// A plain title bar as a desktop's frame shows it: the icon, the title in the middle,
+// and at the right end the two buttons the window has, minimize and close (no maximize:
+// it has one size).
+void drawTitleBar(QPainter& painter, const QWidget& frame, const QRect& bar) {
+    const QPalette& palette = frame.palette();
+    painter.fillRect(bar, palette.color(QPalette::Highlight));
+    const int middle = bar.top() + bar.height() / 2;
+    painter.drawPixmap(bar.left() + kButtonGap, middle - kIconPixels / 2, frame.windowIcon().pixmap(kIconPixels, kIconPixels));
+    const int side = bar.height() - 2 * kButtonGap;
+    const QRect close(bar.right() + 1 - kButtonGap - side, bar.top() + kButtonGap, side, side);
+    const QRect minimize = close.translated(-side - kButtonGap, 0);
+    drawTitleButton(painter, palette, minimize, false);
+    drawTitleButton(painter, palette, close, true);
+    painter.setFont(frame.font());
+    painter.setPen(palette.color(QPalette::HighlightedText));
+    painter.drawText(bar.adjusted(kIconPixels + 2 * kButtonGap, 0, minimize.left() - bar.right() - kButtonGap, 0),
+                     Qt::AlignCenter, frame.windowTitle());
+}
 
 // The frame's client (menu bar and canvas) inside a border and under a title bar that
 // take up the rest of the 640 x 480.
@@ -51,18 +87,7 @@ QImage framed(const QWidget& frame, const QImage& client) {
     border.lineWidth = kBorder;
     style->drawPrimitive(QStyle::PE_FrameWindow, &border, &painter, &frame);
 
-    QStyleOptionTitleBar caption;
-    caption.initFrom(&frame);
-    caption.rect = QRect(kBorder, kBorder, client.width(), captionHeight);
-    caption.text = frame.windowTitle();
-    caption.icon = frame.windowIcon();
-    caption.titleBarFlags = frame.windowFlags();
-    caption.titleBarState = Qt::WindowActive;
-    caption.state |= QStyle::State_Active;
-    caption.subControls = QStyle::SC_All;
-    painter.setFont(frame.font());
-    style->drawComplexControl(QStyle::CC_TitleBar, &caption, &painter, &frame);
-
+    drawTitleBar(painter, frame, QRect(kBorder, kBorder, client.width(), captionHeight));
     painter.drawImage(kBorder, kBorder + captionHeight, client);
     return image;
 }

@@ -13,8 +13,8 @@ inline constexpr int kFramedHeight = 480;
 // The whole window as the program shows it, 640 x 480: a title bar with the window's
 // title, the menu bar with Help at its right end, the buttons and the canvas, drawn from
 // the real widgets of the desktop host after reaching the view as `render` does. The
-// title bar and the one-pixel border stand for the window manager's, drawn by the
-// widget style. Needs a QApplication (the offscreen platform will do) whose screen has
+// title bar (icon, title, minimize and close) and the one-pixel border stand for the
+// window manager's. Needs a QApplication (the offscreen platform will do) whose screen has
 // one device pixel a pixel.
 Outcome<QImage> renderFramed(const DrawArchive& archive, const RenderRequest& request, const TimeOfDay& startTime);
 

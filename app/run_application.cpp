@@ -1,7 +1,6 @@
 #include "app/run_application.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 
 #include <cstdlib>
 #include <iostream>
@@ -13,6 +12,8 @@
 #include "platform/qt/font_setup.h"
 #include "platform/qt/instance_channel.h"
 #include "platform/qt/qt_host.h"
+#include "platform/qt/qt_messages.h"
+#include "platform/raise_socket.h"
 #include "platform/runtime_directory.h"
 #include "graphics/builtin_glyph_source.h"
 #include "store/draw_store.h"
@@ -26,13 +27,13 @@ void tell(const std::string& line) {
     if (!line.empty()) std::cerr << "kesto5: " << line << '\n';
 }
 
-// A second start: the running program is asked to bring its window forward. The
-// answer comes over a local socket and needs no display.
-int raiseRunningInstance(int argc, char** argv, const std::string& runtimeDirectory) {
-    QCoreApplication app(argc, argv);
-    const Status asked = askToRaise(raiseSocketPath(runtimeDirectory));
-    if (!asked) tell("another instance is running, but " + asked.error());
-    return 0;
+// A second start: the running program is asked to bring its window forward, with the
+// token this start was launched with. The answer comes over a local socket.
+int raiseRunningInstance(const std::string& runtimeDirectory) {
+    const Status asked = askToRaise(raiseSocketPath(runtimeDirectory), activationFromEnvironment());
+    if (asked) return 0;
+    tell("another instance is running, but " + asked.error());
+    return 1;
 }
 
 }  // namespace
@@ -52,25 +53,30 @@ int runApplication(const char* programName, const WindowOptions& options) {
     }
     const Outcome<RuntimeDirectory> place = findRuntimeDirectory();
     std::optional<InstanceLock> lock;
+    std::optional<RaiseSocket> raiseSocket;
     if (!place) {
         tell("cannot tell whether another instance is running: " + place.error());
     } else {
+        // XDG_RUNTIME_DIR stays as the session set it, even where the lock had to go
+        // elsewhere: the Wayland compositor's socket is found through it.
         tell(place->note);
-        // Qt, too, looks for a runtime directory at start-up, and without a usable one
-        // warns and makes /tmp/runtime-<user>: it gets ours.
-        setenv("XDG_RUNTIME_DIR", place->path.c_str(), 1);
         Outcome<InstanceLock::Acquired> attempt = InstanceLock::acquire(place->path);
         if (!attempt) {
             // Without the lock the program still runs; it only cannot tell a second start.
             tell("cannot tell whether another instance is running: " + attempt.error());
         } else {
             tell(attempt->note);
-            if (!attempt->lock) return raiseRunningInstance(argc, argv, place->path);
+            if (!attempt->lock) return raiseRunningInstance(place->path);
             lock = std::move(attempt->lock);
+            // At once, so that a second start from now on finds it.
+            Outcome<RaiseSocket> opened = RaiseSocket::open(raiseSocketPath(place->path));
+            if (opened) raiseSocket = std::move(*opened);
+            else tell("a second start cannot bring this window forward: " + opened.error());
         }
     }
 
     usePrivateFontConfiguration();
+    dropHarmlessQtWarnings();
     QtHost::prepareApplication();
     QApplication app(argc, argv);
     display.reset();
@@ -101,9 +107,9 @@ int runApplication(const char* programName, const WindowOptions& options) {
 
     QtHost host(app, glyphs);
     std::unique_ptr<RaiseListener> listener;
-    if (lock) {
-        Outcome<std::unique_ptr<RaiseListener>> listening =
-            RaiseListener::listen(raiseSocketPath(place->path), [&host] { host.raiseFrame(); });
+    if (raiseSocket) {
+        Outcome<std::unique_ptr<RaiseListener>> listening = RaiseListener::listen(
+            std::move(*raiseSocket), [&host](const ActivationRequest& request) { host.raiseFrame(request); });
         if (listening) listener = std::move(*listening);
         else tell("a second start cannot bring this window forward: " + listening.error());
     }

@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/backtest.h"
 #include "analysis/conjunction_counts.h"
 #include "analysis/cumulative_frequency.h"
+#include "analysis/fairness_tests.h"
 #include "analysis/frequency_counts.h"
 #include "analysis/overdue_ratings.h"
 #include "analysis/regression.h"
@@ -109,6 +111,32 @@ void BM_CumulativeChartBySize(benchmark::State& state) {
     state.SetComplexityN(state.range(0));
 }
 
+// Every draw (span 6); the gaps' p-value from 10,000 fair spans, or not at all.
+void BM_FairnessWithoutGapSimulation(benchmark::State& state, ArchiveSource source) {
+    const DrawArchive& archive = source();
+    for (auto _ : state) benchmark::DoNotOptimize(testFairness(archive, 6, kBonusIncluded, {0, kGapSimulationSeed}));
+    setDrawCount(state, archive);
+}
+
+void BM_FairnessWithGapSimulation(benchmark::State& state, ArchiveSource source) {
+    const DrawArchive& archive = source();
+    for (auto _ : state) benchmark::DoNotOptimize(testFairness(archive, 6, kBonusIncluded));
+    setDrawCount(state, archive);
+}
+
+// Span 1, the newest 312 draws, which the views start with.
+void BM_FairnessOfThePast312(benchmark::State& state, ArchiveSource source) {
+    const DrawArchive& archive = source();
+    for (auto _ : state) benchmark::DoNotOptimize(testFairness(archive, 1, kBonusIncluded));
+    setDrawCount(state, archive);
+}
+
+void BM_Backtest(benchmark::State& state, ArchiveSource source) {
+    const DrawArchive& archive = source();
+    for (auto _ : state) benchmark::DoNotOptimize(runBacktest(archive, kBonusIncluded));
+    setDrawCount(state, archive);
+}
+
 // A player's 1,000 tickets against the largest archive, each played from the first draw:
 // the masks made once, then every ticket over every draw.
 void BM_CheckTickets(benchmark::State& state) {
@@ -137,6 +165,10 @@ KESTO5_BENCH(BM_OverdueRatings);
 KESTO5_BENCH(BM_SkippingHabits);
 KESTO5_BENCH(BM_CumulativeChart);
 KESTO5_BENCH(BM_TrendSeries);
+KESTO5_BENCH(BM_FairnessWithoutGapSimulation);
+KESTO5_BENCH(BM_FairnessWithGapSimulation);
+KESTO5_BENCH(BM_FairnessOfThePast312);
+KESTO5_BENCH(BM_Backtest);
 
 BENCHMARK(BM_SkippingHabitsBySize)
     ->Arg(529)->Arg(2048)->Arg(8192)->Arg(16384)->Arg(kMaxDrawCount)

@@ -21,8 +21,11 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-# The libraries come from dpkg-shlibdeps. No library scan finds the font files the
-# window and the pictures are drawn with: they are opened by name.
+# The libraries come from dpkg-shlibdeps. No library scan finds what is opened by name:
+# the font files the window and the pictures are drawn with, and Qt's platform plugin
+# for X11 (Qt's own package only recommends it). Qt's Wayland platform makes the window
+# native on a Wayland desktop; without it the window runs there through Xwayland.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-extra")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-extra, qt6-qpa-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
 include(CPack)

@@ -121,6 +121,14 @@ canvas_matches_render() {
   [ "$differ" = "0" ] || fail "the canvas on screen differs from render main in $differ pixels"
 }
 
+# A screen the X server does not have is no display: one line, exit 1.
+code=0
+DISPLAY="$DISPLAY.1" timeout 20 "$kesto5" 2>"$work/screen.err" || code=$?
+[ "$code" -eq 1 ] || fail "on a screen the server does not have the program ended with $code, not 1"
+[ "$(cat "$work/screen.err")" = "kesto5: cannot open a display: the X server of DISPLAY '$DISPLAY.1' has no such screen; the subcommands (kesto5 --help) need none" ] ||
+  fail "on a screen the server does not have the program said: $(cat "$work/screen.err")"
+pass "a screen the X server does not have is one line and exit code 1"
+
 # ---- without a window manager ----------------------------------------------------
 
 start_program
@@ -165,6 +173,19 @@ frame_x=$((cx - left)) frame_y=$((cy - top))
 [ "$top" -gt 1 ] || fail "the frame has no title bar (top edge $top)"
 pass "under a window manager the whole frame, title bar included, is at the work area's top-left"
 
+# The desktop entry's StartupWMClass names the window's class; the window has one size.
+[ "$(xprop -id "$win" WM_CLASS)" = 'WM_CLASS(STRING) = "kesto5", "kesto5"' ] ||
+  fail "the window's class is $(xprop -id "$win" WM_CLASS)"
+actions=$(xprop -id "$win" _NET_WM_ALLOWED_ACTIONS)
+case $actions in
+  *_NET_WM_ACTION_CLOSE*) ;;
+  *) fail "the window manager offers no close: $actions" ;;
+esac
+case $actions in
+  *MAXIMIZE* | *_NET_WM_ACTION_RESIZE*) fail "the window manager offers to maximize or resize it: $actions" ;;
+esac
+pass "the window's class is kesto5, and it can be closed but not maximized"
+
 active_window() { printf '%d' "$(xprop -root _NET_ACTIVE_WINDOW | sed 's/.*# //; s/,.*//')"; }
 is_active() { [ "$(active_window)" = "$1" ]; }
 await is_active "$win" || fail "the new window did not get the focus"
@@ -178,15 +199,19 @@ cover_win=""
 cover_found() { cover_win=$(xdotool search --onlyvisible --classname '^cover$' 2>/dev/null | head -1); [ -n "$cover_win" ]; }
 await cover_found || fail "the covering window did not appear"
 await is_active "$cover_win" || fail "the covering window did not get the focus"
+# A launcher's startup id: the window takes it, and the launch's time brings it forward.
+startup_id="kesto5-e2e-$$_TIME$(date +%s)"
 second=0
-timeout 20 "$kesto5" 2>"$work/second.err" || second=$?
+DESKTOP_STARTUP_ID=$startup_id timeout 20 "$kesto5" 2>"$work/second.err" || second=$?
 [ "$second" -eq 0 ] || fail "the second start ended with exit code $second: $(cat "$work/second.err")"
 [ ! -s "$work/second.err" ] || fail "the second start said: $(cat "$work/second.err")"
 [ "$(xdotool search --all --onlyvisible --name "^$title\$" | wc -l)" -eq 1 ] || fail "a second window appeared"
 await is_active "$win" || fail "the second start did not bring the window forward"
 on_top() { xprop -root _NET_CLIENT_LIST_STACKING | sed 's/.*# //; s/.*, //' | xargs printf '%d' | grep -qx "$win"; }
 await on_top || fail "the window is active but not on top"
-pass "a second start ends with 0 and brings the running window forward"
+[ "$(xprop -id "$win" _NET_STARTUP_ID)" = "_NET_STARTUP_ID(UTF8_STRING) = \"$startup_id\"" ] ||
+  fail "the window does not carry the second start's startup id: $(xprop -id "$win" _NET_STARTUP_ID)"
+pass "a second start ends with 0 and brings the running window forward with its startup id"
 kill "$cover"
 
 canvas_matches_render "main-window"

@@ -4,13 +4,17 @@
 # As root it runs apt-get itself; otherwise it prints the one line to run and fails.
 set -euo pipefail
 
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libxcb1-dev fonts-dejavu-extra
-          libsqlite3-dev zlib1g-dev hyperfine)
+packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libxcb1-dev
+          libwayland-dev fonts-dejavu-extra libsqlite3-dev zlib1g-dev hyperfine)
 # The desktop end-to-end test: an X server, input, a window manager, window facts and
 # screenshots.
 packages+=(xvfb xdotool openbox x11-utils imagemagick)
 # The start-up benchmark watches a window's drawing and clicks it (DAMAGE, XTEST).
 packages+=(libxcb-damage0-dev libxcb-xtest0-dev)
+# The same on Wayland: Qt's Wayland platform, a compositor that runs headless, its IPC
+# (swaymsg), keys, screenshots, the tree's JSON, and the activation protocol's
+# description for the test's token client.
+packages+=(qt6-wayland sway wtype grim jq wayland-protocols)
 # The install tests validate the desktop entry, the AppStream metainfo and the manual page.
 packages+=(desktop-file-utils appstream groff-base)
 # cpack computes the package's library dependencies with dpkg-shlibdeps and file.

@@ -24,6 +24,7 @@
 
 #include "platform/instance_lock.h"
 #include "platform/qt/instance_channel.h"
+#include "platform/raise_socket.h"
 
 extern char** environ;
 
@@ -135,53 +136,77 @@ TEST_F(Application, ASecondStartEndsAtOnceWhileOneRuns) {
 
 // The test plays the running program: it holds the lock and listens, over a socket file
 // that a run which crashed left behind.
-TEST_F(Application, ASecondStartAsksTheRunningOneToRaiseItsWindow) {
+TEST_F(Application, ASecondStartAsksTheRunningOneToRaiseItsWindowWithItsToken) {
     Outcome<InstanceLock::Acquired> lock = InstanceLock::acquire(runtime_);
     ASSERT_TRUE(lock) << lock.error();
     ASSERT_TRUE(lock->lock.has_value());
     std::ofstream(raiseSocketPath(runtime_)) << "left behind";
-    int raised = 0;
-    Outcome<std::unique_ptr<RaiseListener>> listener =
-        RaiseListener::listen(raiseSocketPath(runtime_), [&raised] { ++raised; });
+    Outcome<RaiseSocket> socket = RaiseSocket::open(raiseSocketPath(runtime_));
+    ASSERT_TRUE(socket.ok()) << socket.error();
+    std::vector<ActivationRequest> raised;
+    Outcome<std::unique_ptr<RaiseListener>> listener = RaiseListener::listen(
+        std::move(*socket), [&raised](const ActivationRequest& request) { raised.push_back(request); });
     ASSERT_TRUE(listener.ok()) << listener.error();
 
+    setenv("XDG_ACTIVATION_TOKEN", "launcher-token-1", 1);
     const pid_t second = start(runtime_ / "second.err");
+    unsetenv("XDG_ACTIVATION_TOKEN");
     EXPECT_EQ(waitServing(second), 0);
-    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(raised, (std::vector<ActivationRequest>{ActivationRequest{"launcher-token-1", ""}}));
     EXPECT_EQ(contents(runtime_ / "second.err"), "");
 }
 
-TEST_F(Application, ASecondStartThatCannotReachTheFirstSaysSo) {
-    const std::string path = raiseSocketPath(runtime_);
-    const Status asked = askToRaise(path, std::chrono::milliseconds(0));
-    ASSERT_FALSE(asked.ok());
-    EXPECT_EQ(asked.error().rfind("cannot reach it at " + path + ": ", 0), 0u) << asked.error();
+// The running program's socket was removed under it: the second start says so at once.
+TEST_F(Application, ASecondStartThatCannotReachTheFirstSaysSoInOneLine) {
+    Outcome<InstanceLock::Acquired> lock = InstanceLock::acquire(runtime_);
+    ASSERT_TRUE(lock) << lock.error();
+    ASSERT_TRUE(lock->lock.has_value());
+    const auto begun = std::chrono::steady_clock::now();
+    EXPECT_EQ(waitServing(start(runtime_ / "second.err")), 1);
+    EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(1));
+    EXPECT_EQ(contents(runtime_ / "second.err"), "kesto5: another instance is running, but cannot reach it: its socket " +
+                                                     raiseSocketPath(runtime_) + " is gone\n");
 }
 
 // With no display the program says so in one line and ends, before the toolkit could
-// abort it with lines of its own.
+// abort it with lines of its own: no X server, and a Wayland compositor that is gone.
 TEST_F(Application, WithoutADisplayTheProgramSaysSoAndEnds) {
+    const std::string gone = (runtime_ / "wayland-gone").string();
+    // Where Qt's Wayland platform is not installed, that is the reason instead.
+    const std::string noCompositor = "no Wayland compositor answers at WAYLAND_DISPLAY '" + gone + "'";
+    const std::string noPlugin = "Qt's Wayland platform is not installed (package qt6-wayland)";
     const struct {
         const char* display;  // null: unset
-        const char* cause;
+        bool wayland;         // WAYLAND_DISPLAY names a socket no one listens on
+        std::string cause;
     } cases[] = {
-        {nullptr, "DISPLAY is not set"},
-        {"", "DISPLAY is not set"},
-        {"no display", "DISPLAY 'no display' is not a display name"},
+        {nullptr, false, "DISPLAY is not set"},
+        {"", false, "DISPLAY is not set"},
+        {"no display", false, "DISPLAY 'no display' is not a display name"},
+        {nullptr, true, "WAYLAND, and DISPLAY is not set"},
+        {"no display", true, "WAYLAND, and DISPLAY 'no display' is not a display name"},
     };
     const char* saved = std::getenv("DISPLAY");
     const std::string savedDisplay = saved ? saved : "";
     unsetenv("QT_QPA_PLATFORM");
-    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("XDG_SESSION_TYPE");
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.display ? c.display : "(unset)");
+        SCOPED_TRACE(std::string(c.display ? c.display : "(unset)") + (c.wayland ? " with Wayland" : ""));
         if (c.display) setenv("DISPLAY", c.display, 1);
         else unsetenv("DISPLAY");
+        if (c.wayland) setenv("WAYLAND_DISPLAY", gone.c_str(), 1);
+        else unsetenv("WAYLAND_DISPLAY");
         const fs::path err = runtime_ / "no-display.err";
         EXPECT_EQ(waitServing(start(err)), 1);
-        EXPECT_EQ(contents(err), std::string("kesto5: cannot open a display: ") + c.cause +
-                                     "; the subcommands (kesto5 --help) need none\n");
+        auto line = [&](const std::string& wayland) {
+            std::string cause = c.cause;
+            if (c.wayland) cause.replace(0, 7, wayland);
+            return "kesto5: cannot open a display: " + cause + "; the subcommands (kesto5 --help) need none\n";
+        };
+        const std::string said = contents(err);
+        EXPECT_TRUE(said == line(noCompositor) || said == line(noPlugin)) << said;
     }
+    unsetenv("WAYLAND_DISPLAY");
     if (saved) setenv("DISPLAY", savedDisplay.c_str(), 1);
     else unsetenv("DISPLAY");
 }

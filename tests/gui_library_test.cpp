@@ -79,7 +79,8 @@ TEST_F(GuiLibrary, ALibraryThatIsNoneSaysWhy) {
 }
 
 // The library loads from both places: the program goes on to find that another run
-// holds the single-instance lock, and ends with exit code 0.
+// holds the single-instance lock, and says that run cannot be reached (the test holds
+// the lock and listens on no socket).
 TEST_F(GuiLibrary, LoadsBesideTheProgramOrFromItsInstalledPlace) {
     const char* old = std::getenv("XDG_RUNTIME_DIR");
     const std::string oldRuntime = old != nullptr ? old : "";
@@ -94,7 +95,9 @@ TEST_F(GuiLibrary, LoadsBesideTheProgramOrFromItsInstalledPlace) {
         SCOPED_TRACE(place);
         install(KESTO5_GUI_LIBRARY, place);
         std::string err;
-        EXPECT_EQ(startWindow(dir_, err), 0) << err;
+        EXPECT_EQ(startWindow(dir_, err), 1) << err;
+        EXPECT_EQ(err, "kesto5: another instance is running, but cannot reach it: its socket " +
+                           (run / "kesto5.socket").string() + " is gone\n");
         fs::remove(place);
     }
     if (old != nullptr) setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);

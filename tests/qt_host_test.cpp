@@ -413,6 +413,63 @@ TEST_F(QtHostTest, AboutBoxShowsTheIconOnTheDialogsBackground) {
     EXPECT_TRUE(inspected);
 }
 
+// Dialogs are not placed by hand: Qt centres each over the frame, its transient
+// parent, which is all a Wayland compositor goes by. The about box and a view's help.
+TEST_F(QtHostTest, DialogsOpenCentredOverTheirWindow) {
+    host_.frame().move(100, 50);
+    settle();
+    int shown = 0;
+    inspectDialog_ = [&](const DialogResource& resource, QDialog& dialog) {
+        SCOPED_TRACE(std::string(resource.name));
+        ++shown;
+        EXPECT_FALSE(dialog.testAttribute(Qt::WA_Moved));
+        dialog.show();
+        settle();
+        ASSERT_NE(dialog.windowHandle(), nullptr);
+        EXPECT_EQ(dialog.windowHandle()->transientParent(), host_.frame().windowHandle());
+        const QPoint offset = dialog.frameGeometry().center() - host_.frame().frameGeometry().center();
+        EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << "," << offset.y();
+        dialog.hide();
+    };
+    choose(kAbout);
+    click(kOpenSkippingHabitTable);
+    choose(kSkippingHabitTableHelp);
+    EXPECT_EQ(shown, 2);
+}
+
+// The window icon holds the icon as drawn for every size of the icon theme, each at
+// its own size, not one picture scaled.
+TEST_F(QtHostTest, TheWindowIconHasEverySizeTheProgramDraws) {
+    const QList<QSize> sizes = host_.frame().windowIcon().availableSizes();
+    EXPECT_EQ(sizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
+    const QImage small = host_.frame().windowIcon().pixmap(QSize(16, 16)).toImage();
+    const QImage large = host_.frame().windowIcon().pixmap(QSize(256, 256)).toImage();
+    ASSERT_EQ(small.size(), QSize(16, 16));
+    EXPECT_NE(small, large.scaled(16, 16, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(small.format()));
+}
+
+// One size only: no maximize button is asked for, and a maximize that a title bar
+// offers anyway is undone.
+TEST_F(QtHostTest, TheFrameCannotBeMaximized) {
+    QWidget& frame = host_.frame();
+    EXPECT_FALSE(frame.windowFlags() & Qt::WindowMaximizeButtonHint);
+    const QSize size = frame.size();
+    frame.setWindowState(Qt::WindowMaximized);
+    settle();
+    EXPECT_FALSE(frame.windowState() & Qt::WindowMaximized);
+    EXPECT_EQ(frame.size(), size);
+}
+
+// A second start un-minimizes the window.
+TEST_F(QtHostTest, RaisingTheFrameUnMinimizesIt) {
+    host_.frame().setWindowState(Qt::WindowMinimized);
+    settle();
+    host_.raiseFrame(ActivationRequest{"token", "id_TIME1"});
+    settle();
+    EXPECT_FALSE(host_.frame().windowState() & Qt::WindowMinimized);
+    EXPECT_TRUE(host_.frame().isVisible());
+}
+
 TEST_F(QtHostTest, AltOpensTheMenuBarOfTheWindowOnTop) {
     click(kOpenFrequencyAnalyzer);
     QWidget* focus = QApplication::focusWidget();

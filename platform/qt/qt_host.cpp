@@ -7,6 +7,8 @@
 #include "views/analysis_window.h"
 #include "graphics/dropping_surface.h"
 #include "graphics/raster_surface.h"
+#include "platform/qt/desktop_integration.h"
+#include "platform/qt/icon_files.h"
 
 #include <QAction>
 #include <QApplication>
@@ -272,6 +274,14 @@ protected:
         event->accept();
     }
 
+    // The window has one size; a desktop that maximizes it anyway (a title bar drawn
+    // by the toolkit itself offers it regardless of the flags) gets it back as it was.
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized))
+            setWindowState(windowState() & ~Qt::WindowMaximized);
+    }
+
 private:
     QtHost& host_;
 };
@@ -308,7 +318,11 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     for (const char* widgetClass : {"QMenuBar", "QMenu", "QPushButton", "QLabel", "QDialog"})
         QApplication::setFont(*uiFont_, widgetClass);
     QIcon icon;
-    for (int s = 1; s <= kMaxScale; ++s) icon.addPixmap(pixmapOf(programIconForScale(s), s));
+    for (const IconFile& file : iconFiles()) {
+        QPixmap pixmap;
+        pixmap.loadFromData(reinterpret_cast<const uchar*>(file.png.data()), static_cast<uint>(file.png.size()), "PNG");
+        icon.addPixmap(pixmap);
+    }
     QApplication::setWindowIcon(icon);
     // The program ends through quit(), never behind the session's back.
     app_.setQuitOnLastWindowClosed(false);
@@ -502,6 +516,7 @@ void QtHost::createWindow(AnalysisWindow& window) {
     show(entry);
     if (!frame_->isVisible()) {
         placeFrame();
+        setDesktopClass(*frame_);
         frame_->show();
         frame_->activateWindow();
     }
@@ -674,7 +689,8 @@ QDialog* QtHost::buildDialog(const DialogResource& resource, QWidget* owner) con
     ok->setGeometry(du.rect(resource.okX, resource.okY, kOkWidth, kOkHeight));
     QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
 
-    if (owner != nullptr) dialog->move(owner->mapToGlobal(QPoint(du.x(resource.x), du.y(resource.y))));
+    // Not moved by hand: Qt centres a dialog over the window of its parent, which is
+    // also its transient parent, and a Wayland compositor places it by that alone.
     return dialog;
 }
 
@@ -705,11 +721,9 @@ int QtHost::run() {
     return 0;
 }
 
-void QtHost::raiseFrame() {
+void QtHost::raiseFrame(const ActivationRequest& request) {
     if (!frame_->isVisible()) return;  // the program is ending
-    frame_->setWindowState(frame_->windowState() & ~Qt::WindowMinimized);
-    frame_->raise();
-    frame_->activateWindow();
+    bringForward(*frame_, request);
 }
 
 void QtHost::frameClosed() {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/activation_request.h"
 #include "views/platform.h"
 #include "graphics/framebuffer.h"
 #include "graphics/geometry.h"
@@ -56,9 +57,9 @@ public:
     // Runs the message loop until quit() or the frame is closed; returns the exit code, 0.
     int run();
 
-    // Brings the frame forward and asks for the keyboard focus: what a second start of
-    // the program asks of the first.
-    void raiseFrame();
+    // Brings the frame forward and asks for the keyboard focus with the launcher's
+    // token: what a second start of the program asks of the first.
+    void raiseFrame(const ActivationRequest& request = {});
 
     // When set, showDialog builds the dialog and hands it to the observer in place of
     // running it modally, so that tests never block.

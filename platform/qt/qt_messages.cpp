@@ -11,6 +11,8 @@ QtMessageHandler previousHandler = nullptr;
 
 void filterMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (type == QtWarningMsg && (message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
+                                 message.startsWith(QLatin1String("QStandardPaths: wrong permissions on runtime directory")) ||
+                                 message.startsWith(QLatin1String("QStandardPaths: runtime directory")) ||
                                  message == QLatin1String("This plugin does not support propagateSizeHints()")))
         return;
     if (previousHandler) previousHandler(type, context, message);

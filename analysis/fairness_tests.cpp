@@ -1,0 +1,327 @@
+#include "analysis/fairness_tests.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+
+#include "analysis/probability_laws.h"
+#include "analysis/regression.h"
+#include "analysis/skipping_habits.h"
+#include "archive/selection_state.h"
+#include "archive/split_mix64.h"
+
+namespace kesto5 {
+
+namespace {
+
+constexpr int kLongestGapClass = kGapClasses;  // the class of 21 or more
+
+std::size_t at(int number) { return static_cast<std::size_t>(number); }
+
+bool isNumber(int n) { return n >= 1 && n <= kNumbers; }
+
+// Index of the pair {a, b}, a < b, in 0..740.
+int pairIndex(int a, int b) { return (a - 1) * (2 * kNumbers - a) / 2 + (b - a - 1); }
+
+double pearson(std::span<const int> observed, double expected) {
+    if (expected <= 0) return 0;
+    double sum = 0;
+    for (const int o : observed) sum += (o - expected) * (o - expected);
+    return sum / expected;
+}
+
+// The counted numbers of a draw as a set, bit n for number n.
+std::uint64_t countedSet(const Draw& d, int bonusCount) {
+    std::uint64_t set = 0;
+    for (int c = 1; c <= bonusCount; ++c)
+        if (isNumber(d.cell(c))) set |= std::uint64_t{1} << d.cell(c);
+    return set;
+}
+
+void addGap(std::array<int, kGapClasses>& observed, int gap) {
+    if (gap >= 1) ++observed[static_cast<std::size_t>(std::min(gap, kLongestGapClass) - 1)];
+}
+
+// Fair spans of `draws` draws of k numbers: each number uniform in 0..38 by Lemire's
+// multiply-and-reject from half a generator call, drawn again when already in the draw.
+// A fair span is drawn and scored in a few nanoseconds a draw, which makes ten thousand
+// of them affordable.
+int simulatedGapsAtLeast(int draws, int k, const std::array<double, kGapClasses>& expected, double observed,
+                         int simulations, std::uint64_t seed) {
+    constexpr std::uint32_t kRejectBelow = static_cast<std::uint32_t>((std::uint64_t{1} << 32) % kNumbers);
+    // A number not yet drawn was last drawn "long ago", so its first gap falls in the
+    // last class; those first gaps are taken out again at the end, which keeps the inner
+    // loop free of a test.
+    constexpr int kLongAgo = -(1 << 30);
+    SplitMix64 generator(seed);
+    std::uint64_t bits = 0;
+    bool half = false;
+    const auto uniformNumber = [&]() -> int {
+        for (;;) {
+            if (!half) bits = generator.next();
+            half = !half;
+            const auto word = static_cast<std::uint32_t>(bits);
+            bits >>= 32;
+            const std::uint64_t product = std::uint64_t{word} * kNumbers;
+            if (static_cast<std::uint32_t>(product) >= kRejectBelow) return static_cast<int>(product >> 32);
+        }
+    };
+    int atLeast = 0;
+    for (int s = 0; s < simulations; ++s) {
+        std::array<int, kNumbers> last;
+        last.fill(kLongAgo);
+        std::array<int, kGapClasses> gaps{};
+        for (int i = 0; i < draws; ++i) {
+            std::uint64_t drawn = 0;
+            for (int j = 0; j < k; ++j) {
+                int n;
+                do n = uniformNumber(); while ((drawn >> n) & 1u);
+                drawn |= std::uint64_t{1} << n;
+                int& previous = last[static_cast<std::size_t>(n)];
+                ++gaps[static_cast<std::size_t>(std::min(i - previous, kLongestGapClass) - 1)];
+                previous = i;
+            }
+        }
+        for (const int l : last) gaps[kGapClasses - 1] -= l >= 0 ? 1 : 0;
+        if (gapChiSquare(gaps, expected) >= observed) ++atLeast;
+    }
+    return atLeast;
+}
+
+struct TestWords {
+    const char* name;
+    const char* meaning;
+};
+
+TestWords wordsOf(FairnessTest test, const FairnessTests& r) {
+    switch (test) {
+        case FairnessTest::singles:
+            return {"singles", "some numbers came up more often or less often than fair draws would allow"};
+        case FairnessTest::bonusNumber:
+            return {"bonus number", "some numbers were the bonus number more often or less often than fair draws would allow"};
+        case FairnessTest::pairs:
+            return {"pairs", "some pairs of numbers came up together more often or less often than fair draws would allow"};
+        case FairnessTest::repeats:
+            return {"repeats", r.repeats.total > r.repeats.expected
+                                   ? "draws shared more numbers with the draw before than fair draws would allow"
+                                   : "draws shared fewer numbers with the draw before than fair draws would allow"};
+        case FairnessTest::gaps:
+            break;
+    }
+    return {"gaps", "numbers came back after gaps of lengths that fair draws would seldom give"};
+}
+
+std::optional<double> pValueOf(FairnessTest test, const FairnessTests& r) {
+    switch (test) {
+        case FairnessTest::singles: return r.singles.pValue;
+        case FairnessTest::bonusNumber: return r.bonusNumber.pValue;
+        case FairnessTest::pairs: return r.pairs.pValue;
+        case FairnessTest::repeats: return r.repeats.pValue;
+        case FairnessTest::gaps: break;
+    }
+    return r.gaps.pValue;
+}
+
+std::string pValueText(double p) { return p < 0.00005 ? "below 0.0001" : formatFixed(p, 4); }
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& items) {
+    std::string text;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
+const char* countWord(int n) {
+    static constexpr const char* kWords[] = {"no", "one", "two", "three", "four", "five"};
+    return n >= 0 && n <= kFairnessTestCount ? kWords[n] : "the";
+}
+
+}  // namespace
+
+std::span<const Draw> fairnessSpan(const DrawArchive& archive, int window) {
+    const std::span<const Draw> history(archive.history());
+    return history.last(static_cast<std::size_t>(skippingWindowLength(archive, window)));
+}
+
+SinglesTest testSingles(std::span<const Draw> draws, int bonusCount) {
+    SinglesTest t;
+    for (const Draw& d : draws)
+        for (int c = 1; c <= bonusCount; ++c)
+            if (isNumber(d.cell(c))) ++t.counts[at(d.cell(c))];
+    const double n = static_cast<double>(draws.size());
+    t.expected = n * bonusCount / kNumbers;
+    t.chiSquare = pearson(std::span(t.counts).subspan(1), t.expected);
+    // Drawing without replacement makes the counts of a draw negatively related; this
+    // factor restores the chi-square law (Genest, Lockhart and Stephens 2002).
+    t.statistic = t.chiSquare * (kNumbers - 1) / (kNumbers - bonusCount);
+    t.pValue = chiSquareSurvival(t.statistic, t.degreesOfFreedom);
+    return t;
+}
+
+BonusNumberTest testBonusNumber(std::span<const Draw> draws) {
+    BonusNumberTest t;
+    for (const Draw& d : draws)
+        if (isNumber(d.bonus())) ++t.counts[at(d.bonus())];
+    t.expected = static_cast<double>(draws.size()) / kNumbers;
+    t.chiSquare = pearson(std::span(t.counts).subspan(1), t.expected);
+    t.pValue = chiSquareSurvival(t.chiSquare, t.degreesOfFreedom);
+    return t;
+}
+
+std::array<double, 2> pairWeights(int bonusCount) {
+    const double N = kNumbers, k = bonusCount;
+    const double p = k * (k - 1) / (N * (N - 1));
+    const double q = p * (k - 2) / (N - 2);
+    const double r = q * (k - 3) / (N - 3);
+    const double lambda1 = p + (N - 4) * q - (N - 3) * r;
+    const double lambda2 = p - 2 * q + r;
+    return {lambda1 / p, lambda2 / p};
+}
+
+PairsTest testPairs(std::span<const Draw> draws, int bonusCount) {
+    PairsTest t;
+    std::array<int, kPairCount> counts{};
+    for (const Draw& d : draws) {
+        std::array<int, kCellsPerDraw> numbers{};
+        int size = 0;
+        for (int c = 1; c <= bonusCount; ++c)
+            if (isNumber(d.cell(c))) numbers[static_cast<std::size_t>(size++)] = d.cell(c);
+        for (int i = 0; i < size; ++i)
+            for (int j = i + 1; j < size; ++j) {
+                const int a = numbers[static_cast<std::size_t>(i)], b = numbers[static_cast<std::size_t>(j)];
+                if (a != b) ++counts[static_cast<std::size_t>(pairIndex(std::min(a, b), std::max(a, b)))];
+            }
+    }
+    t.expected = static_cast<double>(draws.size()) * bonusCount * (bonusCount - 1) / 2 / kPairCount;
+    t.chiSquare = pearson(counts, t.expected);
+    t.weights = pairWeights(bonusCount);
+    t.pValue = weightedChiSquareSurvival(t.chiSquare, t.weights[0], t.degreesOfFreedom[0], t.weights[1],
+                                         t.degreesOfFreedom[1]);
+
+    // The pairs in index order are the pairs in order (first, then second), so a stable
+    // sort by count leaves ties in that order.
+    std::vector<PairCount> all;
+    all.reserve(kPairCount);
+    for (int a = 1; a <= kNumbers; ++a)
+        for (int b = a + 1; b <= kNumbers; ++b) all.push_back({a, b, counts[static_cast<std::size_t>(pairIndex(a, b))]});
+    std::stable_sort(all.begin(), all.end(), [](const PairCount& x, const PairCount& y) { return x.count > y.count; });
+    std::copy_n(all.begin(), kMostFrequentPairs, t.mostFrequent.begin());
+    return t;
+}
+
+RepeatsTest testRepeats(std::span<const Draw> draws, int bonusCount) {
+    RepeatsTest t;
+    if (draws.size() < 2) return t;
+    t.pairsOfDraws = static_cast<int>(draws.size()) - 1;
+    std::uint64_t before = countedSet(draws[0], bonusCount);
+    for (std::size_t i = 1; i < draws.size(); ++i) {
+        const std::uint64_t now = countedSet(draws[i], bonusCount);
+        t.total += std::popcount(before & now);
+        before = now;
+    }
+    t.expected = static_cast<double>(t.pairsOfDraws) * bonusCount * bonusCount / kNumbers;
+    // Under fair draws the overlap of two neighbours does not depend on either draw's
+    // numbers, so the n - 1 overlaps are independent and their sum's law is a convolution.
+    const std::vector<double> overlap = hypergeometricLaw(kNumbers, bonusCount, bonusCount);
+    const std::vector<double> law = convolutionPower(overlap, t.pairsOfDraws);
+    t.pValue = std::min(1.0, 2 * std::min(lowerTail(law, t.total), upperTail(law, t.total)));
+    return t;
+}
+
+std::array<double, kGapClasses> expectedGaps(int draws, int bonusCount) {
+    std::array<double, kGapClasses> expected{};
+    const double pi = static_cast<double>(bonusCount) / kNumbers;
+    double stay = 1.0;  // (1 - pi)^(g - 1)
+    for (int g = 1; g < draws; ++g) {
+        expected[static_cast<std::size_t>(std::min(g, kLongestGapClass) - 1)] += kNumbers * (draws - g) * pi * pi * stay;
+        stay *= 1.0 - pi;
+    }
+    return expected;
+}
+
+double gapChiSquare(const std::array<int, kGapClasses>& observed, const std::array<double, kGapClasses>& expected) {
+    double sum = 0;
+    for (std::size_t i = 0; i < kGapClasses; ++i)
+        if (expected[i] > 0) sum += (observed[i] - expected[i]) * (observed[i] - expected[i]) / expected[i];
+    return sum;
+}
+
+GapsTest testGaps(std::span<const Draw> draws, int bonusCount, const FairnessOptions& options) {
+    GapsTest t;
+    std::array<int, kNumbers + 1> last;
+    last.fill(-1);
+    for (std::size_t i = 0; i < draws.size(); ++i)
+        for (int c = 1; c <= bonusCount; ++c) {
+            const int n = draws[i].cell(c);
+            if (!isNumber(n)) continue;
+            if (last[at(n)] >= 0) addGap(t.observed, static_cast<int>(i) - last[at(n)]);
+            last[at(n)] = static_cast<int>(i);
+        }
+    const int n = static_cast<int>(draws.size());
+    t.expected = expectedGaps(n, bonusCount);
+    t.chiSquare = gapChiSquare(t.observed, t.expected);
+    // The gaps of one number, and of different numbers in one draw, are not independent,
+    // so the law of X^2 is what fair spans give; the fixed seed makes two runs agree.
+    if (options.gapSimulations > 0) {
+        t.simulations = options.gapSimulations;
+        const int atLeast = simulatedGapsAtLeast(n, bonusCount, t.expected, t.chiSquare, t.simulations, options.seed);
+        t.pValue = (atLeast + 1.0) / (t.simulations + 1.0);
+    }
+    return t;
+}
+
+void judgeFairness(FairnessTests& r) {
+    constexpr FairnessTest kTests[] = {FairnessTest::singles, FairnessTest::bonusNumber, FairnessTest::pairs,
+                                       FairnessTest::repeats, FairnessTest::gaps};
+    r.testsRun = 0;
+    for (const FairnessTest test : kTests)
+        if (pValueOf(test, r)) ++r.testsRun;
+    r.testLevel = kFairnessLevel / r.testsRun;
+    r.notWithinChance.clear();
+    for (const FairnessTest test : kTests) {
+        const std::optional<double> p = pValueOf(test, r);
+        if (p && *p < r.testLevel) r.notWithinChance.push_back(test);
+    }
+
+    const std::string level = formatFixed(r.testLevel, 4);
+    const std::string correction = " at the 1% level after a Bonferroni correction";
+    if (r.notWithinChance.empty()) {
+        const std::string tests = r.testsRun == kFairnessTestCount ? "All five tests are"
+                                                                   : std::string("All ") + countWord(r.testsRun) + " tests run are";
+        r.verdict = tests + " within chance" + correction + " (every p-value above " + level +
+                    "): nothing here tells these draws from fair random draws.";
+        return;
+    }
+    std::vector<std::string> names, pValues, meanings;
+    for (const FairnessTest test : r.notWithinChance) {
+        const TestWords words = wordsOf(test, r);
+        names.push_back(words.name);
+        pValues.push_back(pValueText(*pValueOf(test, r)));
+        meanings.push_back(words.meaning);
+    }
+    const bool one = names.size() == 1;
+    r.verdict = "The " + listed(names) + (one ? " test is" : " tests are") + " not within chance" + correction +
+                (one ? " (p-value " : " (p-values ") + listed(pValues) + ", below " + level + "): " + listed(meanings) + ".";
+}
+
+FairnessTests testFairness(const DrawArchive& archive, int window, int bonusCount, const FairnessOptions& options) {
+    const std::span<const Draw> draws = fairnessSpan(archive, window);
+    FairnessTests r;
+    r.window = window;
+    r.bonusCount = bonusCount;
+    r.draws = static_cast<int>(draws.size());
+    r.singles = testSingles(draws, bonusCount);
+    r.bonusNumber = testBonusNumber(draws);
+    r.pairs = testPairs(draws, bonusCount);
+    r.repeats = testRepeats(draws, bonusCount);
+    r.gaps = testGaps(draws, bonusCount, options);
+    judgeFairness(r);
+    return r;
+}
+
+}  // namespace kesto5

@@ -1,0 +1,16 @@
+# Writes OUTPUT, a C++ file that holds the icon's PNG files of DIRECTORY at SIZES, for
+# the window's icon: run as cmake -DDIRECTORY=... -DSIZES="16;24" -DOUTPUT=... -P.
+set(text "// Made by cmake/embed_icons.cmake from the icon files make_pictures draws.\n")
+string(APPEND text "#include \"platform/qt/icon_files.h\"\n\nnamespace kesto5 {\n\nnamespace {\n\n")
+set(entries "")
+foreach(size IN LISTS SIZES)
+  file(READ "${DIRECTORY}/${size}.png" bytes HEX)
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${bytes}")
+  string(REGEX REPLACE "((0x..,){24})" "\\1\n    " bytes "${bytes}")
+  string(APPEND text "const unsigned char kIcon${size}[] = {\n    ${bytes}\n};\n\n")
+  string(APPEND entries "        {${size}, {reinterpret_cast<const char*>(kIcon${size}), sizeof kIcon${size}}},\n")
+endforeach()
+string(APPEND text "}  // namespace\n\nconst std::vector<IconFile>& iconFiles() {\n")
+string(APPEND text "    static const std::vector<IconFile> files{\n${entries}    };\n    return files;\n}\n\n}  // namespace kesto5\n")
+file(WRITE "${OUTPUT}.new" "${text}")
+file(RENAME "${OUTPUT}.new" "${OUTPUT}")
