@@ -13,6 +13,7 @@
 #include "platform/qt/instance_channel.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_messages.h"
+#include "platform/qt/whole_scale.h"
 #include "platform/raise_socket.h"
 #include "platform/runtime_directory.h"
 #include "graphics/builtin_glyph_source.h"
@@ -77,6 +78,7 @@ int runApplication(const char* programName, const WindowOptions& options) {
 
     usePrivateFontConfiguration();
     dropHarmlessQtWarnings();
+    settleWholeScale(programName);
     QtHost::prepareApplication();
     QApplication app(argc, argv);
     display.reset();

@@ -120,15 +120,16 @@ std::vector<DialogResource> buildDialogs() {
              {Kind::text, "When Date is selected click on 'Enter/Change Data' Button to do the Input.", 6, 74, 192, 18},
          },
          83, 92},
-        {"DIALOG_7B", "Enter New or Change Old Data Help", 16, 14, 287, 150, false,
+        {"DIALOG_7B", "Enter New or Change Old Data Help", 16, 14, 287, 180, false,
          {
              {Kind::text, "Enter New or Change Old Numbers for Selected Date.", 6, 3, 181, 9},
              {Kind::text, "New Numbers: to enter Regular Number click Left Mouse Button over Number. Selected Number will be inside Red Rectangle. To enter Bonus Number click Right Mouse Button over Number. Selected Number will be inside Magenta Rectangle.", 6, 17, 280, 27},
              {Kind::text, "Old Numbers: to change Regular Number First deselect Unwanted Number by clicking Left Mouse Button over the Number. Red Rectangle should disappear. Select New Number by Clicking Left Mouse Button over Desired Number.", 6, 47, 262, 27},
              {Kind::text, "Selected Number will be Inside a Red Rectangle. To change Bonus Number just click Right Mouse Button over Desired Number. No Deselection is required. New Selected Bonus Number will be Inside a Magenta Rectangle.", 6, 71, 278, 27},
              {Kind::text, "When done, and Input is Valid, Message: 'Data is VALID and CAN be Saved' appears. Now, save New Input by Clicking 'Save New Data and Exit' (top) Button. To abandon Entering just Click 'Exit without Saving' Button.", 6, 101, 265, 27},
+             {Kind::text, "Keyboard: type a Number to Select or Deselect it (a pause or Space ends it), B and a Number for the Bonus Number. Arrow Keys move a Green Frame over the Numbers; Space or Enter Select under it. Backspace undoes the last change.", 6, 131, 278, 27},
          },
-         123, 130},
+         123, 160},
         {"DIALOG_8", "Archives and Trend Graph Help", 86, 14, 149, 63, false,
          {
              {Kind::text, "Analyze Frequency Trend Graph of Number Drawing from Selected Date.", 6, 3, 143, 18},

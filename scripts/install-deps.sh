@@ -15,6 +15,9 @@ packages+=(libxcb-damage0-dev libxcb-xtest0-dev)
 # (swaymsg), keys, screenshots, the tree's JSON, and the activation protocol's
 # description for the test's token client.
 packages+=(qt6-wayland sway wtype grim jq wayland-protocols)
+# The accessibility end-to-end test: a session bus, the AT-SPI bus and registry, and the
+# Python binding screen readers use.
+packages+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
 # The install tests validate the desktop entry, the AppStream metainfo and the manual page.
 packages+=(desktop-file-utils appstream groff-base)
 # cpack computes the package's library dependencies with dpkg-shlibdeps and file.

@@ -156,9 +156,11 @@ await differs_from before-help || fail "Alt+H changed nothing on the screen"
 cp "$work/now.png" "$work/help-menu.png"
 [ -z "$keep" ] || cp "$work/help-menu.png" "$keep/help-menu.png"
 wtype -k Escape
-await same_as before-help || fail "Escape did not close the Help menu"
-# The menu bar keeps the keyboard until a second Escape, as desktops do.
+await differs_from help-menu || fail "Escape did not close the Help menu"
+# The menu bar keeps the keyboard until a second Escape, as desktops do; then the focus
+# frame is back on the first button and the window is as it was.
 wtype -k Escape
+await same_as before-help || fail "a second Escape did not give the keyboard back to the buttons"
 pass "Alt+H opens the Help menu and Escape closes it"
 
 # ---- a second start brings it forward --------------------------------------------

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -583,7 +584,7 @@ TEST_F(QtHostTest, TabMovesThroughTheButtonsInTheirOrderOnScreen) {
     const std::vector<int> mainOrder = {1000, 1010, 1005, 1001, 1008, 1002, 1007, 1003, 1006, 1004, 1009, 1000};
     EXPECT_EQ(walk(Qt::NoModifier, 11), mainOrder);
     EXPECT_EQ(walk(Qt::ShiftModifier, 11), std::vector<int>(mainOrder.rbegin(), mainOrder.rend()));
-    // As on other desktops, the focus shows once the keyboard has moved it.
+    // The focused button shows it, from the start: Enter would press it.
     QPushButton* first = button(main(), 1000);
     const QImage focused = first->grab().toImage();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -593,6 +594,67 @@ TEST_F(QtHostTest, TabMovesThroughTheButtonsInTheirOrderOnScreen) {
     click(1004);  // the frequency chart's date view: two columns of steps and a column of two
     button(top(), 1021)->setFocus();
     EXPECT_EQ(walk(Qt::NoModifier, 8), (std::vector<int>{1021, 1022, 1020, 1023, 1024, 1013, 1025, 1026, 1021}));
+}
+
+// Before any key: the window opens with the focus on its first button, framed.
+TEST_F(QtHostTest, FocusFrameShowsFromTheStart) {
+    QPushButton* first = button(main(), kOpenFrequencyAnalyzer);
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    const QImage atStart = first->grab().toImage();
+    button(main(), kOpenRegressionAnalyzer)->setFocus(Qt::OtherFocusReason);
+    EXPECT_NE(first->grab().toImage(), atStart) << "no focus frame on the first button at the start";
+}
+
+// The entry grid from the keyboard through the real widgets: the digits reach it from
+// the focused button too, Space after a number only separates it, and Tab brings the
+// focus, and so the cursor, to the grid.
+TEST_F(QtHostTest, KeysReachTheEntryGrid) {
+    click(kOpenEntrySelectDate);
+    click(kOneDrawAhead);
+    click(kOpenFollowOnView);
+    ASSERT_EQ(top().viewState(), 13);
+    QWidget* save = button(top(), kSaveEntry);
+    ASSERT_EQ(QApplication::focusWidget(), save);
+    QTest::keyClicks(save, "3 9 12 20 31 b7 ");
+    settle();
+    EXPECT_EQ(session_.state().entryBuffer, makeDraw(3, 9, 12, 20, 31, 7));
+    EXPECT_EQ(top().viewState(), 13) << "a Space that ended a number pressed the save button";
+
+    QWidget* canvas = host_.canvas(top());
+    button(top(), kExitFollowOnView)->setFocus();
+    QTest::keyClick(button(top(), kExitFollowOnView), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), canvas);
+    // Backspace takes the bonus back; the cursor stands on 7, the last number typed, and
+    // goes up to 3, which Enter deselects.
+    for (const Qt::Key key : {Qt::Key_Backspace, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Return})
+        QTest::keyClick(canvas, key);
+    settle();
+    EXPECT_EQ(session_.state().entryBuffer, makeDraw(0, 9, 12, 20, 31, 0));
+
+    // A number typed alone ends when the burst has waited long enough.
+    QTest::keyClick(canvas, Qt::Key_5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return session_.state().entryBuffer == makeDraw(5, 9, 12, 20, 31, 0); }, 5000));
+}
+
+// The canvas tells a screen reader what it shows, and tells it again when that changes.
+TEST_F(QtHostTest, CanvasDescribesItsFiguresForScreenReaders) {
+    click(kOpenFrequencyAnalyzer);
+    QWidget* canvas = host_.canvas(top());
+    auto described = [&] {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(canvas);
+        return a != nullptr ? text(a->text(QAccessible::Description)) : std::string();
+    };
+    auto joined = [&] {
+        std::string all;
+        for (const std::string& line : top().accessibleText()) all += (all.empty() ? "" : "\n") + line;
+        return all;
+    };
+    EXPECT_EQ(text(QAccessible::queryAccessibleInterface(canvas)->text(QAccessible::Name)), "Frequency Analyzer");
+    EXPECT_EQ(described(), joined());
+    EXPECT_NE(described().find("\n7: 51 draws\n"), std::string::npos) << described();
+    click(kExcludeBonus);
+    EXPECT_NE(described().find("Bonus Numbers: Excluded"), std::string::npos);
+    EXPECT_EQ(described(), joined());
 }
 
 TEST_F(QtHostTest, FocusReturnsToTheButtonThatOpenedTheView) {

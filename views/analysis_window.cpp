@@ -300,6 +300,17 @@ void AnalysisWindow::paint(DrawingSurface& surface, const Rect&) {
     if (const auto routine = layout_.paint) routine(session_, *this, surface);
 }
 
+void AnalysisWindow::keyDown(const KeyPress& key) {
+    // As with the mouse, a covered date view leaves the keys to the view on top.
+    if (&session_.topWindow() != this) return;
+    if (const auto handler = layout_.keyDown) handler(session_, *this, key);
+}
+
+std::vector<std::string> AnalysisWindow::accessibleText() {
+    if (const auto describe = layout_.accessibleText) return describe(session_, *this);
+    return {};
+}
+
 // ---- Session ---------------------------------------------------------------------
 
 Session::Session(Platform& platform, DrawArchive& archive, const TimeOfDay& startTime)

@@ -8,6 +8,7 @@
 #include "archive/draw_archive.h"
 #include "archive/outcome.h"
 #include "archive/selection_state.h"
+#include "views/keyboard.h"
 #include "views/platform.h"
 #include "graphics/drawing_surface.h"
 #include "graphics/geometry.h"
@@ -37,11 +38,18 @@ public:
     void mouseDown(int x, int y, bool rightButton);
     // Repaints `area` (the surface clips to it).
     void paint(DrawingSurface& surface, const Rect& area);
+    // A key on the canvas; only the views with a keyboard grid answer.
+    bool takesKeys() const { return layout_.keyDown != nullptr; }
+    void keyDown(const KeyPress& key);
+    KeyboardState& keyboard() { return keyboard_; }
+    // What the canvas shows, line by line in reading order, for a screen reader.
+    std::vector<std::string> accessibleText();
 
 private:
     Session& session_;
     const WindowLayout& layout_;
     AnalysisWindow* parent_;
+    KeyboardState keyboard_;
 };
 
 // The running program: the shared archive and selection state, the open windows and

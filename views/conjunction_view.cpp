@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "analysis/conjunction_counts.h"
+#include "views/keyboard.h"
 #include "views/number_text.h"
 
 namespace kesto5 {
@@ -33,7 +34,7 @@ constexpr std::array<SpanLabel, 6> kSpanLabels{{
 
 }  // namespace
 
-void paintConjunctionAnalyzer(Session& session, AnalysisWindow&, DrawingSurface& s) {
+void paintConjunctionAnalyzer(Session& session, AnalysisWindow& view, DrawingSurface& s) {
     SelectionState& state = session.state();
     const int window = state.testWindow >= 1 && state.testWindow <= kSpanCount ? state.testWindow : 1;
 
@@ -91,6 +92,14 @@ void paintConjunctionAnalyzer(Session& session, AnalysisWindow&, DrawingSurface&
         s.drawLine(x, kBaseLine, x, top, PenStyle::solid, 3, colours::navy);
         if (count != minCount) s.drawLine(44, top, x, top, PenStyle::dot, 1, colours::magenta);
     }
+
+    // The keyboard's cursor frames a number's label; every paint wipes the one before.
+    KeyboardState& keys = view.keyboard();
+    if (keys.used) {
+        const int m = keys.cursor.number;
+        s.drawFrame(15 * m + 32, 361, 15 * m + 46, 393, 2, kKeyboardCursorColour);
+        keys.drawnCursor = m;
+    }
 }
 
 void conjunctionMouseDown(Session& session, AnalysisWindow& window, int x, int y, bool) {
@@ -101,6 +110,18 @@ void conjunctionMouseDown(Session& session, AnalysisWindow& window, int x, int y
     } else {
         state.conjunctionClickX = kNoConjunctionClick;
     }
+}
+
+void conjunctionKeyDown(Session& session, AnalysisWindow& window, const KeyPress& key) {
+    if (!movesOrPresses(key.key)) return;
+    KeyboardState& keys = window.keyboard();
+    keys.used = true;
+    // The cursor first shows on the tested number.
+    if (keys.drawnCursor == 0) keys.cursor = NumberCursor{1, session.state().testedNumber};
+    else if (key.key == Key::space || key.key == Key::enter)
+        return conjunctionMouseDown(session, window, 15 * keys.cursor.number + 39, kBaseLine - 100, false);
+    else keys.cursor.move(key.key);
+    session.requestRepaint(window);
 }
 
 }  // namespace kesto5

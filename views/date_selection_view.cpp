@@ -20,17 +20,6 @@ std::string cellText(int day) {
 
 std::string drawNumberText(int number) { return ' ' + numberField(number, 2) + ' '; }
 
-// The draw of the selected date: the entry's date view (and the entry above it) selects
-// a RecentDraws row, which may be the empty row of the next draw; the others a history
-// record.
-Draw selectedDraw(Session& session) {
-    const SelectionState& s = session.state();
-    const DrawArchive& a = session.archive();
-    if (dateViewLayoutOf(s.viewState).dateSteps == DateSteps::recentRows)
-        return s.entryRow >= 1 && s.entryRow <= kNewDrawRow ? a.recentDraw(s.entryRow) : Draw{};
-    return s.dateCursor >= 0 && s.dateCursor < a.drawCount() ? a.historyDraw(s.dateCursor) : Draw{};
-}
-
 // The month heading, the 42 day cells with the selected day framed, the date line and
 // the six numbers. Also leaves the date texts for the view opened on top.
 void drawCalendarContents(Session& session, DrawingSurface& s) {
@@ -71,6 +60,16 @@ void drawCalendarContents(Session& session, DrawingSurface& s) {
 }
 
 }  // namespace
+
+// The entry's date view (and the entry above it) selects a RecentDraws row, which may be
+// the empty row of the next draw; the others a history record.
+Draw selectedDraw(Session& session) {
+    const SelectionState& s = session.state();
+    const DrawArchive& a = session.archive();
+    if (dateViewLayoutOf(s.viewState).dateSteps == DateSteps::recentRows)
+        return s.entryRow >= 1 && s.entryRow <= kNewDrawRow ? a.recentDraw(s.entryRow) : Draw{};
+    return s.dateCursor >= 0 && s.dateCursor < a.drawCount() ? a.historyDraw(s.dateCursor) : Draw{};
+}
 
 // drawCalendarPicture: the frames, grid and fixed texts, then the contents.
 void paintDateSelection(Session& session, AnalysisWindow& window, DrawingSurface& s) {

@@ -6,6 +6,7 @@
 
 #include "analysis/draw_entry.h"
 #include "resources/command_ids.h"
+#include "views/keyboard.h"
 #include "views/number_text.h"
 
 namespace kesto5 {
@@ -51,6 +52,20 @@ void drawMarker(DrawingSurface& s, int number, Colour colour) {
     s.drawFrame(m.left, m.top, m.right, m.bottom, 4, colour);
 }
 
+void drawCellFrame(DrawingSurface& s, int number, Colour colour) {
+    const int k = (number - 1) / 7, r = (number - 1) % 7;
+    s.drawFrame(41 * k + 61, 39 * r + 141, 41 * k + 98, 39 * r + 176, 3, colour);
+}
+
+// The keyboard's cursor is its cell's frame in another colour; the cell it leaves gets
+// its navy frame back.
+void drawEntryCursor(KeyboardState& keys, DrawingSurface& s) {
+    if (!keys.used) return;
+    if (keys.drawnCursor != 0 && keys.drawnCursor != keys.cursor.number) drawCellFrame(s, keys.drawnCursor, colours::navy);
+    drawCellFrame(s, keys.cursor.number, kKeyboardCursorColour);
+    keys.drawnCursor = keys.cursor.number;
+}
+
 // The trailing blanks of a text drawn at x 62 are there to wipe the end of the longer
 // INVALID text drawn a little to the right of it; blanks as wide as digits do that in
 // any font.
@@ -62,9 +77,10 @@ std::string withFigureSpacesAtTheEnd(std::string_view message) {
 
 // redrawEntry: applies a waiting click, then draws the six values, the markers and the
 // message over what the last drawing left.
-void redrawEntry(Session& session, DrawingSurface& s) {
+void redrawEntry(Session& session, AnalysisWindow& window, DrawingSurface& s) {
     SelectionState& state = session.state();
     Draw& buffer = state.entryBuffer;
+    const Draw before = buffer;
     s.setBackgroundColour(colours::lightGrey);
 
     if (state.clickIsRight == 1) {
@@ -84,6 +100,9 @@ void redrawEntry(Session& session, DrawingSurface& s) {
         state.clickY = -1;
     }
 
+    // Whichever way a change came, Backspace takes it back.
+    if (buffer != before) window.keyboard().undo.push_back(before);
+
     for (int i = 1; i <= kCellsPerDraw; ++i) {
         s.setTextColour(i == kBonusCell ? colours::yellow : colours::blue);
         s.drawText(valueTextX(i), 77, ' ' + numberField(buffer.cell(i), 2) + ' ', 4);
@@ -102,6 +121,42 @@ void redrawEntry(Session& session, DrawingSurface& s) {
         s.setTextColour(colours::red);
         s.drawText(65, 114, kEntryInvalidMessage, 34);
     }
+    drawEntryCursor(window.keyboard(), s);
+}
+
+// A number typed, or Space on the cursor, does what a click on its cell would.
+void pressCell(Session& session, int number, bool rightButton) {
+    SelectionState& state = session.state();
+    state.clickX = static_cast<std::int16_t>(41 * ((number - 1) / 7) + 79);
+    state.clickY = static_cast<std::int16_t>(39 * ((number - 1) % 7) + 158);
+    state.clickIsRight = rightButton ? 1 : 0;
+    session.sendInternalCommand(commands::kRedrawEntry);
+}
+
+// 0 and 40 to 99 are no cell of the grid: typing them changes nothing.
+bool typeNumber(Session& session, AnalysisWindow& window, const std::optional<TypedNumber>& typed) {
+    if (!typed || typed->number < 1 || typed->number > kNumbers) return false;
+    window.keyboard().cursor.number = typed->number;
+    pressCell(session, typed->number, typed->bonus);
+    return true;
+}
+
+// Backspace: the buffer before the last change. The markers of the buffer left behind
+// are wiped first, since the redraw only draws those of the buffer it is given.
+void undoEntryChange(Session& session, AnalysisWindow& window) {
+    std::vector<Draw>& undo = window.keyboard().undo;
+    if (undo.empty()) return;
+    const Draw previous = undo.back();
+    undo.pop_back();
+    SelectionState& state = session.state();
+    session.platform().drawNow(window, [&](DrawingSurface& s) {
+        for (int i = 1; i <= kCellsPerDraw; ++i)
+            if (const int v = state.entryBuffer.cell(i); v > 0) drawMarker(s, v, colours::lightGrey);
+    });
+    state.entryBuffer = previous;
+    state.clickX = -1;
+    state.clickY = -1;
+    session.sendInternalCommand(commands::kRedrawEntry);
 }
 
 }  // namespace
@@ -131,7 +186,9 @@ void paintDrawEntry(Session& session, AnalysisWindow& window, DrawingSurface& s)
             s.drawText(41 * k + 72, 39 * r + 151, numberField(7 * k + r + 1, 2), 2);
         }
 
-    session.platform().drawNow(window, [&](DrawingSurface& now) { redrawEntry(session, now); });
+    // The frames drawn above cover the cursor; the redraw draws it again.
+    window.keyboard().drawnCursor = 0;
+    session.platform().drawNow(window, [&](DrawingSurface& now) { redrawEntry(session, window, now); });
 }
 
 void drawEntryMouseDown(Session& session, AnalysisWindow&, int x, int y, bool rightButton) {
@@ -146,8 +203,58 @@ bool entryCannotBeAdded(Session& session) {
     return session.state().entryRow == kNewDrawRow && session.archive().drawCount() >= kMaxDrawCount;
 }
 
-void drawEntryInternalDraw(Session& session, AnalysisWindow&, int commandId, DrawingSurface& surface) {
-    if (commandId == commands::kRedrawEntry) redrawEntry(session, surface);
+void drawEntryInternalDraw(Session& session, AnalysisWindow& window, int commandId, DrawingSurface& surface) {
+    if (commandId == commands::kRedrawEntry) redrawEntry(session, window, surface);
+}
+
+void drawEntryKeyDown(Session& session, AnalysisWindow& window, const KeyPress& key) {
+    KeyboardState& keys = window.keyboard();
+    keys.used = keys.used || key.key != Key::pause;
+    keys.cursor.rows = 7;
+    NumberTyping& typing = keys.typing;
+    const bool cursorShown = keys.drawnCursor != 0;
+    const bool afterDigit = typing.afterDigit();
+    if (key.key != Key::digit && key.key != Key::pause) typing.otherKey();
+    bool drawn = false;
+    switch (key.key) {
+        case Key::digit:
+            for (const TypedNumber& t : typing.digit(key.digit, key.time)) drawn = typeNumber(session, window, t) || drawn;
+            break;
+        case Key::bonus: drawn = typeNumber(session, window, typing.bonusKey()); break;
+        case Key::pause:
+            drawn = typeNumber(session, window, typing.pause(key.time));
+            if (!drawn) return;  // nothing happened
+            break;
+        case Key::space:
+        case Key::enter:
+            // Space and Enter end what is being typed, or separate what was; only
+            // otherwise do they choose the cell under the cursor: after the bonus key,
+            // as the bonus.
+            if (typing.digits() > 0 || afterDigit) {
+                drawn = typeNumber(session, window, typing.end());
+            } else if (cursorShown) {
+                const bool bonus = typing.bonusMarked();
+                typing.cancel();
+                pressCell(session, keys.cursor.number, bonus);
+                drawn = true;
+            }
+            break;
+        case Key::left:
+        case Key::right:
+        case Key::up:
+        case Key::down:
+            drawn = typeNumber(session, window, typing.end());
+            // The first arrow only shows where the cursor is.
+            if (cursorShown) keys.cursor.move(key.key);
+            break;
+        case Key::backspace:
+            if (typing.typing()) typing.cancel();
+            else undoEntryChange(session, window);
+            drawn = true;
+            break;
+        case Key::focus: break;
+    }
+    if (!drawn || keys.drawnCursor != keys.cursor.number) session.sendInternalCommand(commands::kRedrawEntry);
 }
 
 }  // namespace kesto5

@@ -8,6 +8,8 @@ namespace kesto5 {
 void paintDrawEntry(Session& session, AnalysisWindow& window, DrawingSurface& surface);
 void drawEntryMouseDown(Session& session, AnalysisWindow& window, int x, int y, bool rightButton);
 void drawEntryInternalDraw(Session& session, AnalysisWindow& window, int commandId, DrawingSurface& surface);
+// The keyboard's way to the same grid: digits, the bonus key, arrows, Space, Enter, Backspace.
+void drawEntryKeyDown(Session& session, AnalysisWindow& window, const KeyPress& key);
 
 // The entry is of a new draw, and the archive already holds as many as it can.
 bool entryCannotBeAdded(Session& session);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "resources/command_ids.h"
+#include "views/keyboard.h"
 #include "views/number_text.h"
 
 namespace kesto5 {
@@ -16,10 +17,16 @@ constexpr int kBandHeight = 8;
 
 constexpr int columnOfRow(int row) { return 2 * row + 6; }
 
+// The keyboard's cursor: a short bar at either end of a number's row, in the margins
+// left and right of the picture.
+void drawRowCursor(DrawingSurface& s, int number, Colour colour) {
+    for (const int x : {4, 633}) s.drawLine(x, 8 * number + 26, x, 8 * number + 36, PenStyle::solid, 2, colour);
+}
+
 // The indicated number and every mark of the picture. Each cell of the 312 rows is
 // drawn again, so the marks of a former indicated number and the bonus marks of an
 // earlier setting change without a repaint.
-void redrawPatterns(Session& session, DrawingSurface& s) {
+void redrawPatterns(Session& session, AnalysisWindow& window, DrawingSurface& s) {
     SelectionState& state = session.state();
     const DrawArchive& archive = session.archive();
 
@@ -49,6 +56,14 @@ void redrawPatterns(Session& session, DrawingSurface& s) {
             else if (v > 0) s.drawLine(x, top, x, bottom, PenStyle::solid, 1, colours::purple);
         }
     }
+
+    KeyboardState& keys = window.keyboard();
+    if (keys.used) {
+        if (keys.drawnCursor != 0 && keys.drawnCursor != keys.cursor.number)
+            drawRowCursor(s, keys.drawnCursor, colours::lightGrey);
+        drawRowCursor(s, keys.cursor.number, kKeyboardCursorColour);
+        keys.drawnCursor = keys.cursor.number;
+    }
 }
 
 }  // namespace
@@ -68,7 +83,7 @@ void paintPatterns(Session& session, AnalysisWindow& window, DrawingSurface& s) 
     s.setTextColour(colours::maroon);
     s.drawText(440, 10, "Indicated Number:", 17);
 
-    session.platform().drawNow(window, [&](DrawingSurface& now) { redrawPatterns(session, now); });
+    session.platform().drawNow(window, [&](DrawingSurface& now) { redrawPatterns(session, window, now); });
 }
 
 void patternsMouseDown(Session& session, AnalysisWindow&, int x, int y, bool rightButton) {
@@ -81,8 +96,20 @@ void patternsMouseDown(Session& session, AnalysisWindow&, int x, int y, bool rig
     session.sendInternalCommand(commands::kRedrawPatterns);
 }
 
-void patternsInternalDraw(Session& session, AnalysisWindow&, int commandId, DrawingSurface& surface) {
-    if (commandId == commands::kRedrawPatterns) redrawPatterns(session, surface);
+void patternsInternalDraw(Session& session, AnalysisWindow& window, int commandId, DrawingSurface& surface) {
+    if (commandId == commands::kRedrawPatterns) redrawPatterns(session, window, surface);
+}
+
+void patternsKeyDown(Session& session, AnalysisWindow& window, const KeyPress& key) {
+    if (!movesOrPresses(key.key)) return;
+    KeyboardState& keys = window.keyboard();
+    keys.used = true;
+    // The cursor first shows on the indicated number.
+    if (keys.drawnCursor == 0) keys.cursor = NumberCursor{kNumbers, session.state().testedNumber};
+    else if (key.key == Key::space || key.key == Key::enter)
+        return patternsMouseDown(session, window, columnOfRow(1), 8 * keys.cursor.number + 30, false);
+    else keys.cursor.move(key.key);
+    session.sendInternalCommand(commands::kRedrawPatterns);
 }
 
 }  // namespace kesto5

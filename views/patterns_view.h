@@ -8,5 +8,7 @@ namespace kesto5 {
 void paintPatterns(Session& session, AnalysisWindow& window, DrawingSurface& surface);
 void patternsMouseDown(Session& session, AnalysisWindow& window, int x, int y, bool rightButton);
 void patternsInternalDraw(Session& session, AnalysisWindow& window, int commandId, DrawingSurface& surface);
+// Arrows move a cursor over the rows; Space or Enter clicks the row under it.
+void patternsKeyDown(Session& session, AnalysisWindow& window, const KeyPress& key);
 
 }  // namespace kesto5

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -9,6 +10,7 @@ class AnalysisWindow;
 class DrawArchive;
 class DrawingSurface;
 class Session;
+struct KeyPress;
 struct SelectionState;
 
 struct ButtonLayout {
@@ -65,6 +67,12 @@ struct WindowLayout {
     void (*paint)(Session& session, AnalysisWindow& window, DrawingSurface& surface) = nullptr;
     void (*mouseDown)(Session& session, AnalysisWindow& window, int x, int y, bool rightButton) = nullptr;
     void (*internalDraw)(Session& session, AnalysisWindow& window, int commandId, DrawingSurface& surface) = nullptr;
+    // How the view answers the keyboard on its canvas (arrows, Space and Enter, and in
+    // the entry also digits, the bonus key and Backspace); null where it does not.
+    void (*keyDown)(Session& session, AnalysisWindow& window, const KeyPress& key) = nullptr;
+    // What the canvas shows, as lines of text in reading order, from the same figures
+    // the paint draws: what a screen reader reads out.
+    std::vector<std::string> (*accessibleText)(Session& session, AnalysisWindow& window) = nullptr;
 };
 
 inline constexpr int kWindowCount = 14;

@@ -112,6 +112,12 @@ void HeadlessHost::click(int x, int y, bool rightButton) {
     if (AnalysisWindow* w = topWindow()) w->mouseDown(x, y, rightButton);
 }
 
+void HeadlessHost::pressKey(Key key, KeyTime time, int digit) {
+    if (AnalysisWindow* w = topWindow()) w->keyDown(KeyPress{key, digit, time});
+}
+
+void HeadlessHost::passTime(KeyTime time) { pressKey(Key::pause, time); }
+
 void HeadlessHost::pumpRepaints() {
     // Only windows that are shown (the top one) get paint messages; a covered window
     // keeps its request until it is uncovered.

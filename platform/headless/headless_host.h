@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "views/keyboard.h"
 #include "views/platform.h"
 #include "graphics/framebuffer.h"
 #include "graphics/glyph_source.h"
@@ -37,6 +38,11 @@ public:
     bool chooseMenuItem(int id);
     // A mouse button going down on the top window's client area.
     void click(int x, int y, bool rightButton = false);
+    // A key on the top window's canvas at `time`, as a user types it.
+    void pressKey(Key key, KeyTime time, int digit = 0);
+    // Time passes without a key until `time`: what a host's timer tells a window whose
+    // burst of digits has waited long enough.
+    void passTime(KeyTime time);
     // Runs the paints that repaint requests left pending, as a message loop would.
     void pumpRepaints();
     // While off, paints and immediate drawings run as always (they may change what the

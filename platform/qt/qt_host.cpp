@@ -10,10 +10,14 @@
 #include "platform/qt/desktop_integration.h"
 #include "platform/qt/icon_files.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QElapsedTimer>
+#include <QFocusEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QFrame>
@@ -35,13 +39,16 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QStringList>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
+#include <optional>
 #include <utility>
 
 
@@ -200,6 +207,63 @@ struct DialogUnits {
     QRect rect(int x0, int y0, int w, int h) const { return QRect(QPoint(x(x0), y(y0)), QPoint(x(x0 + w) - 1, y(y0 + h) - 1)); }
 };
 
+// X keycodes, the same on X11 and Wayland and under every layout: the digit row from 1 to
+// 9 and then 0, and the key that carries B on a Latin layout.
+constexpr quint32 kDigitRowFirst = 10, kDigitRowLast = 19, kBonusKeyCode = 56;
+
+bool scanCodesAreXKeycodes() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QStringLiteral("xcb") || platform.startsWith(QStringLiteral("wayland"));
+}
+
+// A key as the canvases know it. The digits and B are taken by where they sit, so that a
+// layout that needs Shift for the digits (French) or has no B (Cyrillic) types them too.
+std::optional<KeyPress> keyPressOf(const QKeyEvent& event, KeyTime time) {
+    if (event.modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return std::nullopt;
+    switch (event.key()) {
+        case Qt::Key_Left: return KeyPress{Key::left, 0, time};
+        case Qt::Key_Right: return KeyPress{Key::right, 0, time};
+        case Qt::Key_Up: return KeyPress{Key::up, 0, time};
+        case Qt::Key_Down: return KeyPress{Key::down, 0, time};
+        case Qt::Key_Space: return KeyPress{Key::space, 0, time};
+        case Qt::Key_Return:
+        case Qt::Key_Enter: return KeyPress{Key::enter, 0, time};
+        case Qt::Key_Backspace: return KeyPress{Key::backspace, 0, time};
+        default: break;
+    }
+    if (event.key() >= Qt::Key_0 && event.key() <= Qt::Key_9) return KeyPress{Key::digit, event.key() - Qt::Key_0, time};
+    if (event.key() == Qt::Key_B) return KeyPress{Key::bonus, 0, time};
+    if (scanCodesAreXKeycodes()) {
+        const quint32 code = event.nativeScanCode();
+        if (code >= kDigitRowFirst && code <= kDigitRowLast)
+            return KeyPress{Key::digit, static_cast<int>((code - kDigitRowFirst + 1) % 10), time};
+        if (code == kBonusKeyCode) return KeyPress{Key::bonus, 0, time};
+    }
+    return std::nullopt;
+}
+
+// The keys that reach a keyboard canvas's window wherever the focus is on its page: the
+// digits, the bonus key and Backspace, which no button uses, and Space and Enter while
+// they end or separate a number being typed.
+bool typingKey(AnalysisWindow& window, const KeyPress& key) {
+    if (key.key == Key::digit || key.key == Key::bonus || key.key == Key::backspace) return true;
+    const NumberTyping& typing = window.keyboard().typing;
+    return (key.key == Key::space || key.key == Key::enter) && (typing.typing() || typing.afterDigit());
+}
+
+// What the frame and the canvases are to assistive technology: the program's window, and
+// a picture of figures that its description tells. A plain widget would be a "filler".
+constexpr const char* kFrameObjectName = "kesto5-frame";
+constexpr const char* kCanvasObjectName = "kesto5-canvas";
+
+QAccessibleInterface* accessibleOf(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr) return nullptr;
+    if (widget->objectName() == QLatin1String(kFrameObjectName)) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (widget->objectName() == QLatin1String(kCanvasObjectName)) return new QAccessibleWidget(widget, QAccessible::Canvas);
+    return nullptr;
+}
+
 }  // namespace
 
 // ---- the widgets -----------------------------------------------------------------
@@ -222,10 +286,12 @@ struct QtHost::Entry {
 // drawn at the screen's scale.
 class QtHost::Canvas : public QWidget {
 public:
-    Canvas(Entry& entry, int drawScale, double logicalScale, QWidget* parent)
-        : QWidget(parent), entry_(&entry), drawScale_(drawScale), logicalScale_(logicalScale) {
+    Canvas(Entry& entry, QtHost& host, int drawScale, double logicalScale, QWidget* parent)
+        : QWidget(parent), entry_(&entry), host_(host), drawScale_(drawScale), logicalScale_(logicalScale) {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setFocusPolicy(Qt::NoFocus);
+        setObjectName(QLatin1String(kCanvasObjectName));
+        // A canvas that answers the keyboard is one more stop of Tab.
+        setFocusPolicy(entry.window->takesKeys() ? Qt::StrongFocus : Qt::NoFocus);
     }
 
     // Once the window is gone the canvas neither paints nor reports clicks.
@@ -254,10 +320,37 @@ protected:
         entry_->window->mouseDown(x, y, right);
     }
 
+    void keyPressEvent(QKeyEvent* event) override {
+        if (entry_ != nullptr && host_.deliverKey(*entry_->window, *event)) return;
+        QWidget::keyPressEvent(event);
+    }
+
+    void focusInEvent(QFocusEvent* event) override {
+        QWidget::focusInEvent(event);
+        const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+        if (entry_ != nullptr && byKeyboard) entry_->window->keyDown(KeyPress{Key::focus, 0, host_.keyTime()});
+    }
+
 private:
     Entry* entry_;
+    QtHost& host_;
     int drawScale_;
     double logicalScale_;
+};
+
+// Hands the typing keys pressed on a keyboard canvas's buttons to the window on top.
+class QtHost::KeyRouter : public QObject {
+public:
+    explicit KeyRouter(QtHost& host) : host_(host) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || host_.entries_.empty()) return false;
+        return host_.deliverKey(*host_.entries_.back()->window, *static_cast<QKeyEvent*>(event), true);
+    }
+
+private:
+    QtHost& host_;
 };
 
 // The program's one top-level window; closing it ends the program.
@@ -327,15 +420,31 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     // The program ends through quit(), never behind the session's back.
     app_.setQuitOnLastWindowClosed(false);
 
+    // Once a process, however many hosts it makes.
+    static const bool factoryInstalled = (QAccessible::installFactory(accessibleOf), true);
+    (void)factoryInstalled;
     frame_ = std::make_unique<Frame>(*this);
+    frame_->setObjectName(QLatin1String(kFrameObjectName));
     frame_->setFont(*uiFont_);
+    keyRouter_ = std::make_unique<KeyRouter>(*this);
+    clock_ = std::make_unique<QElapsedTimer>();
+    clock_->start();
+    burstTimer_ = new QTimer(frame_.get());
+    burstTimer_->setSingleShot(true);
+    // A coarse timer may fire early, before the burst has waited its pause.
+    burstTimer_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(burstTimer_, &QTimer::timeout, frame_.get(), [this] { burstEnded(); });
     frame_->setWindowIcon(QApplication::windowIcon());
     // F10 opens the first menu of the window on top, as on other desktops.
     auto* f10 = new QShortcut(QKeySequence(Qt::Key_F10), frame_.get());
     QObject::connect(f10, &QShortcut::activated, frame_.get(), [this] { openFirstMenu(); });
     stack_ = new QStackedLayout(frame_.get());
     stack_->setContentsMargins(0, 0, 0, 0);
-    stack_->setSizeConstraint(QLayout::SetFixedSize);
+    // The frame's size is fixed once, from the first page (every page has the same), and
+    // never again: the layout would set it anew as each page is added, and each time the
+    // window manager puts the window back where Qt, rounding to its logical pixels,
+    // thinks it is, which on a scaled screen moves it a pixel.
+    stack_->setSizeConstraint(QLayout::SetNoConstraint);
 
     const double ratio = frame_->devicePixelRatioF();
     scale_ = std::max(1, static_cast<int>(std::lround(ratio)));
@@ -426,6 +535,31 @@ void QtHost::click(int x, int y, bool rightButton) {
 
 void QtHost::settle() { QCoreApplication::processEvents(); }
 
+KeyTime QtHost::keyTime() const { return clock_->elapsed(); }
+
+bool QtHost::deliverKey(AnalysisWindow& window, const QKeyEvent& event, bool typingOnly) {
+    if (!window.takesKeys()) return false;
+    const std::optional<KeyPress> key = keyPressOf(event, keyTime());
+    if (!key || (typingOnly && !typingKey(window, *key))) return false;
+    window.keyDown(*key);
+    // A burst of digits ends when it has waited long enough for the next one.
+    // A millisecond on top, since the clock counts whole milliseconds.
+    if (key->key == Key::digit) burstTimer_->start(static_cast<int>(kBurstPause) + 1);
+    return true;
+}
+
+void QtHost::burstEnded() {
+    if (!entries_.empty()) entries_.back()->window->keyDown(KeyPress{Key::pause, 0, keyTime()});
+}
+
+void QtHost::updateAccessibleText(Entry& entry) {
+    QStringList lines;
+    for (const std::string& line : entry.window->accessibleText()) lines << plainText(line).replace(QChar(kFigureSpace), QLatin1Char(' '));
+    const QString text = lines.join(QLatin1Char('\n'));
+    // Setting it tells the screen reader that it changed.
+    if (entry.canvas->accessibleDescription() != text) entry.canvas->setAccessibleDescription(text);
+}
+
 void QtHost::buildMenu(Entry& entry) {
     AnalysisWindow* window = entry.window;
     QString takenLetters;
@@ -469,7 +603,8 @@ void QtHost::buildPage(Entry& entry) {
     layout->setMenuBar(entry.menuBar);
     buildMenu(entry);
 
-    entry.canvas = new Canvas(entry, drawScale_, logicalScale_, entry.page);
+    entry.canvas = new Canvas(entry, *this, drawScale_, logicalScale_, entry.page);
+    entry.canvas->setAccessibleName(plainText(windowLayout.title));
     entry.canvas->setFixedSize(static_cast<int>(std::ceil(kClientWidth * logicalScale_ - 1e-9)),
                                static_cast<int>(std::ceil(kClientHeight * logicalScale_ - 1e-9)));
     layout->addWidget(entry.canvas);
@@ -489,6 +624,11 @@ void QtHost::buildPage(Entry& entry) {
     }
     const std::vector<std::size_t> order = onScreenOrder(windowLayout.buttons);
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(entry.buttons[order[i - 1]], entry.buttons[order[i]]);
+    if (window->takesKeys()) {
+        if (!order.empty()) QWidget::setTabOrder(entry.buttons[order.back()], entry.canvas);
+        // Typing reaches the canvas from its buttons too.
+        for (QPushButton* b : entry.buttons) b->installEventFilter(keyRouter_.get());
+    }
     stack_->addWidget(entry.page);
 }
 
@@ -497,6 +637,9 @@ void QtHost::show(Entry& entry) {
     stack_->setCurrentWidget(entry.page);
     if (entry.lastFocus) entry.lastFocus->setFocus();
     else if (!entry.buttons.empty()) entry.buttons.front()->setFocus();
+    // The focus frame shows from the start, not only once Tab has moved it: Enter and
+    // Space press the focused button, and the user must see which one that is.
+    frame_->setAttribute(Qt::WA_KeyboardFocusChange, true);
 }
 
 void QtHost::createWindow(AnalysisWindow& window) {
@@ -519,12 +662,15 @@ void QtHost::createWindow(AnalysisWindow& window) {
         setDesktopClass(*frame_);
         frame_->show();
         frame_->activateWindow();
+        // Showing the frame forgets it.
+        frame_->setAttribute(Qt::WA_KeyboardFocusChange, true);
     }
 }
 
 void QtHost::placeFrame() {
-    // The layout fixes the frame's size when it first runs; were that at show(), its
-    // resize would make the position one of the client area again.
+    // Fixed before the frame is shown: a resize at show() would make the position one of
+    // the client area again.
+    frame_->setFixedSize(entries_.front()->page->sizeHint());
     stack_->activate();
     const QScreen* screen = frame_->screen();
     frame_->move(screen != nullptr ? screen->availableGeometry().topLeft() : QPoint(0, 0));
@@ -595,7 +741,10 @@ void QtHost::paintPending() {
     }
     RasterSurface surface(top.framebuffer, area, glyphs_);
     top.window->paint(surface, area);
-    if (!entries_.empty() && entries_.back().get() == &top) repaintCanvas(top, area);
+    if (!entries_.empty() && entries_.back().get() == &top) {
+        repaintCanvas(top, area);
+        updateAccessibleText(top);
+    }
 }
 
 void QtHost::keepPixels(bool keep) {
@@ -631,6 +780,7 @@ void QtHost::drawNow(AnalysisWindow& window, const std::function<void(DrawingSur
     RasterSurface surface(e->framebuffer, kClientRect, glyphs_);
     draw(surface);
     repaintCanvas(*e, kClientRect);
+    updateAccessibleText(*e);
 }
 
 QDialog* QtHost::buildDialog(const DialogResource& resource, QWidget* owner) const {

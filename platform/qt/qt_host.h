@@ -5,12 +5,15 @@
 #include <vector>
 
 #include "platform/activation_request.h"
+#include "views/keyboard.h"
 #include "views/platform.h"
 #include "graphics/framebuffer.h"
 #include "graphics/geometry.h"
 #include "graphics/glyph_source.h"
 
 class QAction;
+class QElapsedTimer;
+class QKeyEvent;
 class QObject;
 class QApplication;
 class QDialog;
@@ -19,6 +22,7 @@ class QMenuBar;
 class QMessageBox;
 class QPushButton;
 class QStackedLayout;
+class QTimer;
 class QWidget;
 
 namespace kesto5 {
@@ -81,6 +85,8 @@ public:
     // nothing reaches the screen: for windows passed on the way to a picture. Turned on
     // again, the windows drawn meanwhile are erased and wait for a whole paint.
     void keepPixels(bool keep);
+    // The time the keys are told with, in milliseconds since the host began.
+    KeyTime keyTime() const;
 
     // Device pixels per client pixel row and column: round(devicePixelRatio), at least 1.
     int scale() const { return scale_; }
@@ -102,6 +108,7 @@ private:
     struct Entry;
     class Canvas;
     class Frame;
+    class KeyRouter;
 
     Entry* find(const AnalysisWindow& window) const;
     void buildPage(Entry& entry);
@@ -113,12 +120,19 @@ private:
     void paintPending();
     void repaintCanvas(Entry& entry, const Rect& rect);
     void frameClosed();
+    // Hands a key to `window`, or only a typing key when `typingOnly`; true when taken.
+    bool deliverKey(AnalysisWindow& window, const QKeyEvent& event, bool typingOnly = false);
+    void burstEnded();
+    void updateAccessibleText(Entry& entry);
     QDialog* buildDialog(const DialogResource& dialog, QWidget* owner) const;
 
     QApplication& app_;
     const GlyphSource& glyphs_;
     std::unique_ptr<QFont> uiFont_;
     std::unique_ptr<QObject> altWatcher_;
+    std::unique_ptr<QObject> keyRouter_;
+    std::unique_ptr<QElapsedTimer> clock_;
+    QTimer* burstTimer_ = nullptr;  // owned by the frame
     std::unique_ptr<Frame> frame_;
     QStackedLayout* stack_ = nullptr;
     std::vector<std::unique_ptr<Entry>> entries_;  // bottom to top

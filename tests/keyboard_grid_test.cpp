@@ -1,0 +1,215 @@
+// The canvases from the keyboard, through the headless host: the entry grid by digits,
+// the bonus key, arrows, Space, Enter and Backspace; the conjunction and patterns charts
+// by arrows and Enter.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "resources/command_ids.h"
+#include "view_test_support.h"
+#include "views/keyboard.h"
+
+namespace kesto5 {
+namespace {
+
+using namespace commands;
+
+// Types `keys` on the top window, one key every 100 ms: a digit, 'b' the bonus key, ' '
+// Space, 'E' Enter, '<' Backspace, 'L' 'R' 'U' 'D' the arrows, and '|' a pause long
+// enough to end a burst, told by the host's timer.
+void type(HeadlessHost& host, const std::string& keys, KeyTime& time) {
+    for (const char c : keys) {
+        time += 100;
+        switch (c) {
+            case '|': time += kBurstPause; host.passTime(time); break;
+            case 'b': host.pressKey(Key::bonus, time); break;
+            case ' ': host.pressKey(Key::space, time); break;
+            case 'E': host.pressKey(Key::enter, time); break;
+            case '<': host.pressKey(Key::backspace, time); break;
+            case 'L': host.pressKey(Key::left, time); break;
+            case 'R': host.pressKey(Key::right, time); break;
+            case 'U': host.pressKey(Key::up, time); break;
+            case 'D': host.pressKey(Key::down, time); break;
+            default: host.pressKey(Key::digit, time, c - '0'); break;
+        }
+        host.pumpRepaints();
+    }
+}
+
+struct Program : test::RunningProgram<> {
+    KeyTime time = 0;
+    void type(const std::string& keys) { kesto5::type(host, keys, time); }
+    // The entry of the next draw (six empty cells), or of the last one.
+    void openEntry(bool nextDraw) {
+        host.pressButton(kOpenEntrySelectDate);
+        if (nextDraw) host.pressButton(kOneDrawAhead);
+        host.pressButton(kOpenFollowOnView);
+        host.pumpRepaints();
+        ASSERT_EQ(state().viewState, 13);
+    }
+    Colour cellFrame(int number) const { return at(41 * ((number - 1) / 7) + 61, 39 * ((number - 1) % 7) + 158); }
+};
+
+TEST(KeyboardGrid, KeySequencesGiveTheirCells) {
+    const Draw last = makeDraw(18, 19, 24, 30, 31, 11);
+    const struct {
+        const char* keys;
+        bool nextDraw;
+        Draw cells;
+    } cases[] = {
+        {"3 9 12 20 31 b7 ", true, makeDraw(3, 9, 12, 20, 31, 7)},
+        {"3 9 12 20 31 b7|", true, makeDraw(3, 9, 12, 20, 31, 7)},   // the pause ends the last burst
+        {"3 9 12 20 31 b7E", true, makeDraw(3, 9, 12, 20, 31, 7)},   // and so does Enter
+        {"1|2 ", true, makeDraw(0, 0, 0, 1, 2, 0)},                  // a burst split by a pause
+        {"12", true, makeDraw(0, 0, 0, 0, 12, 0)},                   // two digits need no end
+        {"07 ", true, makeDraw(0, 0, 0, 0, 7, 0)},
+        {"40 0 99 ", true, Draw{}},                                  // no cells of the grid
+        {"12 12 ", true, Draw{}},                                    // a repeated number deselects
+        {"1 2 3 4 5 6 ", true, makeDraw(1, 2, 3, 4, 5, 0)},          // no sixth regular number
+        {"12 b12 ", true, makeDraw(0, 0, 0, 0, 12, 0)},              // a regular is no bonus
+        {"b7 7 ", true, makeDraw(0, 0, 0, 0, 0, 7)},                 // nor the bonus a regular
+        {"b7 b9 ", true, makeDraw(0, 0, 0, 0, 0, 9)},                // a new bonus replaces it
+        {"b", true, Draw{}},
+        {"24 15 ", false, makeDraw(15, 18, 19, 30, 31, 11)},         // an old draw is changed
+        {"E", true, Draw{}},                                         // the first key shows the cursor
+        {"EE", true, makeDraw(0, 0, 0, 0, 1, 0)},                    // then Enter toggles under it
+        {"RRDE", true, makeDraw(0, 0, 0, 0, 9, 0)},
+        {"RbE", true, makeDraw(0, 0, 0, 0, 0, 1)},                   // after B, Enter chooses the bonus
+        {"RRRRRRRDDDDDDD ", true, makeDraw(0, 0, 0, 0, 39, 0)},      // 40 to 42 are missing: 39
+        {"ULLUE", true, makeDraw(0, 0, 0, 0, 1, 0)},                 // and the edges hold
+        {"20 R ", true, makeDraw(0, 0, 0, 20, 27, 0)},               // typing moves the cursor
+        {"3 9 <", true, makeDraw(0, 0, 0, 0, 3, 0)},                 // Backspace undoes
+        {"3 9 b5 <<", true, makeDraw(0, 0, 0, 0, 3, 0)},
+        {"3 9 1<", true, makeDraw(0, 0, 0, 3, 9, 0)},                // or drops the digits typed
+        {"<", false, last},                                          // nothing to undo
+        {"24 <", false, last},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("\"") + c.keys + "\"");
+        Program p;
+        p.openEntry(c.nextDraw);
+        p.type(c.keys);
+        EXPECT_EQ(p.state().entryBuffer, c.cells);
+        EXPECT_EQ(p.state().entryIncomplete, isValidDraw(c.cells) ? 0 : 1);
+        // The screen shows what a fresh paint of the same entry shows.
+        EXPECT_EQ(p.host.topFramebuffer(), p.host.freshPaint(p.session.topWindow()));
+    }
+}
+
+// A mouse change is undone as a typed one is.
+TEST(KeyboardGrid, BackspaceUndoesAClickToo) {
+    Program p;
+    p.openEntry(false);
+    p.host.click(41 * 3 + 79, 39 * 2 + 158);  // 24, deselected
+    p.host.pumpRepaints();
+    ASSERT_EQ(p.state().entryBuffer, makeDraw(0, 18, 19, 30, 31, 11));
+    p.type("<");
+    EXPECT_EQ(p.state().entryBuffer, makeDraw(18, 19, 24, 30, 31, 11));
+    EXPECT_EQ(p.host.topFramebuffer(), p.host.freshPaint(p.session.topWindow()));
+}
+
+// The cursor is a green cell frame, and only once a key has been used; the cell it
+// leaves gets its navy frame back.
+TEST(KeyboardGrid, CursorShowsOnlyOnceTheKeyboardIsUsed) {
+    Program p;
+    p.openEntry(true);
+    for (int n = 1; n <= kNumbers; ++n) ASSERT_EQ(p.cellFrame(n), colours::navy) << n;
+    p.type("R");
+    EXPECT_EQ(p.cellFrame(1), kKeyboardCursorColour);
+    p.type("R");
+    EXPECT_EQ(p.cellFrame(1), colours::navy);
+    EXPECT_EQ(p.cellFrame(8), kKeyboardCursorColour);
+    p.type("33 ");
+    EXPECT_EQ(p.cellFrame(8), colours::navy);
+    EXPECT_EQ(p.cellFrame(33), kKeyboardCursorColour);
+    // A repaint keeps it where it is.
+    p.host.invalidate(p.session.topWindow(), kClientRect);
+    p.host.pumpRepaints();
+    EXPECT_EQ(p.cellFrame(33), kKeyboardCursorColour);
+    int cursors = 0;
+    for (int n = 1; n <= kNumbers; ++n) cursors += p.cellFrame(n) == kKeyboardCursorColour;
+    EXPECT_EQ(cursors, 1);
+}
+
+// The charts: the cursor starts on the tested number; arrows move it, Enter clicks there.
+TEST(KeyboardGrid, ChartsTakeArrowsAndEnter) {
+    const struct {
+        const char* name;
+        int button;
+        const char* keys;
+        int tested;
+    } cases[] = {
+        {"conjunction, first key shows", kOpenConjunctionAnalyzer, "E", 1},
+        {"conjunction", kOpenConjunctionAnalyzer, "RRRRE", 4},
+        {"conjunction, up and down too", kOpenConjunctionAnalyzer, "DDDUE", 2},
+        {"conjunction, left edge", kOpenConjunctionAnalyzer, "LLLE", 1},
+        {"conjunction, digits are no keys here", kOpenConjunctionAnalyzer, "7 E", 1},
+        {"patterns", kOpenPatterns, "DDDE", 3},
+        {"patterns, bottom edge", kOpenPatterns, "UUUUDE", 2},
+        {"patterns, Space", kOpenPatterns, "R  ", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program p;
+        p.host.pressButton(c.button);
+        p.host.pumpRepaints();
+        p.type(c.keys);
+        EXPECT_EQ(p.state().testedNumber, c.tested);
+        EXPECT_EQ(p.host.topFramebuffer(), p.host.freshPaint(p.session.topWindow()));
+    }
+}
+
+TEST(KeyboardGrid, ChartCursorsMoveAndLeaveNoTrace) {
+    Program p;
+    p.host.pressButton(kOpenConjunctionAnalyzer);
+    p.host.pumpRepaints();
+    const Framebuffer mouseOnly = p.host.topFramebuffer();
+    p.type("R");
+    EXPECT_EQ(p.at(15 * 1 + 32, 380), kKeyboardCursorColour);
+    p.type("R");
+    EXPECT_EQ(p.at(15 * 1 + 32, 380), colours::lightGrey);
+    EXPECT_EQ(p.at(15 * 2 + 32, 380), kKeyboardCursorColour);
+    EXPECT_NE(p.host.topFramebuffer(), mouseOnly);
+
+    p.host.pressButton(kExitView);
+    p.host.pressButton(kOpenPatterns);
+    p.host.pumpRepaints();
+    p.type("R");
+    EXPECT_EQ(p.at(4, 8 * 1 + 30), kKeyboardCursorColour);
+    p.type("D");
+    EXPECT_EQ(p.at(4, 8 * 1 + 27), colours::lightGrey);
+    EXPECT_EQ(p.at(4, 8 * 2 + 30), kKeyboardCursorColour);
+    EXPECT_EQ(p.at(633, 8 * 2 + 30), kKeyboardCursorColour);
+}
+
+// A view opened again starts without a cursor.
+TEST(KeyboardGrid, EachOpeningStartsWithoutTheCursor) {
+    Program p;
+    p.openEntry(true);
+    p.type("R");
+    p.host.pressButton(kExitFollowOnView);
+    p.host.pressButton(kOpenFollowOnView);
+    p.host.pumpRepaints();
+    for (int n = 1; n <= kNumbers; ++n) EXPECT_EQ(p.cellFrame(n), colours::navy) << n;
+}
+
+TEST(NumberTyping, BurstsEndByTheSecondDigitAPauseOrAKey) {
+    NumberTyping t;
+    EXPECT_TRUE(t.digit(1, 0).empty());
+    EXPECT_FALSE(t.pause(kBurstPause - 1));
+    EXPECT_EQ(t.pause(kBurstPause), (TypedNumber{1, false}));
+    EXPECT_TRUE(t.digit(3, 5000).empty());
+    // A digit after the pause ends the waiting burst and starts a new one.
+    EXPECT_EQ(t.digit(4, 5000 + kBurstPause), (std::vector<TypedNumber>{{3, false}}));
+    EXPECT_EQ(t.digit(0, 5000 + kBurstPause + 1), (std::vector<TypedNumber>{{40, false}}));
+    EXPECT_FALSE(t.bonusKey());
+    EXPECT_TRUE(t.bonusMarked());
+    EXPECT_TRUE(t.digit(9, 9000).empty());
+    EXPECT_EQ(t.end(), (TypedNumber{9, true}));
+    EXPECT_FALSE(t.typing());
+}
+
+}  // namespace
+}  // namespace kesto5

@@ -1,0 +1,62 @@
+#include "views/keyboard.h"
+
+#include <algorithm>
+
+namespace kesto5 {
+
+std::vector<TypedNumber> NumberTyping::digit(int d, KeyTime time) {
+    std::vector<TypedNumber> told;
+    if (const auto waited = pause(time)) told.push_back(*waited);
+    value_ = 10 * value_ + d;
+    ++digits_;
+    last_ = time;
+    afterDigit_ = true;
+    // No number has three digits.
+    if (digits_ == 2) told.push_back(*end());
+    return told;
+}
+
+std::optional<TypedNumber> NumberTyping::bonusKey() {
+    const std::optional<TypedNumber> told = digits_ > 0 ? end() : std::nullopt;
+    bonus_ = true;
+    return told;
+}
+
+std::optional<TypedNumber> NumberTyping::end() {
+    if (digits_ == 0) {
+        bonus_ = false;
+        return std::nullopt;
+    }
+    const TypedNumber told{value_, bonus_};
+    cancel();
+    return told;
+}
+
+std::optional<TypedNumber> NumberTyping::pause(KeyTime now) {
+    if (digits_ == 0 || now - last_ < kBurstPause) return std::nullopt;
+    return end();
+}
+
+void NumberTyping::cancel() {
+    digits_ = 0;
+    value_ = 0;
+    bonus_ = false;
+}
+
+void NumberCursor::move(Key arrow) {
+    const int columns = (kNumbers + rows - 1) / rows;
+    // A single row or column answers every arrow along itself.
+    if (rows == 1 && (arrow == Key::up || arrow == Key::down)) arrow = arrow == Key::up ? Key::left : Key::right;
+    if (columns == 1 && (arrow == Key::left || arrow == Key::right)) arrow = arrow == Key::left ? Key::up : Key::down;
+    int k = (number - 1) / rows, r = (number - 1) % rows;
+    switch (arrow) {
+        case Key::left: k = std::max(0, k - 1); break;
+        case Key::right: k = std::min(columns - 1, k + 1); break;
+        case Key::up: r = std::max(0, r - 1); break;
+        case Key::down: r = std::min(rows - 1, r + 1); break;
+        default: return;
+    }
+    number = std::min(kNumbers, rows * k + r + 1);
+}
+
+}  // namespace kesto5

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "archive/draw.h"
+#include "graphics/colour.h"
+
+namespace kesto5 {
+
+// The keys the canvases answer, as a host hands them on: the digits and the bonus key by
+// where they sit on the keyboard, whatever letter the layout puts there. `pause` is no
+// key: the host sends it once a burst of digits has waited kBurstPause for the next one;
+// nor is `focus`, the canvas getting the focus from the keyboard (Tab), which shows the
+// cursor as a key would.
+enum class Key { digit, bonus, left, right, up, down, space, enter, backspace, pause, focus };
+
+// The keys that move a cursor or press what is under it (the arrows, Space and Enter),
+// and the focus, which shows it.
+constexpr bool movesOrPresses(Key key) {
+    return key != Key::digit && key != Key::bonus && key != Key::backspace && key != Key::pause;
+}
+
+// Milliseconds on any clock the host keeps; only differences count.
+using KeyTime = std::int64_t;
+
+struct KeyPress {
+    Key key = Key::pause;
+    int digit = 0;  // 0..9, for Key::digit
+    KeyTime time = 0;
+};
+
+// Digits typed closer together than this make one number.
+inline constexpr KeyTime kBurstPause = 1000;
+
+// A number typed on the keyboard, for a regular cell or, after the bonus key, the bonus.
+// Any number is told, 0 and 40 as well: the view decides what a number that is no cell does.
+struct TypedNumber {
+    int number = 0;
+    bool bonus = false;
+    friend bool operator==(const TypedNumber&, const TypedNumber&) = default;
+};
+
+// Turns digits into numbers: two digits in a burst make one, and a pause, Space, Enter or
+// any other key ends a burst of one. The bonus key asks that the next number be the bonus.
+class NumberTyping {
+public:
+    // A digit: ends a burst the pause has already ended, then starts or completes one.
+    std::vector<TypedNumber> digit(int d, KeyTime time);
+    // The bonus key: ends the burst typed so far, and marks the next number as the bonus.
+    std::optional<TypedNumber> bonusKey();
+    // Ends the burst typed so far, if there is one; the bonus key's mark goes with it.
+    std::optional<TypedNumber> end();
+    // Ends the burst if it has waited long enough by `now`.
+    std::optional<TypedNumber> pause(KeyTime now);
+    // Forgets the digits typed so far and the bonus key's mark.
+    void cancel();
+
+    bool typing() const { return digits_ > 0 || bonus_; }
+    int digits() const { return digits_; }
+    // Whether the last key was a digit: a Space or Enter then only separates numbers.
+    bool afterDigit() const { return afterDigit_; }
+    // Any key but a digit; a pause is none.
+    void otherKey() { afterDigit_ = false; }
+    bool bonusMarked() const { return bonus_; }
+
+private:
+    int digits_ = 0;
+    int value_ = 0;
+    bool bonus_ = false;
+    bool afterDigit_ = false;
+    KeyTime last_ = 0;
+};
+
+// A cursor over the numbers 1..39 laid out column by column, `rows` to a column: the
+// entry grid has seven rows, the bar charts' one row of 39 columns one.
+struct NumberCursor {
+    int rows = 1;
+    int number = 1;
+
+    // Moves one cell; a step off the grid stays, a step onto a missing cell (40..42 of
+    // the entry grid) stops at 39.
+    void move(Key arrow);
+};
+
+// The keyboard's cursor, in a colour no mark of the canvases has.
+inline constexpr Colour kKeyboardCursorColour = colours::green;
+
+// What a window remembers of the keyboard while it is open.
+struct KeyboardState {
+    bool used = false;  // the cursor shows only once a key has been used
+    NumberCursor cursor;
+    int drawnCursor = 0;  // the number whose cursor is on the screen, 0 for none
+    NumberTyping typing;
+    std::vector<Draw> undo;  // the entry's earlier buffers, latest last
+};
+
+}  // namespace kesto5
