@@ -15,7 +15,6 @@
 #include "app/render_command.h"
 #include "app/render_scenario.h"
 #include "app/report.h"
-#include "archive/shown_text.h"
 #include "archive/draw_dates.h"
 #include "archive/shown_text.h"
 #include "archive/selection_state.h"
@@ -141,8 +140,10 @@ std::string importDetails() {
            "blank lines, as spreadsheets write them, are fine). A row for a draw already there must\n"
            "equal it, and is then left as it is; new draws must run on day by day from the day after\n"
            "the last. Nothing is stored unless every row is good: each bad row is told as\n"
-           "FILE:LINE: reason, and the exit status is 2.\n"
-           "A window already open sees the imported draws the next time it starts.\n";
+           "FILE:LINE: reason, and the exit status is 2. The rows are checked against the saved\n"
+           "draws as they are when the import stores them, so a draw another program saved\n"
+           "meanwhile is never replaced without --replace. A window already open reads the saved\n"
+           "draws again the next time a view opens from its main window.\n";
 }
 
 constexpr Subcommand kImport{"import", "FILE", true, "draws from a CSV file into the saved draws (- is the standard input)",
@@ -189,10 +190,11 @@ int usageError(std::ostream& err, const std::string& message) {
     return kExitUsage;
 }
 
-int runExport(const DrawArchive& archive, const ParsedArguments& parsed, std::ostream& out, std::ostream& err) {
+int runExport(const DrawArchive& archive, const ParsedArguments& parsed, std::span<const std::string> storeFiles,
+              std::ostream& out, std::ostream& err) {
     const std::string csv = archiveCsv(archive);
     const std::string* output = parsed.find("--output");
-    if (const Status written = writeOutputFile(output ? *output : "-", csv, out); !written) {
+    if (const Status written = writeOutputFile(output ? *output : "-", csv, out, storeFiles); !written) {
         err << "kesto5: " << written.error() << '\n';
         return kExitFailure;
     }
@@ -250,13 +252,17 @@ Outcome<std::string> dataDirOf(const ParsedArguments& parsed) {
 
 // The base archive with the user's saved draws laid over it, unless --builtin.
 Outcome<DrawArchive> archiveOf(const DrawArchive& base, const ParsedArguments& parsed) {
-    DrawArchive archive = base;
-    if (parsed.has("--builtin")) return archive;
+    if (parsed.has("--builtin")) return base;
     const Outcome<std::string> dir = dataDirOf(parsed);
     if (!dir) return Failure{dir.error()};
-    DrawStore store(*dir);
-    if (const Status loaded = store.loadInto(archive); !loaded) return Failure{loaded.error()};
-    return archive;
+    return DrawStore(*dir, base).load();
+}
+
+// The store's files, which no output may land on, with --builtin too; none where there
+// is no telling where the store is.
+std::vector<std::string> storeFilesOf(const ParsedArguments& parsed) {
+    const Outcome<std::string> dir = dataDirOf(parsed);
+    return dir ? DrawStore(*dir).files() : std::vector<std::string>{};
 }
 
 int failure(std::ostream& err, const std::string& message) {
@@ -266,22 +272,25 @@ int failure(std::ostream& err, const std::string& message) {
 
 int runImport(const DrawArchive& base, const ParsedArguments& parsed, const CommandLineIo& io) {
     const std::string& file = *parsed.operand;
-    const Outcome<std::string> text = readInputFile(file, io.in);
-    if (!text) return failure(io.err, text.error());
     const Outcome<std::string> dir = dataDirOf(parsed);
     if (!dir) return failure(io.err, dir.error());
-    DrawStore store(*dir);
-    DrawArchive archive = base;
-    if (const Status loaded = store.loadInto(archive); !loaded) return failure(io.err, loaded.error());
-
-    const ImportPlan plan = planCsvImport(archive, *text, parsed.has("--replace"));
-    if (!plan.problems.empty()) {
-        for (const std::string& line : problemReport(file == "-" ? "<stdin>" : shownPath(file), plan.problems))
+    DrawCsv csv;
+    {
+        // The text goes once it is read: the draws and the first problems are all that
+        // is kept of it.
+        const Outcome<std::string> text = readInputFile(file, io.in, io.inFd);
+        if (!text) return failure(io.err, text.error());
+        csv = readDrawCsv(*text);
+    }
+    DrawStore store(*dir, base);
+    const Outcome<ImportPlan> plan = store.importDraws(csv, parsed.has("--replace"));
+    if (!plan) return failure(io.err, plan.error());
+    if (plan->problemCount != 0) {
+        for (const std::string& line : problemReport(file == "-" ? "<stdin>" : shownPath(file), plan->problems, plan->problemCount))
             io.err << line << '\n';
         return kExitUsage;
     }
-    if (const Status saved = store.saveAll(plan.rows); !saved) return failure(io.err, saved.error());
-    io.out << importSummary(plan) << '\n';
+    io.out << importSummary(*plan) << '\n';
     return checkWritten(io.out, io.err);
 }
 
@@ -303,13 +312,13 @@ int runSubcommand(const DrawArchive& base, const Subcommand& subcommand, std::sp
     if (&subcommand == &kImport) return runImport(base, *parsed, io);
     const Outcome<DrawArchive> archive = archiveOf(base, *parsed);
     if (!archive) return failure(io.err, archive.error());
-    if (&subcommand == &kExport) return runExport(*archive, *parsed, io.out, io.err);
+    if (&subcommand == &kExport) return runExport(*archive, *parsed, storeFilesOf(*parsed), io.out, io.err);
     if (&subcommand == &kReport) return runReport(*archive, *parsed, io.out, io.err);
     if (&subcommand == &kCheck) {
         const int code = runCheck(*archive, *parsed, io.out, io.err);
         return code == kExitOk ? checkWritten(io.out, io.err) : code;
     }
-    return runRender(*archive, *parsed, io.out, io.err);
+    return runRender(*archive, *parsed, storeFilesOf(*parsed), io.out, io.err);
 }
 
 int dispatch(const DrawArchive& base, const std::vector<std::string>& args, const CommandLineIo& io) {

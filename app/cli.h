@@ -29,6 +29,9 @@ struct CommandLineIo {
     // Opens the window and returns the program's exit code; the command line asks for
     // it when it holds no subcommand.
     std::function<int(const WindowOptions&)> openWindow;
+    // The descriptor behind `in` where there is one, so that a closed or unreadable
+    // standard input is told as such; -1 for a stream alone.
+    int inFd = -1;
 };
 
 // Runs the command line (without the program name) on the built-in archive with the

@@ -1,3 +1,5 @@
+#include <unistd.h>
+
 #include <csignal>
 #include <iostream>
 #include <string>
@@ -19,6 +21,7 @@ int main(int argc, char** argv) {
                                            return kesto5::kExitFailure;
                                        }
                                        return gui->runApplication(argv[0], options);
-                                   }};
+                                   },
+                                   STDIN_FILENO};
     return kesto5::runCommandLine(args, io);
 }

@@ -136,6 +136,29 @@ Status rewriteInPlace(const Target& target, std::string_view content, const stru
     return {};
 }
 
+std::string baseNameOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The store file or one of its side files that `path` (links followed) names: the same
+// file where both exist, else the same name in the same directory.
+const std::string* storeFileNamed(const std::string& path, std::span<const std::string> storeFiles) {
+    struct stat target {}, targetDir {};
+    const bool exists = ::stat(path.c_str(), &target) == 0;
+    const bool dirExists = ::stat(directoryOf(path).c_str(), &targetDir) == 0;
+    for (const std::string& file : storeFiles) {
+        struct stat kept {}, keptDir {};
+        if (exists && ::stat(file.c_str(), &kept) == 0 && sameFile(kept, target)) return &file;
+        if (dirExists && baseNameOf(file) == baseNameOf(path) && ::stat(directoryOf(file).c_str(), &keptDir) == 0 &&
+            sameFile(keptDir, targetDir))
+            return &file;
+    }
+    return nullptr;
+}
+
 // A short name, so that a target name of the longest legal length still leaves room.
 std::string temporaryName(const std::string& directory) {
     static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -181,7 +204,8 @@ Status replaceAtOnce(const Target& target, std::string_view content, const struc
 
 }  // namespace
 
-Status writeOutputFile(const std::string& path, std::string_view content, std::ostream& standardOutput) {
+Status writeOutputFile(const std::string& path, std::string_view content, std::ostream& standardOutput,
+                       std::span<const std::string> storeFiles) {
     if (path == "-") {
         standardOutput.write(content.data(), static_cast<std::streamsize>(content.size()));
         standardOutput.flush();
@@ -193,6 +217,11 @@ Status writeOutputFile(const std::string& path, std::string_view content, std::o
     Outcome<std::string> followed = followLinks(target);
     if (!followed) return Failure{followed.error()};
     target.path = *followed;
+    if (const std::string* kept = storeFileNamed(target.path, storeFiles)) {
+        const bool store = kept == &storeFiles.front();
+        return failure(target, std::string(store ? "it is " : "it is a file SQLite keeps beside ") +
+                                   "the store of saved draws, " + shownPath(storeFiles.front()));
+    }
 
     struct stat st {};
     if (::lstat(target.path.c_str(), &st) != 0) {

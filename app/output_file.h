@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,9 +19,13 @@ namespace kesto5 {
 // - a symbolic link leads to the file it points to, which is written by these rules;
 // - anything else that exists (a FIFO, a device, a socket) is opened and written, never
 //   replaced;
-// - a directory, or a name whose directory is missing, is refused.
+// - a directory, or a name whose directory is missing, is refused;
+// - so is the store of saved draws, `storeFiles` (the store, then the files SQLite keeps
+//   beside it), under any name: through a link, as another hard link of it, or as a side
+//   file not made yet.
 // A failure leaves an existing file as it was and no temporary file behind; it is told
 // in one line naming the path and the reason.
-Status writeOutputFile(const std::string& path, std::string_view content, std::ostream& standardOutput);
+Status writeOutputFile(const std::string& path, std::string_view content, std::ostream& standardOutput,
+                       std::span<const std::string> storeFiles = {});
 
 }  // namespace kesto5

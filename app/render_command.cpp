@@ -105,7 +105,8 @@ Outcome<RenderArguments> renderArgumentsOf(const DrawArchive& archive, const Par
 
 }  // namespace
 
-int runRender(const DrawArchive& archive, const ParsedArguments& arguments, std::ostream& out, std::ostream& err) {
+int runRender(const DrawArchive& archive, const ParsedArguments& arguments, std::span<const std::string> storeFiles,
+              std::ostream& out, std::ostream& err) {
     const Outcome<RenderArguments> request = renderArgumentsOf(archive, arguments);
     if (!request) {
         err << "kesto5: " << request.error() << '\n';
@@ -140,7 +141,7 @@ int runRender(const DrawArchive& archive, const ParsedArguments& arguments, std:
             return kExitFailure;
         }
     }
-    if (const Status written = writeOutputFile(parsed.output, png, out); !written) {
+    if (const Status written = writeOutputFile(parsed.output, png, out, storeFiles); !written) {
         err << "kesto5: " << written.error() << '\n';
         return kExitFailure;
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <iosfwd>
+#include <span>
+#include <string>
 
 #include "app/options.h"
 #include "archive/draw_archive.h"
@@ -9,7 +11,9 @@ namespace kesto5 {
 
 // `kesto5 render VIEW --output FILE.png [options]`: a window's client area as a PNG,
 // drawn through the headless host with the real font. Needs no display.
-// `parsed` holds the render subcommand's arguments, the view as its operand.
-int runRender(const DrawArchive& archive, const ParsedArguments& parsed, std::ostream& out, std::ostream& err);
+// `parsed` holds the render subcommand's arguments, the view as its operand; the picture
+// never lands on `storeFiles` (see writeOutputFile).
+int runRender(const DrawArchive& archive, const ParsedArguments& parsed, std::span<const std::string> storeFiles,
+              std::ostream& out, std::ostream& err);
 
 }  // namespace kesto5

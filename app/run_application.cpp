@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "platform/instance_lock.h"
 #include "platform/qt/display_check.h"
@@ -99,8 +100,9 @@ int runApplication(const char* programName, const WindowOptions& options) {
         const Outcome<std::string> dir =
             options.dataDir.empty() ? DrawStore::defaultDataDir() : Outcome<std::string>(options.dataDir);
         if (dir) {
-            store.emplace(*dir);
-            loaded = store->loadInto(archive);
+            store.emplace(*dir, archive);
+            if (Outcome<DrawArchive> stored = store->load(); stored) archive = std::move(*stored);
+            else loaded = Failure{stored.error()};
         } else {
             loaded = Failure{dir.error()};
         }

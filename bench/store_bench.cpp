@@ -1,9 +1,17 @@
-// Importing and loading saved draws at the largest sizes the archive allows.
+// Importing and loading saved draws at the largest sizes the archive allows, and the
+// cost of a large file of bad lines.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 
+#include <algorithm>
+#include <cctype>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +19,8 @@
 #include "bench_archives.h"
 #include "store/draw_csv.h"
 #include "store/draw_store.h"
+
+extern char** environ;
 
 namespace kesto5::bench {
 namespace {
@@ -38,18 +48,17 @@ std::string freshDirectory() {
     return pattern;
 }
 
-// What `import` does with the file: read it, plan it against the archive, store it in
-// one transaction (into a store of its own each time).
+// What `import` does with the file: read it, plan it against the store inside the
+// write, store it in one transaction (into a store of its own each time).
 void BM_Import32000Rows(benchmark::State& state) {
     const std::string& text = importFile();
     for (auto _ : state) {
         state.PauseTiming();
         const std::string dir = freshDirectory();
         state.ResumeTiming();
-        const ImportPlan plan = planCsvImport(DrawArchive::builtIn(), text, false);
         DrawStore store(dir);
-        if (!plan.problems.empty() || plan.added != kImportedRows || !store.saveAll(plan.rows).ok())
-            state.SkipWithError("import failed");
+        const Outcome<ImportPlan> plan = store.importDraws(readDrawCsv(text), false);
+        if (!plan || plan->problemCount != 0 || plan->added != kImportedRows) state.SkipWithError("import failed");
         state.PauseTiming();
         std::filesystem::remove_all(dir);
         state.ResumeTiming();
@@ -61,17 +70,64 @@ BENCHMARK(BM_Import32000Rows)->Unit(benchmark::kMillisecond);
 // What every start does with such a store: check it and lay it over the archive.
 void BM_LoadStoreOf32000Draws(benchmark::State& state) {
     const std::string dir = freshDirectory();
-    const ImportPlan plan = planCsvImport(DrawArchive::builtIn(), importFile(), false);
-    if (!DrawStore(dir).saveAll(plan.rows).ok()) state.SkipWithError("no store to load");
+    DrawStore store(dir);
+    const Outcome<ImportPlan> plan = store.importDraws(readDrawCsv(importFile()), false);
+    if (!plan || plan->added != kImportedRows) state.SkipWithError("no store to load");
     for (auto _ : state) {
-        DrawArchive archive = DrawArchive::builtIn();
-        DrawStore store(dir);
-        if (!store.loadInto(archive).ok() || archive.drawCount() != 529 + kImportedRows) state.SkipWithError("load failed");
-        benchmark::DoNotOptimize(archive);
+        const Outcome<DrawArchive> loaded = DrawStore(dir).load();
+        if (!loaded || loaded->drawCount() != 529 + kImportedRows) state.SkipWithError("load failed");
+        benchmark::DoNotOptimize(loaded);
     }
     std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_LoadStoreOf32000Draws)->Unit(benchmark::kMillisecond);
+
+// `kesto5 import` of 16 MiB of bad lines, run as the program itself so that peak_rss_MB
+// is its whole peak as the system counts it: argument 0 has eight million two-byte lines
+// that are no draws, argument 1 the one good line again and again (every one after the
+// first a date already there). Each must cost a small multiple of the file, not of its
+// lines; the target is 100 MB and a few seconds. The program runs under /usr/bin/time,
+// since a child's own count starts from its parent's memory when it is spawned.
+void BM_ImportOf16MiBOfBadLines(benchmark::State& state) {
+    constexpr std::size_t kSize = 16u << 20;
+    const std::string dir = freshDirectory();
+    const std::string file = dir + "/bad.csv";
+    {
+        std::string text = "date,n1,n2,n3,n4,n5,bonus\n";
+        const std::string line = state.range(0) == 0 ? "x\n" : "1997-02-27,3,9,12,20,31,7\n";
+        while (text.size() + line.size() <= kSize) text += line;
+        std::ofstream(file, std::ios::binary) << text;
+    }
+    const std::string dataDir = dir + "/store";
+    const std::string peakFile = dir + "/peak";
+    long peakKb = 0;
+    for (auto _ : state) {
+        const char* argv[] = {"/usr/bin/time", "-f", "%M", "-o", peakFile.c_str(), KESTO5_BINARY, "import", file.c_str(),
+                              "--data-dir", dataDir.c_str(), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const auto start = std::chrono::steady_clock::now();
+        pid_t pid = 0;
+        const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, const_cast<char**>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        if (spawned != 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 2) {
+            state.SkipWithError("the import did not end with its bad rows (is /usr/bin/time there?)");
+            break;
+        }
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        // The last line holds the figure; a line before it tells the exit status.
+        std::ifstream peak(peakFile);
+        for (std::string line; std::getline(peak, line);)
+            if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0]))) peakKb = std::max(peakKb, std::stol(line));
+    }
+    state.counters["peak_rss_MB"] = static_cast<double>(peakKb) / 1024.0;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kSize));
+    std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_ImportOf16MiBOfBadLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 }  // namespace kesto5::bench

@@ -1,6 +1,7 @@
 // Any bytes as a draw file: reading and planning never fail an invariant, and a plan
 // without problems lays over the archive as a store would.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,8 +30,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(p.reason.find('\n') == std::string::npos);
             previousLine = p.line;
         }
-        (void)problemReport("f.csv", plan.problems);
-        if (!plan.problems.empty()) {
+        check(plan.problems.size() <= kShownProblems && plan.problems.size() <= plan.problemCount);
+        check(plan.problems.empty() == (plan.problemCount == 0));
+        check(plan.problems.size() == std::min(plan.problemCount, kShownProblems));
+        (void)problemReport("f.csv", plan.problems, plan.problemCount);
+        if (plan.problemCount != 0) {
             check(plan.rows.empty());
             continue;
         }

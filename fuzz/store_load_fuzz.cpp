@@ -46,16 +46,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
 
-    DrawArchive archive = base;
-    const Status loaded = store.loadInto(archive);
+    const Outcome<DrawArchive> loaded = store.load();
     if (loaded.ok()) {
-        check(archive.drawCount() >= base.drawCount());
-        check(DrawArchive::fromBytes(archive.toBytes()).ok());
-        for (int i = 0; i < archive.drawCount(); ++i) check(isValidDraw(archive.historyDraw(i)));
+        check(loaded->drawCount() >= base.drawCount());
+        check(DrawArchive::fromBytes(loaded->toBytes()).ok());
+        for (int i = 0; i < loaded->drawCount(); ++i) check(isValidDraw(loaded->historyDraw(i)));
     } else {
         check(loaded.error().starts_with(store.path() + ": "));
         check(loaded.error().find('\n') == std::string::npos);
-        check(archive.history() == base.history());
     }
 
     std::ifstream in(store.path(), std::ios::binary);

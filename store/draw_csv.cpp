@@ -68,12 +68,34 @@ bool allDigits(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
-// A whole number; large ones stop growing, past any number a cell may hold.
+// Where a whole number stops growing: past any number a cell may hold.
+constexpr long long kNumberCap = 1'000'000'000LL;
+
+// A whole number; large ones stop at kNumberCap.
 long long wholeNumber(std::string_view digits) {
     long long value = 0;
-    for (const char ch : digits) value = std::min(value * 10 + (ch - '0'), 1'000'000'000LL);
+    for (const char ch : digits) value = std::min(value * 10 + (ch - '0'), kNumberCap);
     return value;
 }
+
+// The problems of a file, kept in line order up to kShownProblems, every one counted.
+// Among problems of one line the first told stays first.
+class Problems {
+public:
+    Problems(std::vector<LineProblem>& kept, std::size_t& count) : kept_(kept), count_(count) {}
+    void add(int line, std::string reason) {
+        ++count_;
+        if (kept_.size() >= kShownProblems && line >= kept_.back().line) return;
+        const auto at = std::upper_bound(kept_.begin(), kept_.end(), line,
+                                         [](int l, const LineProblem& p) { return l < p.line; });
+        kept_.insert(at, {line, std::move(reason)});
+        if (kept_.size() > kShownProblems) kept_.pop_back();
+    }
+
+private:
+    std::vector<LineProblem>& kept_;
+    std::size_t& count_;
+};
 
 // The day index of a YYYY-MM-DD date at or after the first draw, or the reason not.
 std::optional<long> dayOfDate(const std::string& date, std::string& error) {
@@ -115,6 +137,12 @@ std::optional<CsvDraw> drawOfFields(const std::vector<std::string>& fields, int 
             return std::nullopt;
         }
         cells[k] = wholeNumber(text);
+        if (cells[k] == kNumberCap) {
+            // Told as the file has it, not as the number it was cut to.
+            error = std::string(k + 1 == kBonusCell ? "bonus " : "number ") + shownText(text) + " is out of 1.." +
+                    std::to_string(kNumbers);
+            return std::nullopt;
+        }
     }
     if (const auto fault = drawCellsFault(cells)) {
         error = *fault;
@@ -122,16 +150,6 @@ std::optional<CsvDraw> drawOfFields(const std::vector<std::string>& fields, int 
     }
     row.draw = drawOfCells(cells);
     return row;
-}
-
-// The same draw: the five numbers in any order, and the same bonus.
-bool sameDraw(const Draw& a, const Draw& b) {
-    std::array<std::uint8_t, 5> x{}, y{};
-    std::copy_n(a.cells.begin(), 5, x.begin());
-    std::copy_n(b.cells.begin(), 5, y.begin());
-    std::sort(x.begin(), x.end());
-    std::sort(y.begin(), y.end());
-    return x == y && a.bonus() == b.bonus();
 }
 
 std::string drawText(const Draw& d) {
@@ -144,6 +162,7 @@ std::string drawText(const Draw& d) {
 
 DrawCsv readDrawCsv(std::string_view text) {
     DrawCsv csv;
+    Problems problems(csv.problems, csv.problemCount);
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     bool headerSeen = false;
     int lineNumber = 0;
@@ -157,34 +176,39 @@ DrawCsv readDrawCsv(std::string_view text) {
         std::string error;
         const auto fields = splitFields(line, error);
         if (!fields) {
-            csv.problems.push_back({lineNumber, error});
+            problems.add(lineNumber, std::move(error));
             headerSeen = true;
             continue;
         }
         if (std::all_of(fields->begin(), fields->end(), [](const std::string& f) { return f.empty(); })) continue;
         if (!headerSeen) {
             headerSeen = true;
-            if (!std::equal(fields->begin(), fields->end(), kColumns.begin(), kColumns.end()))
-                csv.problems.push_back({lineNumber, "the header must be date,n1,n2,n3,n4,n5,bonus"});
+            if (std::equal(fields->begin(), fields->end(), kColumns.begin(), kColumns.end())) continue;
+            problems.add(lineNumber, "the header must be date,n1,n2,n3,n4,n5,bonus");
+            // A file without its header still has its first draw read, so that the rows
+            // after it are not told as a gap.
+            if (auto row = drawOfFields(*fields, lineNumber, error)) csv.rows.push_back(std::move(*row));
             continue;
         }
         if (auto row = drawOfFields(*fields, lineNumber, error)) csv.rows.push_back(std::move(*row));
-        else csv.problems.push_back({lineNumber, error});
+        else problems.add(lineNumber, std::move(error));
     }
-    if (!headerSeen) csv.problems.push_back({std::max(lineNumber, 1), "no header date,n1,n2,n3,n4,n5,bonus"});
+    if (!headerSeen) problems.add(std::max(lineNumber, 1), "no header date,n1,n2,n3,n4,n5,bonus");
     return csv;
 }
 
 ImportPlan planImport(const DrawArchive& archive, const DrawCsv& csv, bool replace) {
     ImportPlan plan;
     plan.problems = csv.problems;
+    plan.problemCount = csv.problemCount;
+    Problems problems(plan.problems, plan.problemCount);
     const int count = archive.drawCount();
     const int firstReplaceable = count - kRingSlots;
     std::map<long, int> lineOfDay;
     std::vector<const CsvDraw*> fresh;
     for (const CsvDraw& row : csv.rows) {
         if (const auto [it, first] = lineOfDay.emplace(row.dayIndex, row.line); !first) {
-            plan.problems.push_back({row.line, row.date + " is already on line " + std::to_string(it->second)});
+            problems.add(row.line, row.date + " is already on line " + std::to_string(it->second));
             continue;
         }
         if (row.dayIndex >= count) {
@@ -196,10 +220,10 @@ ImportPlan planImport(const DrawArchive& archive, const DrawCsv& csv, bool repla
         if (sameDraw(current, row.draw)) {
             ++plan.unchanged;
         } else if (!replace) {
-            plan.problems.push_back({row.line, row.date + " differs from the draw the archive holds (" + drawText(current) +
-                                                   "); --replace changes one of the last 312 draws"});
+            problems.add(row.line, row.date + " differs from the draw the archive holds (" + drawText(current) +
+                                       "); --replace changes one of the last 312 draws");
         } else if (index < firstReplaceable) {
-            plan.problems.push_back({row.line, row.date + " is older than the last 312 draws, which alone can be replaced"});
+            problems.add(row.line, row.date + " is older than the last 312 draws, which alone can be replaced");
         } else {
             plan.rows.push_back({index, row.draw});
             ++plan.replaced;
@@ -210,11 +234,11 @@ ImportPlan planImport(const DrawArchive& archive, const DrawCsv& csv, bool repla
     long expected = count;
     for (const CsvDraw* row : fresh) {
         if (row->dayIndex >= kMaxDrawCount) {
-            plan.problems.push_back({row->line, row->date + " would be draw " + std::to_string(row->dayIndex + 1) +
-                                                    "; the archive holds at most " + std::to_string(kMaxDrawCount)});
+            problems.add(row->line, row->date + " would be draw " + std::to_string(row->dayIndex + 1) +
+                                        "; the archive holds at most " + std::to_string(kMaxDrawCount));
         } else if (row->dayIndex != expected) {
-            plan.problems.push_back({row->line, row->date + " leaves a gap: no row for " +
-                                                    formatIsoDate(drawDateOf(static_cast<int>(expected)))});
+            problems.add(row->line,
+                         row->date + " leaves a gap: no row for " + formatIsoDate(drawDateOf(static_cast<int>(expected))));
         } else {
             plan.rows.push_back({static_cast<int>(row->dayIndex), row->draw});
             ++plan.added;
@@ -222,9 +246,7 @@ ImportPlan planImport(const DrawArchive& archive, const DrawCsv& csv, bool repla
         expected = row->dayIndex + 1;
     }
 
-    std::stable_sort(plan.problems.begin(), plan.problems.end(),
-                     [](const LineProblem& a, const LineProblem& b) { return a.line < b.line; });
-    if (!plan.problems.empty()) plan.rows.clear();
+    if (plan.problemCount != 0) plan.rows.clear();
     std::sort(plan.rows.begin(), plan.rows.end(),
               [](const StoredDraw& a, const StoredDraw& b) { return a.historyIndex < b.historyIndex; });
     return plan;
@@ -234,20 +256,22 @@ ImportPlan planCsvImport(const DrawArchive& archive, std::string_view text, bool
     return planImport(archive, readDrawCsv(text), replace);
 }
 
-std::vector<std::string> problemReport(std::string_view file, const std::vector<LineProblem>& problems, std::size_t shown) {
+std::vector<std::string> problemReport(std::string_view file, const std::vector<LineProblem>& problems,
+                                       std::size_t problemCount) {
     std::vector<std::string> lines;
     const std::string prefix(file);
-    for (std::size_t i = 0; i < problems.size() && i < shown; ++i)
+    const std::size_t shown = std::min({problems.size(), kShownProblems, problemCount});
+    for (std::size_t i = 0; i < shown; ++i)
         lines.push_back(prefix + ":" + std::to_string(problems[i].line) + ": " + problems[i].reason);
-    if (problems.size() > shown) {
-        const std::size_t rest = problems.size() - shown;
+    if (problemCount > shown) {
+        const std::size_t rest = problemCount - shown;
         lines.push_back(prefix + ": " + std::to_string(rest) + " more bad line" + (rest == 1 ? "" : "s"));
     }
     return lines;
 }
 
 std::string importSummary(const ImportPlan& plan) {
-    return "imported " + std::to_string(plan.added) + " new draws, replaced " + std::to_string(plan.replaced) +
+    return "imported " + std::to_string(plan.added) + (plan.added == 1 ? " new draw" : " new draws") + ", replaced " + std::to_string(plan.replaced) +
            ", unchanged " + std::to_string(plan.unchanged);
 }
 

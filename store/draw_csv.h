@@ -26,16 +26,22 @@ struct CsvDraw {
     Draw draw;
 };
 
+// A file may hold millions of bad lines: only the first are kept to be told, and the
+// others counted, so that reading one costs no more than its first few.
+inline constexpr std::size_t kShownProblems = 20;
+
 struct DrawCsv {
     std::vector<CsvDraw> rows;          // the good lines, in file order
-    std::vector<LineProblem> problems;  // every bad line, in file order
+    std::vector<LineProblem> problems;  // the first kShownProblems bad lines, in line order
+    std::size_t problemCount = 0;       // every bad line
 };
 
 // Reads draws in the form the export writes: the header date,n1,n2,n3,n4,n5,bonus,
 // then one draw a line with an ISO date (YYYY-MM-DD) and six numbers. Also takes what
 // spreadsheets and Python's csv module make of it: CRLF line ends, a UTF-8 byte-order
 // mark, fields in double quotes ("" inside them for a quote), blanks around fields,
-// and blank or empty-field lines, which are skipped. Each bad line gives one problem.
+// and blank or empty-field lines, which are skipped. Each bad line gives one problem; a
+// first line that is a draw rather than the header is one, and is still read as a draw.
 DrawCsv readDrawCsv(std::string_view text);
 
 // What an import would store, and why not when it cannot.
@@ -44,7 +50,8 @@ struct ImportPlan {
     int added = 0;                      // new draws after the last one
     int replaced = 0;                   // draws of the archive the file changes
     int unchanged = 0;                  // draws the archive already holds as the file has them
-    std::vector<LineProblem> problems;  // by line; any of them means nothing is stored
+    std::vector<LineProblem> problems;  // the first kShownProblems by line; any means nothing is stored
+    std::size_t problemCount = 0;       // all of them
 };
 
 // Plans the import of the rows of `csv` into `archive`, all or nothing:
@@ -60,12 +67,12 @@ ImportPlan planImport(const DrawArchive& archive, const DrawCsv& csv, bool repla
 // readDrawCsv, then planImport.
 ImportPlan planCsvImport(const DrawArchive& archive, std::string_view text, bool replace);
 
-// "FILE:LINE: reason" for the first `shown` problems, then one line with the count of
-// the rest, if any.
+// "FILE:LINE: reason" for the first kShownProblems of `problems`, then one line with
+// the count of the rest of the `problemCount`, if any.
 std::vector<std::string> problemReport(std::string_view file, const std::vector<LineProblem>& problems,
-                                       std::size_t shown = 20);
+                                       std::size_t problemCount);
 
-// "imported N new draws, replaced M, unchanged K".
+// "imported N new draws, replaced M, unchanged K" ("1 new draw").
 std::string importSummary(const ImportPlan& plan);
 
 }  // namespace kesto5

@@ -1,22 +1,26 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "archive/draw_archive.h"
 #include "archive/outcome.h"
+#include "store/draw_csv.h"
+#include "store/store_file.h"
 #include "store/stored_draw.h"
 
 namespace kesto5 {
 
 // The draws the user saved, in one SQLite file DIR/draws.sqlite: one row per history
-// record, keyed by its index, with the six cells as entered and the time saved. Saves
-// are whole transactions that reach the disk before they are confirmed; looking never
-// writes, and nothing is created before the first save.
+// record, keyed by its index, with the six cells as entered and the time saved, laid
+// over a base archive (the built-in one). Every write decides inside its transaction,
+// from the rows the store holds at that moment, what it may do: another program may
+// have saved or imported meanwhile, and a write never overwrites what it did not mean
+// to. Looking never writes, and nothing is created before the first save.
 class DrawStore {
 public:
-    static constexpr int kSchemaVersion = 1;
-    static constexpr int kBusyTimeoutMs = 2000;
     static constexpr const char* kFileName = "draws.sqlite";
 
     // $XDG_DATA_HOME/kesto5 when that is an absolute path, else $HOME/.local/share/kesto5.
@@ -24,33 +28,58 @@ public:
     // The same from the two values (null when unset).
     static Outcome<std::string> dataDirFrom(const char* xdgDataHome, const char* home);
 
-    explicit DrawStore(std::string dataDir);
+    explicit DrawStore(std::string dataDir, DrawArchive base = DrawArchive::builtIn());
 
     const std::string& dataDir() const { return dir_; }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return file_.path(); }
+    // The store and the files SQLite keeps beside it.
+    std::vector<std::string> files() const { return file_.files(); }
 
-    // Lays the stored rows over `archive` in index order: a row for a record that is
-    // there replaces it, the others must run on from drawCount without a gap. A missing
-    // store is no saved draws. On failure (an unreadable or damaged store, an unknown
-    // schema, a bad row) `archive` is left as it was, the file is not touched, and the
-    // error is the one line "PATH: reason".
-    Status loadInto(DrawArchive& archive);
+    // The base with the stored rows laid over it in index order: a row for a record that
+    // is there replaces it, the others must run on from drawCount without a gap. A
+    // missing store is no saved draws. On failure (a store that is unreadable, damaged,
+    // another program's, of an unknown schema, or holds a bad row) the file is not
+    // touched, and the error is the one line "PATH: reason".
+    Outcome<DrawArchive> load();
 
-    // Stores one draw, in one transaction; the draw must be valid and its index within
-    // the archive's limit (a broken caller throws std::logic_error).
-    Status save(int historyIndex, const Draw& draw);
-    // Stores many draws in one transaction: all of them or none. Nothing to store
-    // touches nothing.
+    // What the entry view's save found once it held the store.
+    struct EntrySave {
+        // False when another program saved a draw for that date meanwhile, or took away
+        // the days before it: nothing was stored.
+        bool saved = false;
+        DrawArchive archive;  // the draws as the store now holds them
+    };
+    // Saves `draw` for `historyIndex` of `seen`, the archive the caller shows: the next
+    // draw after its last, stored only when the store's draws, too, end just before it;
+    // or a correction, stored only when the store holds for that date what `seen` does.
+    // A store that already holds the same draw there has it saved. The draw must be valid
+    // and its index within the archive's limit (a broken caller throws std::logic_error).
+    Outcome<EntrySave> saveEntry(const DrawArchive& seen, int historyIndex, const Draw& draw);
+
+    // Plans the import of `csv` against the store as it is once this write holds it, and
+    // stores the plan's rows, all or none, when it has no problems; the plan tells what
+    // was done. A missing store is not made for a plan that stores nothing.
+    Outcome<ImportPlan> importDraws(const DrawCsv& csv, bool replace);
+
+    // Stores rows in one transaction, all or none: a row for a draw the store has
+    // corrects it, the others must run on from its last draw. Nothing to store touches
+    // nothing.
     Status saveAll(std::span<const StoredDraw> rows);
+    // saveAll of one row.
+    Status save(int historyIndex, const Draw& draw);
+
+    // Another program may have written the store since it was last read or written here.
+    bool changedSinceLastSeen() const { return file_.changedSinceLastSeen(); }
 
 private:
-    Status prepareFile();
+    // Runs `plan` on the draws the store holds inside one write transaction and stores
+    // the rows it gives; the draws as the store then holds them.
+    using Planner = std::function<std::vector<StoredDraw>(const DrawArchive& current)>;
+    Outcome<DrawArchive> write(const Planner& plan);
 
     std::string dir_;
-    std::string path_;
-    // The file was there when loaded or has been saved to: a save that finds it gone
-    // must not start a new store, which would hold only that draw.
-    bool mustExist_ = false;
+    DrawArchive base_;
+    StoreFile file_;
 };
 
 }  // namespace kesto5

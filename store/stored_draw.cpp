@@ -1,5 +1,6 @@
 #include "store/stored_draw.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <stdexcept>
 
@@ -45,6 +46,15 @@ Draw drawOfCells(const DrawCells& cells) {
     Draw d;
     for (int k = 0; k < kCellsPerDraw; ++k) d.cells[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(cells[static_cast<std::size_t>(k)]);
     return d;
+}
+
+bool sameDraw(const Draw& a, const Draw& b) {
+    std::array<std::uint8_t, 5> x{}, y{};
+    std::copy_n(a.cells.begin(), 5, x.begin());
+    std::copy_n(b.cells.begin(), 5, y.begin());
+    std::sort(x.begin(), x.end());
+    std::sort(y.begin(), y.end());
+    return x == y && a.bonus() == b.bonus();
 }
 
 std::string describeHistoryIndex(long long historyIndex) {

@@ -26,6 +26,9 @@ std::optional<std::string> drawCellsFault(const DrawCells& cells);
 // The draw of cells that drawCellsFault accepts.
 Draw drawOfCells(const DrawCells& cells);
 
+// The same draw: the five numbers in any order, and the same bonus.
+bool sameDraw(const Draw& a, const Draw& b);
+
 // "2085-06-02 (index 32766)", or "index 40000" where no 16-bit index reaches.
 std::string describeHistoryIndex(long long historyIndex);
 

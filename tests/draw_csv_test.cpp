@@ -79,6 +79,10 @@ TEST(DrawCsv, BadFilesNameTheirLines) {
         {"number 40 and bonus 40", "1997-02-27,1,2,40,4,5,6\n1997-02-28,1,2,3,4,5,40\n",
          {{2, "number 40 is out of 1..39"}, {3, "bonus 40 is out of 1..39"}}},
         {"a number too big for a byte", "1997-02-27,1,2,300,4,5,6\n", {{2, "number 300 is out of 1..39"}}},
+        {"a number past 32 bits", "1997-02-27,1,2,4294967301,4,5,6\n", {{2, "number 4294967301 is out of 1..39"}}},
+        {"a bonus of a hundred digits", "1997-02-27,1,2,3,4,5," + std::string(100, '9') + "\n",
+         {{2, "bonus " + std::string(60, '9') + "... is out of 1..39"}}},
+        {"no header", "", {{1, "the header must be date,n1,n2,n3,n4,n5,bonus"}}},
         {"a repeated number", "1997-02-27,5,2,3,4,5,6\n", {{2, "number 5 is there twice"}}},
         {"the bonus among the numbers", "1997-02-27,1,2,3,4,5,3\n", {{2, "bonus 3 is also one of the five numbers"}}},
         {"five columns", "1997-02-27,1,2,3,4,5\n", {{2, "expected 7 fields (date,n1,n2,n3,n4,n5,bonus), found 6"}}},
@@ -105,7 +109,10 @@ TEST(DrawCsv, BadFilesNameTheirLines) {
     };
     for (const BadFile& c : cases) {
         SCOPED_TRACE(c.what);
-        const ImportPlan plan = planCsvImport(c.archive, kHeader + c.body, c.replace);
+        // A file without its header has its first draw read all the same: no gap is told
+        // for the row after it.
+        const std::string text = c.body.empty() ? good + "1997-02-28,1,2,3,4,5,6\n" : kHeader + c.body;
+        const ImportPlan plan = planCsvImport(c.archive, text, c.replace);
         EXPECT_EQ(plan.problems, c.problems);
         EXPECT_TRUE(plan.rows.empty());
     }
@@ -136,17 +143,36 @@ TEST(DrawCsv, PlanCountsAndOrdersTheRows) {
                                                   {529, makeDraw(3, 9, 12, 20, 31, 7)},
                                                   {530, makeDraw(1, 2, 3, 4, 5, 6)}}));
     EXPECT_EQ(importSummary(plan), "imported 2 new draws, replaced 1, unchanged 2");
+    ImportPlan one;
+    one.added = 1;
+    EXPECT_EQ(importSummary(one), "imported 1 new draw, replaced 0, unchanged 0");
+}
+
+// A file of many bad lines keeps the first 20 by line, whichever step found them, and
+// counts the rest.
+TEST(DrawCsv, OnlyTheFirstProblemsAreKept) {
+    std::string text = kHeader + "1997-02-28,1,2,3,4,5,6\n";  // line 2: a gap, found by the plan
+    for (int i = 0; i < 100000; ++i) text += "x\n";           // lines 3...: found by the reading
+    const ImportPlan plan = planCsvImport(DrawArchive::builtIn(), text, false);
+    EXPECT_EQ(plan.problemCount, 100001u);
+    ASSERT_EQ(plan.problems.size(), kShownProblems);
+    EXPECT_EQ(plan.problems.front(), (LineProblem{2, "1997-02-28 leaves a gap: no row for 1997-02-27"}));
+    for (std::size_t i = 1; i < kShownProblems; ++i) EXPECT_EQ(plan.problems[i].line, static_cast<int>(i) + 2);
+    const std::vector<std::string> report = problemReport("f.csv", plan.problems, plan.problemCount);
+    ASSERT_EQ(report.size(), kShownProblems + 1);
+    EXPECT_EQ(report.back(), "f.csv: 99981 more bad lines");
+    EXPECT_TRUE(plan.rows.empty());
 }
 
 TEST(DrawCsv, ProblemReportShowsTwentyThenACount) {
     std::vector<LineProblem> problems;
     for (int i = 1; i <= 23; ++i) problems.push_back({i + 1, "bad"});
-    const std::vector<std::string> lines = problemReport("f.csv", problems);
+    const std::vector<std::string> lines = problemReport("f.csv", problems, problems.size());
     ASSERT_EQ(lines.size(), 21u);
     EXPECT_EQ(lines[0], "f.csv:2: bad");
     EXPECT_EQ(lines[19], "f.csv:21: bad");
     EXPECT_EQ(lines[20], "f.csv: 3 more bad lines");
-    EXPECT_EQ(problemReport("-", {{4, "bad"}}), std::vector<std::string>{"-:4: bad"});
+    EXPECT_EQ(problemReport("-", {{4, "bad"}}, 1), std::vector<std::string>{"-:4: bad"});
 }
 
 // The export of a longer archive, imported into the built-in one and stored, loads back

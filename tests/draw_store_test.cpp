@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <signal.h>
+#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,9 +60,9 @@ TEST(DrawStore, NothingIsCreatedBeforeTheFirstSave) {
     TempDir tmp;
     const std::string dir = tmp / "a/b/kesto5";
     DrawStore store(dir);
-    DrawArchive archive = DrawArchive::builtIn();
-    ASSERT_TRUE(store.loadInto(archive).ok());
-    EXPECT_EQ(archive.history(), DrawArchive::builtIn().history());
+    const Outcome<DrawArchive> loaded = store.load();
+    ASSERT_TRUE(loaded.ok());
+    EXPECT_EQ(loaded->history(), DrawArchive::builtIn().history());
     ASSERT_TRUE(store.saveAll({}).ok());
     EXPECT_FALSE(fs::exists(tmp / "a"));
 
@@ -70,7 +72,127 @@ TEST(DrawStore, NothingIsCreatedBeforeTheFirstSave) {
     EXPECT_EQ(modeOf(dir), 0700);
     EXPECT_EQ(modeOf(store.path()), 0600);
     EXPECT_FALSE(fs::exists(store.path() + "-journal"));
+    EXPECT_EQ(test::queryInteger(store.path(), "PRAGMA application_id"), kStoreApplicationId);
+    EXPECT_EQ(test::queryInteger(store.path(), "PRAGMA user_version"), kStoreSchemaVersion);
     EXPECT_EQ(test::loadedArchive(dir).historyDraw(529), makeDraw(3, 9, 12, 20, 31, 7));
+}
+
+// A store as the first release left it (no application id, its one table, version 1):
+// read as it is without a byte changed, and given the id at its first write, its rows
+// kept.
+TEST(DrawStore, AStoreOfTheFirstReleaseGetsItsIdAtTheFirstWrite) {
+    TempDir tmp;
+    const std::string path = tmp / "draws.sqlite";
+    fs::copy_file(std::string(KESTO5_TEST_DATA) + "/release1_draws.sqlite", path);
+    const auto bytes = test::fileBytes(path);
+    ASSERT_EQ(test::queryInteger(path, "PRAGMA application_id"), 0);
+    DrawStore store(tmp.path().string());
+    const Outcome<DrawArchive> loaded = store.load();
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    EXPECT_EQ(loaded->drawCount(), 532);
+    EXPECT_EQ(loaded->historyDraw(528), makeDraw(2, 4, 6, 8, 10, 12));
+    EXPECT_EQ(loaded->historyDraw(531), makeDraw(10, 20, 30, 33, 39, 11));
+    EXPECT_EQ(test::fileBytes(path), bytes);
+
+    // A write that finds nothing to store leaves it as it was, too.
+    const Outcome<DrawStore::EntrySave> same = store.saveEntry(*loaded, 531, makeDraw(10, 20, 30, 33, 39, 11));
+    ASSERT_TRUE(same.ok() && same->saved);
+    EXPECT_EQ(test::fileBytes(path), bytes);
+
+    const Outcome<DrawStore::EntrySave> saved = store.saveEntry(*loaded, 532, makeDraw(1, 2, 3, 4, 5, 6));
+    ASSERT_TRUE(saved.ok()) << saved.error();
+    EXPECT_TRUE(saved->saved);
+    EXPECT_EQ(test::queryInteger(path, "PRAGMA application_id"), kStoreApplicationId);
+    EXPECT_EQ(test::queryInteger(path, "PRAGMA user_version"), 1);
+    EXPECT_EQ(test::queryInteger(path, "SELECT count(*) FROM saved_draw WHERE saved_at = '2026-12-25T00:44:41Z'"), 4);
+    const DrawArchive reloaded = test::loadedArchive(tmp.path().string());
+    EXPECT_EQ(reloaded.drawCount(), 533);
+    EXPECT_EQ(reloaded.historyDraw(528), makeDraw(2, 4, 6, 8, 10, 12));
+    EXPECT_EQ(reloaded.toBytes(), saved->archive.toBytes());
+}
+
+// A first save that fails (here on a full disk) takes away the directories and the file
+// it made, so that the next start finds nothing, as before; a later save makes them.
+TEST(DrawStore, AFailedFirstSaveLeavesNothing) {
+    TempDir tmp;
+    test::SmallFileSystem disk(tmp / "disk", "256k");
+    if (!disk.mounted()) GTEST_SKIP() << "cannot mount a small file system here (" << disk.error() << ")";
+    disk.fill();
+    const std::string dir = tmp / "disk/a/b/kesto5";
+    DrawStore store(dir);
+    const Status saved = store.save(529, makeDraw(3, 9, 12, 20, 31, 7));
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), store.path() + ": nothing was saved: the disk is full");
+    DrawCsv csv = readDrawCsv("date,n1,n2,n3,n4,n5,bonus\n1997-02-27,3,9,12,20,31,7\n");
+    const Outcome<ImportPlan> imported = store.importDraws(csv, false);
+    ASSERT_FALSE(imported.ok());
+    EXPECT_EQ(imported.error(), saved.error());
+    EXPECT_EQ(test::directoryListing(tmp / "disk"), std::vector<std::string>{"filler"});
+
+    fs::remove(tmp / "disk/filler");
+    ASSERT_TRUE(store.save(529, makeDraw(3, 9, 12, 20, 31, 7)).ok());
+    EXPECT_EQ(test::loadedArchive(dir).drawCount(), 530);
+}
+
+// A write of another program, cut short, left its journal beside that program's file:
+// the file is refused as it stands without the journal, and neither is rolled back.
+TEST(DrawStore, AnotherProgramsInterruptedWriteIsNotRolledBack) {
+    TempDir tmp;
+    const std::string path = tmp / "draws.sqlite";
+    test::runSql(path, "PRAGMA page_size = 1024; CREATE TABLE notes (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                       "SELECT i + 1 FROM n WHERE i < 500) INSERT INTO notes SELECT randomblob(100) FROM n");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // A cache of one page writes the changed pages to the file before the commit,
+        // their old contents first to the journal.
+        sqlite3* db = nullptr;
+        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE notes SET x = randomblob(100)", nullptr, nullptr,
+                         nullptr) != SQLITE_OK)
+            ::_exit(3);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(fs::exists(path + "-journal"));
+    const auto bytes = test::fileBytes(path), journal = test::fileBytes(path + "-journal");
+
+    const std::string reason = path + ": a write was cut short in it, and it is another program's database (it has no "
+                                      "application id and holds table 'notes'), so it is left alone";
+    DrawStore store(tmp.path().string());
+    const Outcome<DrawArchive> loaded = store.load();
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error(), reason);
+    const Status saved = store.save(529, drawFor(529));
+    ASSERT_FALSE(saved.ok());
+    EXPECT_EQ(saved.error(), std::string(reason).insert(path.size() + 2, "nothing was saved: "));
+    EXPECT_EQ(test::fileBytes(path), bytes);
+    EXPECT_EQ(test::fileBytes(path + "-journal"), journal);
+}
+
+// The window reads the store again only when its file changed: not after a read or a
+// write of its own, but after another program's write, or when the file is replaced.
+TEST(DrawStore, TellsWhenAnotherProgramWroteIt) {
+    TempDir tmp;
+    DrawStore store(tmp.path().string());
+    EXPECT_TRUE(store.changedSinceLastSeen()) << "never looked at";
+    ASSERT_TRUE(store.load().ok());
+    EXPECT_FALSE(store.changedSinceLastSeen()) << "no store, and still none";
+    ASSERT_TRUE(store.save(529, drawFor(529)).ok());
+    EXPECT_FALSE(store.changedSinceLastSeen()) << "its own save";
+    test::runSql(store.path(), "UPDATE saved_draw SET saved_at = '2030-01-01T00:00:00Z'");
+    EXPECT_TRUE(store.changedSinceLastSeen()) << "another program's write";
+    ASSERT_TRUE(store.load().ok());
+    EXPECT_FALSE(store.changedSinceLastSeen());
+    fs::copy_file(store.path(), tmp / "copy.sqlite");
+    fs::rename(tmp / "copy.sqlite", store.path());
+    EXPECT_TRUE(store.changedSinceLastSeen()) << "the same bytes in another file";
+    ASSERT_TRUE(store.load().ok());
+    fs::remove(store.path());
+    EXPECT_TRUE(store.changedSinceLastSeen()) << "gone";
+    EXPECT_FALSE(store.load().ok()) << "a store that was there and is gone is not read as no saved draws";
 }
 
 // Corrections of old and recent draws and 401 new ones (the ring goes round more than
@@ -86,9 +208,16 @@ TEST(DrawStore, RowsLaidOverTheArchiveMatchTheLongerHistory) {
         if (r.historyIndex < static_cast<int>(history.size())) history[static_cast<std::size_t>(r.historyIndex)] = r.draw;
         else history.push_back(r.draw);
     }
-    // Saved in two parts, newest first: the store keeps rows by index, not by order.
-    ASSERT_TRUE(store.saveAll(std::span(rows).subspan(300)).ok());
-    ASSERT_TRUE(store.saveAll(std::span(rows).first(300)).ok());
+    // New rows must run on from the store's last draw: a write that would leave a gap
+    // stores nothing, and leaves no store behind.
+    const Status gap = store.saveAll(std::span(rows).subspan(300));
+    ASSERT_FALSE(gap.ok());
+    EXPECT_EQ(gap.error(), store.path() + ": nothing was saved: row for 1997-12-19 (index 824): the days before it are "
+                                          "missing, from 1997-02-27 (index 529)");
+    EXPECT_FALSE(fs::exists(store.path()));
+    // Given newest first: the store keeps rows by index, not by order.
+    std::reverse(rows.begin(), rows.end());
+    ASSERT_TRUE(store.saveAll(rows).ok());
 
     const DrawArchive loaded = test::loadedArchive(tmp.path().string());
     const DrawArchive expected = DrawArchive::fromHistory(history);
@@ -137,8 +266,8 @@ TEST(DrawStore, LoadedArchiveIsTheArchiveBuiltDrawByDraw) {
 
     test::runSql(store.path(), "UPDATE saved_draw SET n2 = 40 WHERE history_index = 1000");
     EXPECT_FALSE(CheckedStamps::userCache().vouchFor(store.path(), *stampOf(store.path())));
-    DrawArchive archive = DrawArchive::builtIn();
-    const Status loaded = store.loadInto(archive);
+    const Outcome<DrawArchive> loaded = DrawStore(dir).load();
+    ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.error(), store.path() + ": row for 1998-06-13 (index 1000): number 40 is out of 1..39");
 }
 
@@ -174,7 +303,7 @@ TEST(DrawStore, BadStoresAreReportedAndLeftAlone) {
     const struct {
         const char* what;
         std::function<void(const std::string& dir, const std::string& path)> make;
-        const char* reason;  // the line after "PATH: "; a trailing '*' matches any rest
+        const char* reason;  // the line after "PATH: "; a '*' matches any text
         DrawArchive base = DrawArchive::builtIn();
     } cases[] = {
         {"a directory at the path", [](auto&, auto& path) { fs::create_directories(path); }, "it is not a regular file"},
@@ -202,18 +331,53 @@ TEST(DrawStore, BadStoresAreReportedAndLeftAlone) {
          },
          "it uses a write-ahead log, which this program does not read (PRAGMA journal_mode = DELETE in the sqlite3 "
          "shell turns it off)"},
+        {"a write-ahead log in a file too short for its header",
+         [](auto& dir, auto& path) {
+             fs::create_directories(dir);
+             test::writeFile(path, std::string("SQLite format 3\0\x02\x00\x02\x02", 20) + std::string(70, '\0'));
+         },
+         "it uses a write-ahead log, which this program does not read (PRAGMA journal_mode = DELETE in the sqlite3 "
+         "shell turns it off)"},
         {"an unknown schema version",
          [](auto& dir, auto& path) {
              makeGoodStore(dir);
              test::runSql(path, "PRAGMA user_version = 2");
          },
          "it has schema version 2, which this program does not know (it knows 1)"},
+        {"a -wal beside it",
+         [](auto& dir, auto& path) {
+             makeGoodStore(dir);
+             test::writeFile(path + "-wal", std::string(32, '\0'));
+         },
+         "beside it lies a write-ahead log, *-wal, which this program neither makes nor reads (it may hold changes: "
+         "PRAGMA journal_mode = DELETE in the sqlite3 shell takes them in and removes it)"},
         {"no table of draws",
          [](auto& dir, auto& path) {
              fs::create_directories(dir);
-             test::runSql(path, "PRAGMA user_version = 1; CREATE TABLE other (x)");
+             test::runSql(path, "PRAGMA application_id = " + std::to_string(kStoreApplicationId) +
+                                    "; PRAGMA user_version = 1; CREATE TABLE other (x)");
          },
          "it is damaged (no such table: saved_draw)"},
+        {"another program's application id",
+         [](auto& dir, auto& path) {
+             makeGoodStore(dir);
+             test::runSql(path, "PRAGMA application_id = 1234");
+         },
+         "it is another program's database (its application id is 0x000004D2), so it is left alone"},
+        {"another program's tables without an id",
+         [](auto& dir, auto& path) {
+             fs::create_directories(dir);
+             test::runSql(path, "PRAGMA user_version = 1; CREATE TABLE other (x); CREATE INDEX other_x ON other (x)");
+         },
+         "it is another program's database (it has no application id and holds table 'other', index 'other_x'), so it is "
+         "left alone"},
+        {"another program's table named like ours",
+         [](auto& dir, auto& path) {
+             fs::create_directories(dir);
+             test::runSql(path, "PRAGMA user_version = 1; CREATE TABLE saved_draw (history_index INTEGER PRIMARY KEY, note)");
+         },
+         "it is another program's database (it has no application id and holds table 'saved_draw' in a form this "
+         "program does not make), so it is left alone"},
         {"a number out of range",
          [](auto& dir, auto& path) {
              makeGoodStore(dir);
@@ -284,11 +448,9 @@ TEST(DrawStore, BadStoresAreReportedAndLeftAlone) {
         const std::string path = dir + "/draws.sqlite";
         c.make(dir, path);
         const auto before = test::fileBytes(path);
-        const std::vector<Draw> history = c.base.history();
 
-        DrawArchive archive = c.base;
-        DrawStore store(dir);
-        const Status loaded = store.loadInto(archive);
+        DrawStore store(dir, c.base);
+        const Outcome<DrawArchive> loaded = store.load();
         ASSERT_FALSE(loaded.ok());
         const std::string reason = c.reason;
         const std::string want = path + ": " + reason;
@@ -299,9 +461,10 @@ TEST(DrawStore, BadStoresAreReportedAndLeftAlone) {
             EXPECT_TRUE(loaded.error().ends_with(want.substr(star + 1))) << loaded.error();
         }
         EXPECT_EQ(loaded.error().find('\n'), std::string::npos);
-        EXPECT_EQ(archive.history(), history);
         EXPECT_EQ(test::fileBytes(path), before);
-        for (const char* beside : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(path + beside)) << beside;
+        for (const char* beside : {"-journal", "-wal", "-shm"})
+            EXPECT_EQ(fs::exists(path + beside), c.what == std::string("a -wal beside it") && beside == std::string("-wal"))
+                << beside;
     }
 }
 
@@ -322,12 +485,10 @@ TEST(DrawStore, AStoreThatMayNotBeReadIsReported) {
     if (child == 0) {
         ::close(pipeFds[0]);
         if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
-        DrawArchive archive = DrawArchive::builtIn();
-        DrawStore store(dir);
-        const Status loaded = store.loadInto(archive);
+        const Outcome<DrawArchive> loaded = DrawStore(dir).load();
         const std::string line = loaded.ok() ? "loaded" : loaded.error();
         if (::write(pipeFds[1], line.data(), line.size()) < 0) ::_exit(4);
-        ::_exit(archive.drawCount() == 529 ? 0 : 5);
+        ::_exit(loaded.ok() ? 5 : 0);
     }
     ::close(pipeFds[1]);
     std::string line;

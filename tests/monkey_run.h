@@ -31,7 +31,7 @@ public:
     // `base` is the archive the program is built with; the store starts empty in
     // `dataDir`.
     MonkeyRun(std::uint64_t seed, DrawArchive base, std::string dataDir)
-        : random_(seed), base_(std::move(base)), store_(std::move(dataDir)) {
+        : random_(seed), base_(std::move(base)), store_(std::move(dataDir), base_) {
         restart();
     }
 
@@ -67,8 +67,9 @@ private:
     void restart() {
         session_.reset();
         host_.reset();
-        archive_ = std::make_unique<DrawArchive>(base_);
-        const Status loaded = store_.loadInto(*archive_);
+        Outcome<DrawArchive> stored = store_.load();
+        const Status loaded = stored ? Status() : Status(Failure{stored.error()});
+        archive_ = std::make_unique<DrawArchive>(stored ? std::move(*stored) : base_);
         host_ = std::make_unique<HeadlessHost>(glyphs_);
         session_ = std::make_unique<Session>(*host_, *archive_,
                                              TimeOfDay{random_.below(24), random_.below(60), random_.below(60), random_.below(100)});
@@ -176,8 +177,8 @@ private:
         if (host_->messagesShown().size() == messages) ++saves_;
         lastAction_ = "save";
         // Memory and disk agree after every save, made or refused.
-        DrawArchive disk = base_;
-        if (!store_.loadInto(disk) || disk.history() != archive_->history()) brokenSave_ = true;
+        const Outcome<DrawArchive> disk = store_.load();
+        if (!disk || disk->history() != archive_->history()) brokenSave_ = true;
     }
 
     std::string checkState() {

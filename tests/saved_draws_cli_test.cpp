@@ -2,7 +2,13 @@
 // archive they make, and a store that cannot be read.
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -11,6 +17,7 @@
 #include "app/cli.h"
 #include "archive/draw_archive.h"
 #include "archive/draw_dates.h"
+#include "store/draw_store.h"
 #include "store_test_support.h"
 
 namespace kesto5 {
@@ -179,6 +186,230 @@ TEST_F(SavedDraws, AnUnreadableStoreStopsEverySubcommand) {
     const std::vector<char> bytes(garbage.begin(), garbage.end());
     EXPECT_EQ(test::fileBytes(store()), bytes);
     EXPECT_EQ(run({"report", "overdue", "--builtin"}).code, 0);
+}
+
+
+// Files at the store's place that are not a store of ours to use: every subcommand stops
+// with the one line naming it, exit 1, and neither they nor a save change a byte or
+// make a file beside it.
+TEST_F(SavedDraws, FilesThatAreNotOursAreLeftAsTheyAre) {
+    const struct {
+        const char* what;
+        std::string sql;      // makes the file; empty for a good store of ours
+        const char* reason;   // after "PATH: "
+    } cases[] = {
+        {"another application id", "PRAGMA application_id = 1234; CREATE TABLE t (x); INSERT INTO t VALUES (1)",
+         "it is another program's database (its application id is 0x000004D2), so it is left alone"},
+        {"no id and tables of its own", "CREATE TABLE notes (x); INSERT INTO notes VALUES ('keep me')",
+         "it is another program's database (it has no application id and holds table 'notes'), so it is left alone"},
+        {"no id and a table named like ours",
+         "PRAGMA user_version = 1; CREATE TABLE saved_draw (history_index INTEGER PRIMARY KEY, note TEXT);"
+         "INSERT INTO saved_draw VALUES (529, 'keep me')",
+         "it is another program's database (it has no application id and holds table 'saved_draw' in a form this "
+         "program does not make), so it is left alone"},
+        {"a stray write-ahead log beside a store of ours", "",
+         "beside it lies a write-ahead log, DIR/draws.sqlite-wal, which this program neither makes nor reads (it may "
+         "hold changes: PRAGMA journal_mode = DELETE in the sqlite3 shell takes them in and removes it)"},
+    };
+    const std::string row = "date,n1,n2,n3,n4,n5,bonus\n" + csvLine(529, makeDraw(3, 9, 12, 20, 31, 7)) + "\n";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        const std::string dir = tmp.path().string(), path = tmp / "draws.sqlite";
+        if (c.sql.empty()) {
+            ASSERT_TRUE(DrawStore(dir).save(529, makeDraw(1, 2, 3, 4, 5, 6)).ok());
+            test::writeFile(path + "-wal", std::string(4096, '\x5a'));
+        } else {
+            test::runSql(path, c.sql);
+        }
+        const std::vector<std::string> before = test::directoryListing(dir);
+        const auto bytes = test::fileBytes(path);
+        const auto walBytes = test::fileBytes(path + "-wal");
+        std::string reason = c.reason;
+        if (const auto at = reason.find("DIR"); at != std::string::npos) reason.replace(at, 3, dir);
+        const std::vector<std::vector<std::string>> commands = {{"export"},
+                                                                {"report", "overdue"},
+                                                                {"render", "main", "--output", tmp / "x.png"},
+                                                                {"import", "-"},
+                                                                {"check", "1", "2", "3", "4", "5"}};
+        for (const auto& args : commands) {
+            SCOPED_TRACE(args[0]);
+            std::vector<std::string> withDir = args;
+            withDir.insert(withDir.end(), {"--data-dir", dir});
+            const Result r = run(withDir, row);
+            EXPECT_EQ(r.code, kExitFailure);
+            EXPECT_EQ(r.out, "");
+            EXPECT_EQ(r.err, "kesto5: " + path + (args[0] == "import" ? ": nothing was saved: " : ": ") + reason + "\n");
+        }
+        const Status saved = DrawStore(dir).save(530, makeDraw(1, 2, 3, 4, 5, 6));
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error(), path + ": nothing was saved: " + reason);
+        EXPECT_EQ(test::fileBytes(path), bytes);
+        EXPECT_EQ(test::fileBytes(path + "-wal"), walBytes);
+        EXPECT_EQ(test::directoryListing(dir), before);
+    }
+}
+
+// No output lands on the store, whatever the name it is reached by; the store stays as
+// it was.
+TEST_F(SavedDraws, OutputNeverLandsOnTheStore) {
+    ASSERT_TRUE(DrawStore(dir.path().string()).save(529, makeDraw(1, 2, 3, 4, 5, 6)).ok());
+    const auto bytes = test::fileBytes(store());
+    ASSERT_EQ(::symlink(store().c_str(), (dir / "link.sqlite").c_str()), 0);
+    ASSERT_EQ(::link(store().c_str(), (dir / "hard.sqlite").c_str()), 0);
+    ASSERT_EQ(::symlink("draws.sqlite-journal", (dir / "journal-link").c_str()), 0);
+    const std::string storeLine = ": it is the store of saved draws, " + store() + "\n";
+    const std::string sideLine = ": it is a file SQLite keeps beside the store of saved draws, " + store() + "\n";
+    const struct {
+        std::string output;
+        std::string why;
+    } cases[] = {
+        {store(), storeLine},
+        {dir / "link.sqlite", storeLine},
+        {dir / "hard.sqlite", storeLine},
+        {dir / "draws.sqlite-journal", sideLine},
+        {dir / "journal-link", sideLine},
+        {dir.path().string() + "/./draws.sqlite-shm", sideLine},
+    };
+    for (const auto& c : cases) {
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"export", "--output", c.output}, {"render", "main", "--output", c.output}}) {
+            SCOPED_TRACE(args[0] + " " + c.output);
+            const Result r = run(with(args));
+            EXPECT_EQ(r.code, kExitFailure);
+            EXPECT_EQ(r.err, "kesto5: cannot write " + c.output + c.why);
+        }
+        EXPECT_EQ(test::fileBytes(store()), bytes);
+        EXPECT_FALSE(std::filesystem::exists(store() + "-journal"));
+    }
+    EXPECT_EQ(run(with({"export", "--output", dir / "draws.csv"})).code, 0);
+
+    // --builtin leaves the saved draws out, but the store in its default place is still
+    // the user's.
+    test::TempDir home;
+    ASSERT_TRUE(DrawStore(home / "kesto5").save(529, makeDraw(1, 2, 3, 4, 5, 6)).ok());
+    const auto homeBytes = test::fileBytes(home / "kesto5/draws.sqlite");
+    ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
+    const Result builtin = run({"export", "--builtin", "--output", home / "kesto5/draws.sqlite"});
+    ::unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(builtin.code, kExitFailure);
+    EXPECT_EQ(test::fileBytes(home / "kesto5/draws.sqlite"), homeBytes);
+}
+
+// Input that cannot be read is a read error with its reason, exit 1, never a file
+// without a header; one past the limit is refused by its size.
+TEST_F(SavedDraws, InputThatCannotBeReadIsAReadError) {
+    const std::string big = dir / "big.csv";
+    test::writeFile(big, "date,n1,n2,n3,n4,n5,bonus\n");
+    ASSERT_EQ(::truncate(big.c_str(), (64 << 20) + 1), 0);  // sparse: no disk is used
+    const struct {
+        const char* what;
+        std::string arguments;
+        std::string line;
+    } cases[] = {
+        {"the standard input closed", "import - <&-", "kesto5: cannot read the standard input: Bad file descriptor"},
+        {"a directory on the standard input", "import - <'" + dir.path().string() + "'",
+         "kesto5: cannot read the standard input: Is a directory"},
+        {"a directory named", "import '" + dir.path().string() + "'",
+         "kesto5: cannot read " + dir.path().string() + ": Is a directory"},
+        {"a file past 64 MiB", "import '" + big + "'", "kesto5: cannot read " + big + ": it is larger than 64 MiB"},
+        {"past 64 MiB on the standard input", "import - <'" + big + "'",
+         "kesto5: cannot read the standard input: it is larger than 64 MiB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string err = dir / "stderr.txt";
+        const std::string command = "'" + std::string(KESTO5_BINARY) + "' " + c.arguments + " --data-dir '" +
+                                    dir.path().string() + "' >/dev/null 2>'" + err + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), kExitFailure);
+        const auto text = test::fileBytes(err);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(std::string(text->begin(), text->end()), c.line + "\n");
+        EXPECT_FALSE(test::fileBytes(store()));
+    }
+}
+
+// A store's path in a message is escaped as any other file name: control bytes from
+// --data-dir (or XDG_DATA_HOME, HOME) never reach the terminal.
+TEST_F(SavedDraws, MessagesShowTheStorePathEscaped) {
+    const std::string named = dir / "f\x1b]0;T\x07";
+    std::filesystem::create_directories(named);
+    test::writeFile(named + "/draws.sqlite", std::string(2048, 'x'));
+    const std::string shown = dir.path().string() + "/f\\x1b]0;T\\x07/draws.sqlite";
+    const Result exported = run({"export", "--data-dir", named});
+    EXPECT_EQ(exported.err, "kesto5: " + shown + ": it is not an SQLite database\n");
+    const Result imported = run({"import", "-", "--data-dir", named}, "date,n1,n2,n3,n4,n5,bonus\n" +
+                                                                        csvLine(529, makeDraw(1, 2, 3, 4, 5, 6)) + "\n");
+    EXPECT_EQ(imported.err, "kesto5: " + shown + ": nothing was saved: it is not an SQLite database\n");
+    // A directory that cannot be made is named escaped too.
+    test::writeFile(dir / "file\x1b", "x");
+    const Result made = run({"import", "-", "--data-dir", dir / "file\x1b/sub"}, "date,n1,n2,n3,n4,n5,bonus\n" +
+                                                                                 csvLine(529, makeDraw(1, 2, 3, 4, 5, 6)) + "\n");
+    EXPECT_EQ(made.code, kExitFailure);
+    EXPECT_EQ(made.err.find('\x1b'), std::string::npos) << made.err;
+    EXPECT_NE(made.err.find("file\\x1b"), std::string::npos) << made.err;
+}
+
+// Two imports of a row for the same new date, either first. Theirs first: the other
+// program holds the write lock and has written while ours starts, so ours plans from
+// what it left once it commits. Ours first: theirs (an import too) plans from ours.
+// Neither replaces the other's row without --replace, and each says what it did.
+TEST_F(SavedDraws, ImportsThatMeetTellTheTruth) {
+    const Draw ours = makeDraw(3, 9, 12, 20, 31, 7);
+    const Draw theirs = makeDraw(1, 2, 3, 4, 5, 6);
+    const auto csvOfDraw = [](const Draw& d) { return "date,n1,n2,n3,n4,n5,bonus\n" + csvLine(529, d) + "\n"; };
+    const auto differs = [](const std::string& held) {
+        return "<stdin>:2: 1997-02-27 differs from the draw the archive holds (" + held +
+               "); --replace changes one of the last 312 draws\n";
+    };
+    const Result added{0, "imported 1 new draw, replaced 0, unchanged 0\n", ""};
+    const Result same{0, "imported 0 new draws, replaced 0, unchanged 1\n", ""};
+    const struct {
+        const char* what;
+        bool theirsFirst;
+        Draw theirDraw;
+        bool replace;  // ours
+        Result second;  // what the one that came second says
+        Draw stored;
+    } cases[] = {
+        {"theirs first, the same draw", true, ours, false, same, ours},
+        {"theirs first, another draw", true, theirs, false, {kExitUsage, "", differs("1 2 3 4 5, bonus 6")}, theirs},
+        {"theirs first, another draw, ours with --replace", true, theirs, true,
+         {0, "imported 0 new draws, replaced 1, unchanged 0\n", ""}, ours},
+        {"ours first, the same draw", false, ours, false, same, ours},
+        {"ours first, another draw", false, theirs, false, {kExitUsage, "", differs("3 9 12 20 31, bonus 7")}, ours},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::TempDir tmp;
+        std::vector<std::string> oursArgs{"import", "-", "--data-dir", tmp.path().string()};
+        const std::vector<std::string> theirsArgs = oursArgs;
+        if (c.replace) oursArgs.push_back("--replace");
+        Result second;
+        if (c.theirsFirst) {
+            // A store to lock: a correction that changes nothing.
+            ASSERT_TRUE(DrawStore(tmp.path().string()).save(0, DrawArchive::builtIn().historyDraw(0)).ok());
+            std::string insert = "INSERT INTO saved_draw VALUES (529";
+            for (const std::uint8_t cell : c.theirDraw.cells) insert += ", " + std::to_string(cell);
+            test::OtherWriter other(tmp / "draws.sqlite", insert + ", '2024-01-01T00:00:00Z')");
+            other.commitSoon();
+            second = run(oursArgs, csvOfDraw(ours));
+            EXPECT_TRUE(other.committed());
+        } else {
+            const Result first = run(oursArgs, csvOfDraw(ours));
+            EXPECT_EQ(first.code, added.code);
+            EXPECT_EQ(first.out, added.out);
+            second = run(theirsArgs, csvOfDraw(c.theirDraw));
+        }
+        EXPECT_EQ(second.code, c.second.code);
+        EXPECT_EQ(second.out, c.second.out);
+        EXPECT_EQ(second.err, c.second.err);
+        const DrawArchive disk = test::loadedArchive(tmp.path().string());
+        ASSERT_EQ(disk.drawCount(), 530);
+        EXPECT_EQ(disk.historyDraw(529), c.stored);
+    }
 }
 
 }  // namespace

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <sstream>
+#include <utility>
 #include <string>
 #include <vector>
 
+#include "app/cli.h"
 #include "platform/headless/headless_host.h"
 #include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
@@ -37,9 +40,10 @@ struct ProgramOnStore {
     Session session{host, archive, TimeOfDay{8, 0, 0, 0}};
 
     explicit ProgramOnStore(const std::string& dataDir, DrawArchive base = DrawArchive::builtIn())
-        : archive(std::move(base)), store(dataDir) {
-        const Status loaded = store.loadInto(archive);
-        session.useStore(store, loaded);
+        : archive(base), store(dataDir, std::move(base)) {
+        Outcome<DrawArchive> stored = store.load();
+        if (stored) archive = std::move(*stored);
+        session.useStore(store, stored ? Status() : Status(Failure{stored.error()}));
         session.start();
         host.pumpRepaints();
     }
@@ -220,13 +224,15 @@ TEST(SavingDraws, NoDrawIsAddedPastTheLimit) {
 }
 
 // A failed save: the user is told why, the entry stays open with its numbers, and the
-// archive in memory is what the disk holds.
-void expectFailedSaveKeepsTheEntry(ProgramOnStore& program, const std::string& reason) {
+// archive in memory is what the disk holds. `fault` runs just before the save.
+void expectFailedSaveKeepsTheEntry(ProgramOnStore& program, const std::string& reason,
+                                   const std::function<void()>& fault = [] {}) {
     const int count = program.archive.drawCount();
     const std::vector<std::uint8_t> before = program.archive.toBytes();
     program.openEntry({kOneDrawAhead});
     const Draw entered = makeDraw(2, 4, 6, 8, 10, 12);
     program.enter(entered);
+    fault();
     program.save();
     EXPECT_EQ(program.state().viewState, 13);
     EXPECT_EQ(program.state().entryBuffer, entered);
@@ -259,8 +265,7 @@ TEST(SavingDraws, ALockedOrVanishedStoreKeepsTheEntryOpen) {
         DrawStore(tmp / "kesto5").save(529, makeDraw(1, 2, 3, 4, 5, 6)).ok();
         ProgramOnStore program(tmp / "kesto5");
         ASSERT_EQ(program.archive.drawCount(), 530);
-        fs::remove_all(tmp / "kesto5");
-        expectFailedSaveKeepsTheEntry(program, "the store is no longer there");
+        expectFailedSaveKeepsTheEntry(program, "the store is no longer there", [&] { fs::remove_all(tmp / "kesto5"); });
         EXPECT_FALSE(fs::exists(tmp / "kesto5")) << "a save must not start a store that lacks the draws loaded";
     }
 }
@@ -289,6 +294,120 @@ TEST(SavingDraws, ADiskFaultKeepsTheEntryOpen) {
         expectFailedSaveKeepsTheEntry(program, c.reason);
         EXPECT_EQ(test::loadedArchive(dir).toBytes(), program.archive.toBytes());
     }
+}
+
+// What another program does to the store while the window runs, as SQL.
+std::string insertDraw(int index, const Draw& d) {
+    std::string sql = "INSERT INTO saved_draw VALUES (" + std::to_string(index);
+    for (const std::uint8_t cell : d.cells) sql += ", " + std::to_string(cell);
+    return sql + ", '2024-01-01T00:00:00Z') ON CONFLICT (history_index) DO UPDATE SET n1 = excluded.n1, n2 = excluded.n2, "
+                 "n3 = excluded.n3, n4 = excluded.n4, n5 = excluded.n5, bonus = excluded.bonus";
+}
+
+// The entry view's Save while another program writes the store: it holds the write lock
+// and has written when Save is pressed, so the save plans from what it left. Nothing it
+// saved is overwritten unasked, the user is told, and memory equals disk after each.
+TEST(SavingDraws, ASaveDecidesFromWhatTheStoreHoldsThen) {
+    const Draw ours = makeDraw(2, 4, 6, 8, 10, 12);
+    const Draw theirs = makeDraw(1, 2, 3, 4, 5, 6);
+    const std::string keepsOpen = " Nothing was saved, and the window now shows the draws as saved.\n\nThe entry stays "
+                                  "open with your numbers; Save New Data and Exit stores them for that date.";
+    const struct {
+        const char* what;
+        std::vector<int> presses;  // in the entry's date view, from the last draw
+        int index;                 // the draw entered
+        std::string theirSql;
+        std::string message;  // empty: saved
+        int count;            // draws on disk afterwards
+    } cases[] = {
+        {"the next draw, theirs another", {kOneDrawAhead}, 529, insertDraw(529, theirs),
+         "Another program saved a draw for Thursday February 27, 1997 meanwhile: 1 2 3 4 5, bonus 6." + keepsOpen, 530},
+        {"the next draw, theirs the same", {kOneDrawAhead}, 529, insertDraw(529, ours), "", 530},
+        {"a correction, theirs another", {}, 528, insertDraw(528, theirs),
+         "Another program saved a draw for Wednesday February 26, 1997 meanwhile: 1 2 3 4 5, bonus 6." + keepsOpen, 529},
+        {"a correction, theirs a draw after it", {}, 528, insertDraw(529, theirs), "", 530},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        const std::string dir = tmp / "kesto5";
+        ASSERT_TRUE(DrawStore(dir).save(0, DrawArchive::builtIn().historyDraw(0)).ok());
+        ProgramOnStore program(dir);
+        program.openEntry(c.presses);
+        program.state().entryBuffer = ours;  // the clicks are tested above
+        program.state().entryIncomplete = 0;
+        {
+            test::OtherWriter other(program.store.path(), c.theirSql);
+            other.commitSoon();
+            program.save();
+            EXPECT_TRUE(other.committed());
+        }
+        const DrawArchive disk = test::loadedArchive(dir);
+        EXPECT_EQ(program.archive.toBytes(), disk.toBytes());
+        EXPECT_EQ(disk.drawCount(), c.count);
+        if (c.message.empty()) {
+            EXPECT_TRUE(program.host.messagesShown().empty());
+            EXPECT_EQ(program.state().viewState, 7);
+            EXPECT_EQ(disk.historyDraw(c.index), ours);
+            EXPECT_EQ(program.state().dateCursor, c.index) << "the date view stays on the saved draw";
+            continue;
+        }
+        ASSERT_EQ(program.host.messagesShown().size(), 1u);
+        EXPECT_EQ(program.host.messagesShown()[0].text, c.message);
+        EXPECT_EQ(program.state().viewState, 13);
+        EXPECT_EQ(program.state().entryBuffer, ours);
+        EXPECT_EQ(disk.historyDraw(c.index), theirs);
+        // Saving again, now knowing, puts ours in place of theirs.
+        program.save();
+        EXPECT_EQ(program.state().viewState, 7);
+        EXPECT_EQ(test::loadedArchive(dir).historyDraw(c.index), ours);
+        EXPECT_EQ(program.archive.toBytes(), test::loadedArchive(dir).toBytes());
+        EXPECT_EQ(program.state().dateCursor, c.index);
+    }
+}
+
+// The window saves first, an import comes after: the import plans from the window's
+// draw and says so; a view opened afterwards shows what the import stored.
+TEST(SavingDraws, AnImportAfterASaveAndTheWindowCatchesUp) {
+    TempDir tmp;
+    const std::string dir = tmp / "kesto5";
+    ProgramOnStore program(dir);
+    program.openEntry({kOneDrawAhead});
+    program.enter(makeDraw(2, 4, 6, 8, 10, 12));
+    program.save();
+    ASSERT_EQ(program.state().viewState, 7);
+    const auto import = [&](const std::string& rows) {
+        std::istringstream in("date,n1,n2,n3,n4,n5,bonus\n" + rows);
+        std::ostringstream out, err;
+        const CommandLineIo io{in, out, err, [](const WindowOptions&) { return 99; }};
+        const int code = runCommandLine({"import", "-", "--data-dir", dir}, io);
+        return std::make_pair(code, out.str() + err.str());
+    };
+    EXPECT_EQ(import("1997-02-27,1,2,3,4,5,6\n"),
+              std::make_pair(kExitUsage, std::string("<stdin>:2: 1997-02-27 differs from the draw the archive holds (2 4 6 8 "
+                                                     "10, bonus 12); --replace changes one of the last 312 draws\n")));
+    EXPECT_EQ(import("1997-02-27,10,8,6,4,2,12\n1997-02-28,1,2,3,4,5,6\n"),
+              std::make_pair(0, std::string("imported 1 new draw, replaced 0, unchanged 1\n")));
+    EXPECT_EQ(program.archive.drawCount(), 530) << "nothing is read again while a view is open";
+
+    ASSERT_TRUE(program.host.pressButton(kExitView));
+    ASSERT_TRUE(program.host.pressButton(kOpenEntrySelectDate));
+    EXPECT_EQ(program.archive.toBytes(), test::loadedArchive(dir).toBytes());
+    EXPECT_EQ(program.archive.drawCount(), 531);
+    EXPECT_EQ(program.state().dateCursor, 530) << "the view opens on the newest draw, the imported one";
+    EXPECT_TRUE(program.host.messagesShown().empty());
+
+    // A store that can no longer be read when a view opens: told once, the draws shown
+    // stay, and saving is off.
+    ASSERT_TRUE(program.host.pressButton(kExitView));
+    test::writeFile(program.store.path(), std::string(4096, 'x'));
+    ASSERT_TRUE(program.host.pressButton(kOpenFrequencyAnalyzer));
+    EXPECT_EQ(program.archive.drawCount(), 531);
+    ASSERT_EQ(program.host.messagesShown().size(), 1u);
+    EXPECT_EQ(program.host.messagesShown()[0].text,
+              program.store.path() + ": it is not an SQLite database\n\nThe program goes on with the draws it has shown so "
+                                     "far, and saving is off until the next start.");
+    EXPECT_FALSE(program.session.savingOffReason().empty());
 }
 
 }  // namespace

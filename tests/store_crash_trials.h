@@ -47,9 +47,10 @@ inline std::uint64_t nextRandom(std::uint64_t& state) {
 // The child: loads the store as a start would (rolling back what a kill interrupted),
 // then saves the next draws, one at a time or in batches of five, until it is killed.
 [[noreturn]] inline void saveUntilKilled(const std::string& dir, int reportFd, bool batches) {
-    DrawArchive archive = DrawArchive::builtIn();
     DrawStore store(dir);
-    if (!store.loadInto(archive).ok()) ::_exit(2);
+    const Outcome<DrawArchive> loaded = store.load();
+    if (!loaded) ::_exit(2);
+    const DrawArchive& archive = *loaded;
     for (int next = archive.drawCount(); next + 5 < kMaxDrawCount;) {
         std::vector<StoredDraw> rows;
         for (int k = 0; k < (batches ? 5 : 1); ++k, ++next) rows.push_back({next, crashTrialDraw(next)});
@@ -115,12 +116,12 @@ inline CrashTrialsReport runCrashTrials(const std::string& dir, int trials, std:
         }
         if (std::filesystem::exists(path + "-journal")) ++report.interruptedSaves;
 
-        DrawArchive archive = DrawArchive::builtIn();
-        DrawStore store(dir);
-        if (const Status loaded = store.loadInto(archive); !loaded) {
+        const Outcome<DrawArchive> loaded = DrawStore(dir).load();
+        if (!loaded) {
             report.failure = "trial " + std::to_string(t) + ": " + loaded.error();
             return report;
         }
+        const DrawArchive& archive = *loaded;
         if (archive.drawCount() <= newestConfirmed) {
             report.failure = "trial " + std::to_string(t) + ": the confirmed save of index " + std::to_string(newestConfirmed) +
                              " is lost; the store ends at " + std::to_string(archive.drawCount() - 1);

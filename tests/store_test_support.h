@@ -8,6 +8,7 @@
 #include <stdlib.h>
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "archive/draw_archive.h"
@@ -69,13 +71,69 @@ inline void runSql(const std::string& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
+// The names in a directory, sorted.
+inline std::vector<std::string> directoryListing(const std::string& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One integer a statement gives on a file, read as another program would.
+inline long long queryInteger(const std::string& path, const std::string& sql) {
+    sqlite3* db = nullptr;
+    long long value = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+        sqlite3_exec(
+            db, sql.c_str(),
+            [](void* out, int, char** values, char**) {
+                *static_cast<long long*>(out) = values[0] ? std::stoll(values[0]) : -1;
+                return 0;
+            },
+            &value, nullptr);
+    sqlite3_close(db);
+    return value;
+}
+
+// Another program writing the store: it holds the write lock (BEGIN IMMEDIATE) and
+// writes, then commits on a thread of its own once `commitSoon` is called, so that a
+// writer of ours started next must wait for it and plan from what it left. Its commit
+// needs nothing of ours, so the order is the same however the threads are scheduled.
+class OtherWriter {
+public:
+    OtherWriter(const std::string& path, const std::string& sql) {
+        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
+        sqlite3_busy_timeout(db_, 2000);
+        EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db_);
+    }
+    ~OtherWriter() {
+        if (committer_.joinable()) committer_.join();
+        sqlite3_close(db_);
+    }
+    OtherWriter(const OtherWriter&) = delete;
+    OtherWriter& operator=(const OtherWriter&) = delete;
+
+    void commitSoon() {
+        committer_ = std::thread([this] { committed_ = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK; });
+    }
+    // Waits for the commit; true when it went through.
+    bool committed() {
+        if (committer_.joinable()) committer_.join();
+        return committed_;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    std::thread committer_;
+    bool committed_ = false;
+};
+
 // What a fresh start would see: `base` with the store laid over it.
 inline DrawArchive loadedArchive(const std::string& dataDir, const DrawArchive& base = DrawArchive::builtIn()) {
-    DrawArchive archive = base;
-    DrawStore store(dataDir);
-    const Status loaded = store.loadInto(archive);
-    EXPECT_TRUE(loaded.ok()) << loaded.error();
-    return archive;
+    const Outcome<DrawArchive> loaded = DrawStore(dataDir, base).load();
+    EXPECT_TRUE(loaded.ok()) << (loaded.ok() ? "" : loaded.error());
+    return loaded ? *loaded : base;
 }
 
 // A small tmpfs mounted on a directory of its own, unmounted at the end. Mounting needs

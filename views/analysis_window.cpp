@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "analysis/draw_entry.h"
+#include "archive/draw_dates.h"
 #include "resources/command_ids.h"
 #include "help/dialogs.h"
 #include "resources/menus.h"
@@ -40,6 +41,8 @@ using Handler = void (*)(Session&, AnalysisWindow&, int id);
 
 void openFromMainWindow(Session& session, AnalysisWindow&, int id) {
     if (session.state().viewState != vs(ViewState::mainOnly)) return;
+    // Only here: a follow-on view shows the date its date view chose on the draws it has.
+    session.catchUpWithStore();
     setMainItemsEnabled(session, false);
     session.openWindow(viewOpenedBy(id), &session.mainWindow());
 }
@@ -55,6 +58,41 @@ void returnFromFollowOnView(Session& session) {
     s.viewState = static_cast<std::int16_t>(dateViewState);
     session.platform().setMenuItemEnabled(*dateView, date.helpItem, true);
     session.closeTopWindow();
+}
+
+// The entry's date view on `historyIndex` of the archive as it now is, where that date
+// is still one of its rows; false when it is not, and the nearest row is chosen.
+bool followEntryDate(Session& session, int historyIndex) {
+    SelectionState& s = session.state();
+    const DrawArchive& archive = session.archive();
+    const int row = historyIndex - archive.drawCount() + kNewDrawRow;
+    s.entryRow = static_cast<std::int16_t>(std::clamp(row, 1, kNewDrawRow));
+    s.dateCursor = static_cast<std::int16_t>(archive.historyIndexOfRow(s.entryRow));
+    return row == s.entryRow;
+}
+
+std::string numbersOf(const Draw& d) {
+    std::string text;
+    for (int k = 1; k < kBonusCell; ++k) text += (k > 1 ? " " : "") + std::to_string(d.cell(k));
+    return text + ", bonus " + std::to_string(d.bonus());
+}
+
+// Another program saved first: the window now shows the draws as the store holds them,
+// and the entry stays open with its numbers where its date can still be changed.
+void refuseTakenEntry(Session& session, AnalysisWindow& window, int historyIndex) {
+    const Draw entered = session.state().entryBuffer;
+    const DrawArchive& archive = session.archive();
+    const std::string date = cursorDateText(historyIndex);
+    std::string text = historyIndex < archive.drawCount()
+                           ? "Another program saved a draw for " + date + " meanwhile: " +
+                                 numbersOf(archive.historyDraw(historyIndex)) + "."
+                           : "Another program changed the saved draws meanwhile, and " + date + " is no longer the next draw.";
+    text += " Nothing was saved, and the window now shows the draws as saved.\n\n";
+    const bool open = followEntryDate(session, historyIndex);
+    text += open ? "The entry stays open with your numbers; Save New Data and Exit stores them for that date."
+                 : "That date can no longer be changed here, so the entry closes. Your numbers were " + numbersOf(entered) + ".";
+    session.platform().showMessage(window, kSavedDrawsTitle, text);
+    if (!open) returnFromFollowOnView(session);
 }
 
 // The save of the entry view: the store first, then the archive, then back to the date
@@ -75,21 +113,26 @@ void saveEntry(Session& session, AnalysisWindow& window) {
              session.savingOffReason());
         return;
     }
-    const bool appending = s.entryRow == kNewDrawRow;
+    const int index = archive.historyIndexOfRow(s.entryRow);
     if (DrawStore* store = session.store()) {
-        if (const Status saved = store->save(archive.historyIndexOfRow(s.entryRow), s.entryBuffer); !saved) {
+        Outcome<DrawStore::EntrySave> saved = store->saveEntry(archive, index, s.entryBuffer);
+        if (!saved) {
             tell(saved.error() + "\n\nThe entry stays open with its numbers.");
             return;
         }
-    }
-    if (appending) {
+        // What the store now holds, another program's draws included.
+        archive = std::move(saved->archive);
+        if (!saved->saved) {
+            refuseTakenEntry(session, window, index);
+            return;
+        }
+    } else if (index == archive.drawCount()) {
         if (!archive.appendDraw(s.entryBuffer)) throw std::logic_error("the archive is full after the limit check");
-        // The new draw is now the newest row: keep the selection on it.
-        s.entryRow = kRingSlots;
     } else {
         archive.replaceDraw(s.entryRow, s.entryBuffer);
     }
-    s.dateCursor = static_cast<std::int16_t>(archive.historyIndexOfRow(s.entryRow));
+    // A new draw is now the newest row: the selection stays on it.
+    followEntryDate(session, index);
     returnFromFollowOnView(session);
 }
 
@@ -321,6 +364,19 @@ Session::~Session() = default;
 void Session::useStore(DrawStore& store, const Status& loaded) {
     store_ = &store;
     savingOffReason_ = loaded.ok() ? std::string() : loaded.error();
+}
+
+void Session::catchUpWithStore() {
+    if (store_ == nullptr || !savingOffReason_.empty() || !store_->changedSinceLastSeen()) return;
+    Outcome<DrawArchive> stored = store_->load();
+    if (stored) {
+        archive_ = std::move(*stored);
+        return;
+    }
+    savingOffReason_ = stored.error();
+    platform_.showMessage(mainWindow(), kSavedDrawsTitle,
+                          savingOffReason_ + "\n\nThe program goes on with the draws it has shown so far, and saving is off "
+                                             "until the next start.");
 }
 
 void Session::turnSavingOff(std::string reason) {

@@ -70,6 +70,10 @@ public:
     // where it is); start() and Save tell the user `reason`.
     void turnSavingOff(std::string reason);
     DrawStore* store() const { return store_; }
+    // Reads the store again when another program wrote it since this program last read
+    // or wrote it, so that the view about to open shows what the disk holds. A store that
+    // can no longer be read is told; the draws shown stay, and saving is off for the run.
+    void catchUpWithStore();
     // Why saving is off for this run; empty while it is on.
     const std::string& savingOffReason() const { return savingOffReason_; }
 

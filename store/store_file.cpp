@@ -1,0 +1,507 @@
+#include "store/store_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <iterator>
+#include <string_view>
+
+#include "archive/shown_text.h"
+
+namespace kesto5 {
+
+namespace {
+
+struct Migration {
+    int version;      // the version a store has after this step
+    const char* sql;  // run on a store of the version before
+};
+
+// The steps from an empty file to the current form, one a version. A new version adds
+// its step here and raises kStoreSchemaVersion; the id and the version are set after
+// the last step.
+constexpr Migration kMigrations[] = {
+    {1,
+     "CREATE TABLE saved_draw ("
+     " history_index INTEGER PRIMARY KEY,"
+     " n1 INTEGER NOT NULL, n2 INTEGER NOT NULL, n3 INTEGER NOT NULL, n4 INTEGER NOT NULL, n5 INTEGER NOT NULL,"
+     " bonus INTEGER NOT NULL,"
+     " saved_at TEXT NOT NULL)"},
+};
+static_assert(std::size(kMigrations) == kStoreSchemaVersion && kMigrations[kStoreSchemaVersion - 1].version == kStoreSchemaVersion);
+
+// Stores of the first release carry no id: they are known by holding this one table,
+// made by this very statement, and nothing else.
+constexpr std::string_view kFirstReleaseTable = "saved_draw";
+constexpr std::string_view kFirstReleaseTableSql = kMigrations[0].sql;
+
+constexpr const char* kSideFileSuffixes[] = {"-journal", "-wal", "-shm"};
+
+std::string systemError(int error) { return std::strerror(error); }
+
+std::string hex32(std::uint32_t value) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08X", value);
+    return text;
+}
+
+std::uint32_t bigEndian32(const unsigned char* bytes) {
+    return static_cast<std::uint32_t>(bytes[0]) << 24 | static_cast<std::uint32_t>(bytes[1]) << 16 |
+           static_cast<std::uint32_t>(bytes[2]) << 8 | static_cast<std::uint32_t>(bytes[3]);
+}
+
+// Opens a connection with the store's settings into `db`; the SQLite code. On failure
+// `db` may still hold a connection, to tell why.
+int openDatabase(const std::string& name, int flags, Database& db) {
+    db.close();
+    // One connection a thread: SQLite's own locks round every call would only cost time.
+    const int rc = sqlite3_open_v2(name.c_str(), &db.handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kStoreBusyTimeoutMs);
+    return SQLITE_OK;
+}
+
+int execute(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+
+// One integer from a statement such as PRAGMA user_version.
+int queryInteger(sqlite3* db, const char* sql, long long& value) {
+    int rc = SQLITE_OK;
+    const Statement statement = prepareStatement(db, sql, rc);
+    if (!statement) return rc;
+    rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW) return rc == SQLITE_DONE ? SQLITE_ERROR : rc;
+    value = sqlite3_column_int64(statement.get(), 0);
+    return SQLITE_OK;
+}
+
+// The first line of PRAGMA quick_check: "ok" for a sound file.
+int quickCheck(sqlite3* db, std::string& verdict) {
+    int rc = SQLITE_OK;
+    const Statement statement = prepareStatement(db, "PRAGMA quick_check(1)", rc);
+    if (!statement) return rc;
+    rc = sqlite3_step(statement.get());
+    if (rc != SQLITE_ROW) return rc;
+    const unsigned char* text = sqlite3_column_text(statement.get(), 0);
+    verdict = text != nullptr ? reinterpret_cast<const char*>(text) : "";
+    // The error comes back on one line.
+    for (char& ch : verdict)
+        if (ch == '\n' || ch == '\r') ch = ' ';
+    return SQLITE_OK;
+}
+
+std::string schemaFault(long long version) {
+    return "it has schema version " + std::to_string(version) + ", which this program does not know (it knows " +
+           std::to_string(kStoreSchemaVersion) + ")";
+}
+
+std::string foreignFault(const std::string& why) { return "it is another program's database (" + why + "), so it is left alone"; }
+
+// What the file holds and whose it is.
+struct StoreForm {
+    int version = 0;
+    bool ourId = false;  // false: a first-release store or an empty file, which get the id at the next write
+};
+
+// Lists what a file without an id holds besides the first release's table; empty when
+// it holds that table alone or nothing at all.
+Outcome<std::string> strangeObjects(sqlite3* db, bool& firstReleaseTable) {
+    int rc = SQLITE_OK;
+    const Statement rows = prepareStatement(db, "SELECT type, name, sql FROM sqlite_master ORDER BY rowid", rc);
+    if (!rows) return Failure{describeSqliteError(db, rc)};
+    std::string strange;
+    int count = 0;
+    while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
+        const auto text = [&](int column) {
+            const unsigned char* t = sqlite3_column_text(rows.get(), column);
+            return std::string(t != nullptr ? reinterpret_cast<const char*>(t) : "");
+        };
+        const std::string type = text(0), name = text(1), sql = text(2);
+        if (type == "table" && name == kFirstReleaseTable && sql == kFirstReleaseTableSql) {
+            firstReleaseTable = true;
+            continue;
+        }
+        // A few name it well enough.
+        if (++count > 4) continue;
+        strange += (strange.empty() ? "" : ", ") + type + " " + quoted(name);
+        if (name == kFirstReleaseTable) strange += " in a form this program does not make";
+    }
+    if (count > 4) strange += ", ...";
+    if (rc != SQLITE_DONE) return Failure{describeSqliteError(db, rc)};
+    return strange;
+}
+
+// Whose the open file is and what form it has; the reason when it is not ours or of a
+// form this program does not know.
+Outcome<StoreForm> storeForm(sqlite3* db) {
+    long long id = 0, version = 0;
+    int rc = queryInteger(db, "PRAGMA application_id", id);
+    if (rc == SQLITE_OK) rc = queryInteger(db, "PRAGMA user_version", version);
+    if (rc != SQLITE_OK) return Failure{describeSqliteError(db, rc)};
+    const auto applicationId = static_cast<std::uint32_t>(id);
+    if (applicationId == kStoreApplicationId) {
+        if (version < 0 || version > kStoreSchemaVersion) return Failure{schemaFault(version)};
+        return StoreForm{static_cast<int>(version), true};
+    }
+    if (applicationId != 0) return Failure{foreignFault("its application id is " + hex32(applicationId))};
+    bool firstReleaseTable = false;
+    const Outcome<std::string> strange = strangeObjects(db, firstReleaseTable);
+    if (!strange) return Failure{strange.error()};
+    if (!strange->empty()) return Failure{foreignFault("it has no application id and holds " + *strange)};
+    if (!firstReleaseTable && version != 0)
+        return Failure{foreignFault("it has no application id, schema version " + std::to_string(version) + " and no tables")};
+    if (firstReleaseTable && version != 1) return Failure{schemaFault(version)};
+    return StoreForm{static_cast<int>(version), false};
+}
+
+// The change counter in the header, read through the connection's own file: closing a
+// descriptor of our own on the file would drop the locks SQLite holds on it. An empty
+// file counts 0.
+std::optional<std::uint32_t> changeCounterOf(sqlite3* db) {
+    sqlite3_file* file = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
+        file->pMethods == nullptr)
+        return std::nullopt;
+    unsigned char bytes[4] = {};
+    const int rc = file->pMethods->xRead(file, bytes, sizeof bytes, 24);
+    if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return std::nullopt;
+    return bigEndian32(bytes);
+}
+
+// A file name as an SQLite URI, every byte that is not plainly safe escaped.
+std::string fileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const char ch : path) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (std::isalnum(byte) || ch == '/' || ch == '-' || ch == '.' || ch == '_' || ch == '~') {
+            uri += ch;
+        } else {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            uri += escaped;
+        }
+    }
+    return uri;
+}
+
+void syncDirectory(const std::string& dir) {
+    if (const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+std::string parentOf(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Makes each missing directory of `dir`, private to the user, syncing the parent of each
+// one it made so that the new entries outlast a power loss; `made` lists them.
+Status makeDirectories(const std::string& dir, std::vector<std::string>& made) {
+    for (std::size_t end = 1; end <= dir.size(); ++end) {
+        if (end != dir.size() && dir[end] != '/') continue;
+        const std::string prefix = dir.substr(0, end);
+        if (::mkdir(prefix.c_str(), 0700) == 0) {
+            made.push_back(prefix);
+            syncDirectory(parentOf(prefix));
+        } else if (errno != EEXIST) {
+            return Failure{"cannot create the directory " + shownPath(prefix) + ": " + systemError(errno)};
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+void Database::close() {
+    if (handle != nullptr) sqlite3_close_v2(handle);
+    handle = nullptr;
+}
+
+Statement prepareStatement(sqlite3* db, const char* sql, int& rc) {
+    sqlite3_stmt* raw = nullptr;
+    rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+    Statement statement(raw);
+    if (rc != SQLITE_OK) statement.reset();
+    return statement;
+}
+
+std::string describeSqliteError(sqlite3* db, int code) {
+    const int errorNumber = db != nullptr ? sqlite3_system_errno(db) : 0;
+    const std::string os = errorNumber != 0 ? ": " + systemError(errorNumber) : "";
+    if (code == SQLITE_READONLY_DBMOVED) return "it was moved or removed while being written";
+    switch (code & 0xFF) {
+        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_READONLY: return "it cannot be written (read-only)";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "another program kept it locked for more than 2 s";
+        case SQLITE_CANTOPEN: return "it cannot be opened" + os;
+        case SQLITE_IOERR: return "reading or writing it failed" + os;
+        case SQLITE_NOTADB: return "it is not an SQLite database";
+        case SQLITE_CORRUPT: return "it is damaged (" + std::string(sqlite3_errstr(code)) + ")";
+        default: return db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    }
+}
+
+StoreFile::StoreFile(std::string path) : path_(std::move(path)), dir_(parentOf(path_)) {}
+
+std::vector<std::string> StoreFile::files() const {
+    std::vector<std::string> names{path_};
+    for (const char* suffix : kSideFileSuffixes) names.push_back(path_ + suffix);
+    return names;
+}
+
+bool StoreFile::exists() const {
+    struct stat info {};
+    return ::stat(path_.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+// What can be told without SQLite, which would act on it: a write-ahead log beside the
+// file would be read and given a -shm file, a hot journal of another program's file
+// rolled back.
+Status StoreFile::checkBeforeOpening() const {
+    struct stat info {};
+    const std::string wal = path_ + "-wal";
+    if (::lstat(wal.c_str(), &info) == 0)
+        return Failure{"beside it lies a write-ahead log, " + shownPath(wal) +
+                       ", which this program neither makes nor reads (it may hold changes: PRAGMA journal_mode = "
+                       "DELETE in the sqlite3 shell takes them in and removes it)"};
+    // No connection of ours to the file is open here, so this descriptor takes no lock
+    // away from SQLite when it closes.
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return {};  // opening it again tells why
+    unsigned char header[100] = {};
+    const ssize_t n = ::pread(fd, header, sizeof header, 0);
+    ::close(fd);
+    // A file too short for its header is still taken for one by SQLite, as far as it goes.
+    if (n < 20 || std::memcmp(header, "SQLite format 3", 16) != 0) return {};
+    // SQLite reads a store in write-ahead-log mode only through files it makes beside
+    // it, even read-only; this program never makes such a store.
+    if (header[18] == 2 || header[19] == 2)
+        return Failure{"it uses a write-ahead log, which this program does not read "
+                       "(PRAGMA journal_mode = DELETE in the sqlite3 shell turns it off)"};
+    const std::uint32_t id = bigEndian32(header + 68);
+    if (id != 0 && id != kStoreApplicationId) return Failure{foreignFault("its application id is " + hex32(id))};
+    return {};
+}
+
+// Opens the file for a look inside a read transaction: checked as sound and ours, its
+// version in `version`; `empty` when there is no file or nothing in it. Fails with the
+// bare reason.
+Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0) {
+        if (errno != ENOENT) return Failure{"it cannot be opened: " + systemError(errno)};
+        // Gone since it was read: the draws it held are not to be taken for none.
+        if (mustExist_) return Failure{"it is no longer there"};
+        empty = true;
+        lastSeen_ = FileState{};
+        return {};
+    }
+    if (!S_ISREG(info.st_mode)) return Failure{"it is not a regular file"};
+    mustExist_ = true;
+    if (Status checked = checkBeforeOpening(); !checked) return checked;
+    if (info.st_size == 0) {
+        empty = true;
+        lastSeen_ = FileState{true, info.st_dev, info.st_ino, 0};
+        return {};
+    }
+
+    // A file found sound from end to end with this very stamp has not changed since and
+    // need not be checked in full again; one with a journal beside it was cut short.
+    checkedInFull_.reset();
+    const std::optional<FileStamp> stamp = stampOf(path_);
+    struct stat journal {};
+    const bool vouched = stamp && ::lstat((path_ + "-journal").c_str(), &journal) != 0 &&
+                         CheckedStamps::userCache().vouchFor(path_, *stamp);
+
+    int rc = openDatabase(path_, SQLITE_OPEN_READONLY, db);
+    if (rc == SQLITE_OK) rc = execute(db.get(), "BEGIN");
+    std::string verdict = vouched ? "ok" : "";
+    if (rc == SQLITE_OK && !vouched) rc = quickCheck(db.get(), verdict);
+    bool rolledBack = false;
+    if (rc == SQLITE_READONLY_ROLLBACK) {
+        rolledBack = true;
+        // A write was cut short (a crash, a power loss) and left its journal. Only a
+        // connection that may write can roll it back to the last confirmed write, and
+        // that is done only to a file that is ours, as it stands without the journal.
+        Database look;
+        rc = openDatabase(fileUri(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, look);
+        if (rc != SQLITE_OK) return Failure{describeSqliteError(look.get(), rc)};
+        if (const Outcome<StoreForm> form = storeForm(look.get()); !form)
+            return Failure{"a write was cut short in it, and " + form.error()};
+        look.close();
+        rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db);
+        if (rc == SQLITE_OK) rc = execute(db.get(), "BEGIN");
+        if (rc == SQLITE_OK) rc = quickCheck(db.get(), verdict);
+        if (rc != SQLITE_OK)
+            return Failure{"an interrupted save must be rolled back first, and " + describeSqliteError(db.get(), rc)};
+    }
+    if (rc != SQLITE_OK) return Failure{describeSqliteError(db.get(), rc)};
+    if (verdict != "ok") return Failure{"it is damaged (quick_check: " + verdict + ")"};
+    if (!vouched && !rolledBack) checkedInFull_ = stamp;
+    const Outcome<StoreForm> form = storeForm(db.get());
+    if (!form) return Failure{form.error()};
+    version = form->version;
+    const std::optional<std::uint32_t> counter = changeCounterOf(db.get());
+    if (counter) lastSeen_ = FileState{true, info.st_dev, info.st_ino, *counter};
+    else lastSeen_.reset();
+    return {};
+}
+
+Status StoreFile::read(const Reader& reader) {
+    Database db;
+    int version = 0;
+    bool empty = false;
+    const auto failed = [&](const Status& s) { return Failure{shownPath(path_) + ": " + s.error()}; };
+    if (Status checked = openChecked(db, version, empty); !checked) return failed(checked);
+    if (empty) return {};
+    // The read transaction ends as the connection closes.
+    if (Status done = reader(db.get(), version); !done) return failed(done);
+    // Every row good too: the next look at this very file may trust it.
+    if (checkedInFull_) CheckedStamps::userCache().remember(path_, *checkedInFull_, static_cast<std::int64_t>(::time(nullptr)));
+    return {};
+}
+
+Status StoreFile::prepareFile(Made& made) {
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) == 0) return {};
+    if (errno != ENOENT) return Failure{"it cannot be opened: " + systemError(errno)};
+    if (mustExist_) return Failure{"the store is no longer there"};
+    if (Status dirs = makeDirectories(dir_, made.directories); !dirs) return dirs;
+    // Made here rather than by SQLite, which would give it the mode of any new file.
+    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        if (errno == EEXIST) return {};  // another program made it meanwhile
+        return Failure{"it cannot be created: " + systemError(errno)};
+    }
+    if (::fstat(fd, &info) == 0) made.file = FileState{true, info.st_dev, info.st_ino, 0};
+    ::close(fd);
+    syncDirectory(dir_);
+    return {};
+}
+
+// Takes away what a write made and did not use. The file goes only while it is still
+// the empty one made, so that a store another program wrote into meanwhile stays; a
+// directory goes only while it is empty.
+void StoreFile::removeMade(const Made& made) {
+    if (made.file) {
+        struct stat info {};
+        if (::stat(path_.c_str(), &info) == 0 && info.st_dev == made.file->device && info.st_ino == made.file->inode &&
+            info.st_size == 0 && ::unlink(path_.c_str()) == 0) {
+            // Never a store: the next write may make it again.
+            lastSeen_ = FileState{};
+            mustExist_ = false;
+        }
+    }
+    for (auto dir = made.directories.rbegin(); dir != made.directories.rend(); ++dir) ::rmdir(dir->c_str());
+    if (!made.directories.empty()) syncDirectory(parentOf(made.directories.front()));
+}
+
+Status StoreFile::writeChecked(const Writer& writer, bool& stored) {
+    {
+        // The same look as a read first: a file that is not ours, not sound or cut
+        // short by a crash is dealt with before a connection that may write opens it.
+        Database look;
+        int version = 0;
+        bool empty = false;
+        if (Status checked = openChecked(look, version, empty); !checked) return checked;
+    }
+    Database db;
+    int rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db);
+    const auto failed = [&](int code) {
+        const std::string reason = describeSqliteError(db.get(), code);
+        if (db.get() != nullptr) execute(db.get(), "ROLLBACK");
+        return Failure{reason};
+    };
+    const auto refused = [&](const std::string& reason) {
+        execute(db.get(), "ROLLBACK");
+        return Failure{reason};
+    };
+    if (rc != SQLITE_OK) return failed(rc);
+    // FULL syncs the journal and the file; EXTRA also syncs the directory once the
+    // journal is deleted, the moment a write is confirmed, so that a power loss just
+    // after it cannot bring the journal back and undo the write.
+    if ((rc = execute(db.get(), "PRAGMA synchronous = EXTRA")) != SQLITE_OK) return failed(rc);
+    if ((rc = execute(db.get(), "BEGIN IMMEDIATE")) != SQLITE_OK) return failed(rc);
+
+    // Looked at again now that no other writer can come between.
+    const Outcome<StoreForm> form = storeForm(db.get());
+    if (!form) return refused(form.error());
+    struct stat info {};
+    const std::optional<std::uint32_t> before = changeCounterOf(db.get());
+    const bool known = before && ::stat(path_.c_str(), &info) == 0;
+    const FileState inside{true, info.st_dev, info.st_ino, before.value_or(0)};
+
+    for (const Migration& m : kMigrations)
+        if (m.version > form->version && (rc = execute(db.get(), m.sql)) != SQLITE_OK) return failed(rc);
+    if (form->version != kStoreSchemaVersion) {
+        const std::string setVersion = "PRAGMA user_version = " + std::to_string(kStoreSchemaVersion);
+        if ((rc = execute(db.get(), setVersion.c_str())) != SQLITE_OK) return failed(rc);
+    }
+    if (!form->ourId) {
+        const std::string setId = "PRAGMA application_id = " + std::to_string(static_cast<std::int32_t>(kStoreApplicationId));
+        if ((rc = execute(db.get(), setId.c_str())) != SQLITE_OK) return failed(rc);
+    }
+
+    const Outcome<bool> wrote = writer(db.get());
+    if (!wrote) return refused(wrote.error());
+    if (!*wrote) {
+        execute(db.get(), "ROLLBACK");
+        if (known) lastSeen_ = inside;
+        return {};
+    }
+    if ((rc = execute(db.get(), "COMMIT")) != SQLITE_OK) return failed(rc);
+    stored = true;
+    mustExist_ = true;
+    // The commit moved the counter on by one; more means another writer came right
+    // after, and the next look reads the file again.
+    const std::optional<std::uint32_t> after = changeCounterOf(db.get());
+    if (known && after && *after == inside.changeCounter + 1) lastSeen_ = FileState{true, inside.device, inside.inode, *after};
+    else lastSeen_.reset();
+    return {};
+}
+
+Status StoreFile::write(const Writer& writer) {
+    const auto failed = [&](const Status& s) { return Failure{shownPath(path_) + ": nothing was saved: " + s.error()}; };
+    Made made;
+    if (Status ready = prepareFile(made); !ready) {
+        removeMade(made);
+        return failed(ready);
+    }
+    bool stored = false;
+    const Status written = writeChecked(writer, stored);
+    if (!stored) removeMade(made);
+    if (!written) return failed(written);
+    return {};
+}
+
+std::optional<StoreFile::FileState> StoreFile::currentState() const {
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0) return errno == ENOENT ? std::optional<FileState>(FileState{}) : std::nullopt;
+    FileState state{true, info.st_dev, info.st_ino, 0};
+    if (info.st_size == 0) return state;
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    unsigned char bytes[4] = {};
+    const ssize_t n = ::pread(fd, bytes, sizeof bytes, 24);
+    ::close(fd);
+    if (n != static_cast<ssize_t>(sizeof bytes)) return std::nullopt;
+    state.changeCounter = bigEndian32(bytes);
+    return state;
+}
+
+bool StoreFile::changedSinceLastSeen() const {
+    if (!lastSeen_) return true;
+    const std::optional<FileState> now = currentState();
+    return !now || *now != *lastSeen_;
+}
+
+}  // namespace kesto5
