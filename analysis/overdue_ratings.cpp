@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "analysis/number_tally.h"
 #include "archive/selection_state.h"
 
 namespace kesto5 {
@@ -37,16 +38,13 @@ OverdueRatings computeOverdueRatings(const DrawArchive& archive, Bonus bonus) {
     const double expected = cellsCounted(bonus) / 45.0;
 
     for (int k = 1; k <= kSlices; ++k) {
-        std::array<int, kNumbers + 1> count{};
+        NumberTally count{};
         const auto slice = static_cast<std::size_t>(k);
-        for (int r = spanStartRow(spanOfNumber(slice)); r < spanStartRow(spanOfNumber(slice + 1)); ++r) {
-            const Draw& d = archive.recentDraw(r);
-            for (int c = 1; c <= cellsCounted(bonus); ++c) {
-                const int n = d.cell(c);
-                if (n >= 1 && n <= kNumbers) ++count[static_cast<std::size_t>(n)];
-            }
-        }
-        const double divisor = spanHalfSize(spanOfNumber(slice));
+        const Span span = spanOfNumber(static_cast<int>(slice));
+        const int start = spanStartRow(span), end = spanStartRow(spanOfNumber(static_cast<int>(slice) + 1));
+        tallyNumbers(archive.recentRows().subspan(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(end - start)),
+                     cellsCounted(bonus), count);
+        const double divisor = spanHalfSize(span);
         for (int n = 1; n <= kNumbers; ++n) {
             const auto i = static_cast<std::size_t>(n);
             double t = count[i] / divisor;

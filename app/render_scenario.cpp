@@ -19,6 +19,7 @@ public:
     bool chooseMenuItem(int id) override { return host_.chooseMenuItem(id); }
     void click(int x, int y, bool rightButton) override { host_.click(x, y, rightButton); }
     void settle() override { host_.pumpRepaints(); }
+    void keepPixels(bool keep) override { host_.keepPixels(keep); }
 
 private:
     HeadlessHost& host_;
@@ -41,6 +42,10 @@ void reachView(Session& session, UserActions& user, const RenderRequest& request
     const ViewDescription* view = findView(request.view);
     if (view == nullptr) throw std::invalid_argument("unknown view " + request.view);
     const WindowLayout& window = windowLayoutOf(view->viewState);
+    // Only the picture of the view reached is written: the main window and the views
+    // passed on the way draw nothing, though they run their paints.
+    const bool passesOthers = view->openedBy != 0;
+    if (passesOthers) user.keepPixels(false);
     session.start();
     user.settle();
     auto press = [&](int id) {
@@ -61,6 +66,7 @@ void reachView(Session& session, UserActions& user, const RenderRequest& request
     }
     // The main window opens a view by a button or by a menu item.
     if (view->openedBy != 0) {
+        if (!window.dateView) user.keepPixels(true);
         if (windowOffersButton(windowLayoutOf(ViewState::mainOnly), view->openedBy)) press(view->openedBy);
         else choose(view->openedBy);
     }
@@ -87,7 +93,10 @@ void reachView(Session& session, UserActions& user, const RenderRequest& request
         stepWhile([&] { return s.dateCursor < target; }, [&] { press(kOneDrawAhead); });
         stepWhile([&] { return s.dateCursor > target; }, [&] { press(kOneDrawBack); });
     }
-    if (window.dateView) press(kOpenFollowOnView);
+    if (window.dateView) {
+        user.keepPixels(true);
+        press(kOpenFollowOnView);
+    }
 
     // The bonus by the view's buttons, or by its menu where it has none.
     if (request.bonus) {

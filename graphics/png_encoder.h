@@ -12,6 +12,9 @@ namespace kesto5 {
 // one byte a pixel; any other as 8-bit RGB. The same pixels always give the same bytes.
 // Fails when there is no PNG for it (a framebuffer without pixels) or zlib runs out of
 // memory.
-Outcome<std::string> encodePng(const Framebuffer& framebuffer);
+//
+// `quick` trades size for time: zlib's fastest level, for a picture of real widgets whose
+// gradients make the usual level slow; the views' pictures keep the usual level.
+Outcome<std::string> encodePng(const Framebuffer& framebuffer, bool quick = false);
 
 }  // namespace kesto5

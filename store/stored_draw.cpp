@@ -1,23 +1,48 @@
 #include "store/stored_draw.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <stdexcept>
 
 #include "archive/draw_archive.h"
 #include "archive/draw_dates.h"
 
 namespace kesto5 {
 
-Outcome<Draw> drawOfCells(const DrawCells& cells) {
+namespace {
+
+// Six numbers 1..39, all different: one bit a number, no words made.
+bool isDraw(const DrawCells& cells) {
+    std::uint64_t seen = 0;
+    for (const long long n : cells) {
+        if (n < 1 || n > kNumbers) return false;
+        const std::uint64_t bit = std::uint64_t{1} << n;
+        if ((seen & bit) != 0) return false;
+        seen |= bit;
+    }
+    return true;
+}
+
+// Why the cells are no draw; only for cells that isDraw refused.
+Failure drawFault(const DrawCells& cells) {
     for (int k = 0; k < kCellsPerDraw; ++k) {
         const long long n = cells[static_cast<std::size_t>(k)];
         const std::string name = k + 1 == kBonusCell ? "bonus " : "number ";
-        if (n < 1 || n > kNumbers) return Failure{name + std::to_string(n) + " is out of 1.." + std::to_string(kNumbers)};
+        if (n < 1 || n > kNumbers) return {name + std::to_string(n) + " is out of 1.." + std::to_string(kNumbers)};
         for (int j = 0; j < k; ++j)
             if (cells[static_cast<std::size_t>(j)] == n) {
-                if (k + 1 == kBonusCell) return Failure{"bonus " + std::to_string(n) + " is also one of the five numbers"};
-                return Failure{"number " + std::to_string(n) + " is there twice"};
+                if (k + 1 == kBonusCell) return {"bonus " + std::to_string(n) + " is also one of the five numbers"};
+                return {"number " + std::to_string(n) + " is there twice"};
             }
     }
+    throw std::logic_error("cells that are a draw have no fault");
+}
+
+}  // namespace
+
+Outcome<Draw> drawOfCells(const DrawCells& cells) {
+    // Every row of a store and a file comes here; the words are made only for a bad one.
+    if (!isDraw(cells)) return drawFault(cells);
     Draw d;
     for (int k = 0; k < kCellsPerDraw; ++k) d.cells[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(cells[static_cast<std::size_t>(k)]);
     return d;
