@@ -72,6 +72,13 @@ if [ "$(id -u)" -eq 0 ]; then
   chown 65534:65534 "$compositor"
   as_compositor=(setpriv --reuid=65534 --regid=65534 --clear-groups)
 fi
+# The compositor hands its buffers out through POSIX shared memory (/dev/shm). Where its
+# user cannot make files there (a chroot whose /dev has no memory file system mounted on
+# /dev/shm), sway starts but can draw nothing.
+if ! "${as_compositor[@]}" test -w /dev/shm; then
+  echo "SKIPPED: no Wayland compositor can be had: /dev/shm is not shared memory its user may write here"
+  exit 77
+fi
 # Focus on activation only where the workspace is in view: ours always is.
 cat >"$work/sway.config" <<'EOF'
 focus_on_window_activation smart
