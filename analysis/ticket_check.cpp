@@ -70,22 +70,6 @@ long binomial(int n, int k) {
 
 }  // namespace
 
-Outcome<TicketNumbers> ticketNumbersOf(std::span<const int> numbers) {
-    if (numbers.size() != kTicketNumbers)
-        return Failure{"five numbers are needed, " + std::to_string(numbers.size()) +
-                       (numbers.size() == 1 ? " is given" : " are given")};
-    std::uint64_t seen = 0;
-    for (const int n : numbers) {
-        if (!isNumber(n)) return Failure{std::to_string(n) + " is not a number 1..39"};
-        if ((seen & bitOf(n)) != 0) return Failure{std::to_string(n) + " is given more than once"};
-        seen |= bitOf(n);
-    }
-    TicketNumbers sorted{};
-    std::ranges::transform(numbers, sorted.begin(), [](int n) { return static_cast<std::uint8_t>(n); });
-    std::ranges::sort(sorted);
-    return sorted;
-}
-
 std::uint64_t numbersMask(std::span<const std::uint8_t> numbers) {
     std::uint64_t mask = 0;
     for (const std::uint8_t n : numbers) mask |= bitOf(n);
