@@ -13,14 +13,6 @@ namespace kesto5 {
 
 namespace {
 
-std::string dateOf(int historyIndex) { return formatIsoDate(drawDateOf(historyIndex)); }
-
-std::string numbersText(std::span<const std::uint8_t> numbers) {
-    std::string text;
-    for (const std::uint8_t n : numbers) text += (text.empty() ? "" : " ") + std::to_string(n);
-    return text;
-}
-
 std::string printed(const char* format, auto... values) {
     char text[128];
     std::snprintf(text, sizeof text, format, values...);
@@ -47,6 +39,14 @@ std::string resultText(const DrawResult& r) {
 }
 
 }  // namespace
+
+std::string dateOf(int historyIndex) { return formatIsoDate(drawDateOf(historyIndex)); }
+
+std::string numbersText(std::span<const std::uint8_t> numbers) {
+    std::string text;
+    for (const std::uint8_t n : numbers) text += (text.empty() ? "" : " ") + std::to_string(n);
+    return text;
+}
 
 Outcome<TicketNumbers> ticketNumbersArgument(std::span<const std::string> words) {
     std::vector<int> numbers;
@@ -87,7 +87,7 @@ void writeCheckTable(const TicketCheck& check, std::ostream& out) {
         return;
     }
     const int last = check.firstDraw + check.draws - 1;
-    out << check.draws << " draws checked, " << dateOf(check.firstDraw) << " to " << dateOf(last) << "\n\n";
+    out << check.draws << (check.draws == 1 ? " draw checked, " : " draws checked, ") << dateOf(check.firstDraw) << " to " << dateOf(last) << "\n\n";
     const std::array<double, kMatchLevels> chance = matchChances();
     const std::array<double, kMatchLevels> withBonus = matchWithBonusChances();
     out << "matched  draws  expected  chance per draw    bonus held  expected  chance per draw\n";
