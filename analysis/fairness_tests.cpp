@@ -48,8 +48,8 @@ void addGap(std::array<int, kGapClasses>& observed, int gap) {
 // multiply-and-reject from half a generator call, drawn again when already in the draw.
 // A fair span is drawn and scored in a few nanoseconds a draw, which makes ten thousand
 // of them affordable.
-int simulatedGapsAtLeast(int draws, int k, const std::array<double, kGapClasses>& expected, double observed,
-                         int simulations, std::uint64_t seed) {
+std::vector<double> simulateGaps(int draws, int k, const std::array<double, kGapClasses>& expected, int simulations,
+                                 std::uint64_t seed) {
     constexpr std::uint32_t kRejectBelow = static_cast<std::uint32_t>((std::uint64_t{1} << 32) % kNumbers);
     // A number not yet drawn was last drawn "long ago", so its first gap falls in the
     // last class; those first gaps are taken out again at the end, which keeps the inner
@@ -68,7 +68,8 @@ int simulatedGapsAtLeast(int draws, int k, const std::array<double, kGapClasses>
             if (static_cast<std::uint32_t>(product) >= kRejectBelow) return static_cast<int>(product >> 32);
         }
     };
-    int atLeast = 0;
+    std::vector<double> law;
+    law.reserve(static_cast<std::size_t>(std::max(simulations, 0)));
     for (int s = 0; s < simulations; ++s) {
         std::array<int, kNumbers> last;
         last.fill(kLongAgo);
@@ -85,9 +86,9 @@ int simulatedGapsAtLeast(int draws, int k, const std::array<double, kGapClasses>
             }
         }
         for (const int l : last) gaps[kGapClasses - 1] -= l >= 0 ? 1 : 0;
-        if (gapChiSquare(gaps, expected) >= observed) ++atLeast;
+        law.push_back(gapChiSquare(gaps, expected));
     }
-    return atLeast;
+    return law;
 }
 
 struct TestWords {
@@ -124,8 +125,6 @@ std::optional<double> pValueOf(FairnessTest test, const FairnessTests& r) {
     return r.gaps.pValue;
 }
 
-std::string pValueText(double p) { return p < 0.00005 ? "below 0.0001" : formatFixed(p, 4); }
-
 // "a", "a and b", "a, b and c".
 std::string listed(const std::vector<std::string>& items) {
     std::string text;
@@ -142,6 +141,8 @@ const char* countWord(int n) {
 }
 
 }  // namespace
+
+std::string pValueText(double p) { return p < 0.00005 ? "below 0.0001" : formatFixed(p, 4); }
 
 std::span<const Draw> fairnessSpan(const DrawArchive& archive, int window) {
     const std::span<const Draw> history(archive.history());
@@ -251,6 +252,26 @@ double gapChiSquare(const std::array<int, kGapClasses>& observed, const std::arr
     return sum;
 }
 
+std::vector<double> simulatedGapChiSquares(int draws, int bonusCount, const FairnessOptions& options) {
+    return simulateGaps(draws, bonusCount, expectedGaps(draws, bonusCount), options.gapSimulations, options.seed);
+}
+
+double gapPValue(std::span<const double> simulated, double chiSquare) {
+    const auto atLeast = std::count_if(simulated.begin(), simulated.end(), [&](double x) { return x >= chiSquare; });
+    return (static_cast<double>(atLeast) + 1.0) / (static_cast<double>(simulated.size()) + 1.0);
+}
+
+CountBand fairCountBand(int draws, int bonusCount) {
+    // One draw counts the number or not; n of them make the binomial law.
+    const std::vector<double> once = hypergeometricLaw(kNumbers, bonusCount, 1);
+    const std::vector<double> law = convolutionPower(once, std::max(draws, 0));
+    const int last = static_cast<int>(law.size()) - 1;
+    CountBand band{0, last};
+    for (double below = law[0]; band.low < last && below <= kCountBandTail; below += law[at(++band.low)]) {}
+    for (double above = law[at(last)]; band.high > 0 && above <= kCountBandTail; above += law[at(--band.high)]) {}
+    return band;
+}
+
 GapsTest testGaps(std::span<const Draw> draws, int bonusCount, const FairnessOptions& options) {
     GapsTest t;
     std::array<int, kNumbers + 1> last;
@@ -267,10 +288,12 @@ GapsTest testGaps(std::span<const Draw> draws, int bonusCount, const FairnessOpt
     t.chiSquare = gapChiSquare(t.observed, t.expected);
     // The gaps of one number, and of different numbers in one draw, are not independent,
     // so the law of X^2 is what fair spans give; the fixed seed makes two runs agree.
-    if (options.gapSimulations > 0) {
+    if (!options.gapLaw.empty()) {
+        t.simulations = static_cast<int>(options.gapLaw.size());
+        t.pValue = gapPValue(options.gapLaw, t.chiSquare);
+    } else if (options.gapSimulations > 0) {
         t.simulations = options.gapSimulations;
-        const int atLeast = simulatedGapsAtLeast(n, bonusCount, t.expected, t.chiSquare, t.simulations, options.seed);
-        t.pValue = (atLeast + 1.0) / (t.simulations + 1.0);
+        t.pValue = gapPValue(simulateGaps(n, bonusCount, t.expected, t.simulations, options.seed), t.chiSquare);
     }
     return t;
 }

@@ -97,6 +97,9 @@ struct FairnessTests {
 struct FairnessOptions {
     int gapSimulations = kGapSimulations;  // 0 leaves the gaps without a p-value
     std::uint64_t seed = kGapSimulationSeed;
+    // The gaps' law as simulatedGapChiSquares gave it for a span of this length and these
+    // numbers counted, kept from an earlier call; when given, nothing is simulated.
+    std::span<const double> gapLaw{};
 };
 
 // The draws of span 1..5 (the newest 312, 182, 91, 28 or 14) or 6 (every draw).
@@ -117,6 +120,27 @@ std::array<double, 2> pairWeights(int bonusCount);
 std::array<double, kGapClasses> expectedGaps(int draws, int bonusCount);
 // Pearson's X^2 over the classes whose expectation is not 0.
 double gapChiSquare(const std::array<int, kGapClasses>& observed, const std::array<double, kGapClasses>& expected);
+// The gaps' X^2 of `options.gapSimulations` fair spans of `draws` draws, in the order
+// simulated: the law the gap test's p-value is read from. It depends on nothing but the
+// span's length, the numbers counted and the seed, so one law serves every span of that
+// length.
+std::vector<double> simulatedGapChiSquares(int draws, int bonusCount, const FairnessOptions& options = {});
+// (1 + the simulated values at or above chiSquare) / (1 + the simulations).
+double gapPValue(std::span<const double> simulated, double chiSquare);
+
+// The counts of one number that fair draws keep to 95% of the time: each draw counts it
+// with chance k / 39, so its count over n draws is binomial, and at most 2.5% of its law
+// lies below `low` and at most 2.5% above `high`.
+struct CountBand {
+    int low = 0;
+    int high = 0;
+    friend bool operator==(const CountBand&, const CountBand&) = default;
+};
+inline constexpr double kCountBandTail = 0.025;
+CountBand fairCountBand(int draws, int bonusCount);
+
+// A p-value as the verdict writes it: four decimals, or "below 0.0001".
+std::string pValueText(double p);
 
 // The verdict of a result whose tests are filled in; also sets testsRun, testLevel and
 // notWithinChance.

@@ -1,5 +1,6 @@
 #include "app/render_scenario.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "resources/command_ids.h"
@@ -41,6 +42,8 @@ const std::vector<RenderableView>& renderableViews() {
         {"frequency-chart", kOpenFrequencyChartSelectDate, true, 0, 0, true, false, true, false, false},
         {"trend", kOpenTrendGraphSelectDate, true, 0, 0, true, true, true, false, false},
         {"entry", kOpenEntrySelectDate, true, 0, 0, false, false, true, true, false},
+        {"fairness", kOpenFairnessTests, false, 1, 6, true, false, false, false, false},
+        {"backtest", kOpenBacktest, false, 0, 0, true, false, false, false, false},
     };
     return views;
 }
@@ -90,7 +93,8 @@ void reachView(Session& session, UserActions& user, const RenderRequest& request
         choose(numberItem(*request.number));
         press(kExitView);
     }
-    if (view->openButton != 0) press(view->openButton);
+    if (kMoreViewsItems.holds(view->openButton)) choose(view->openButton);
+    else if (view->openButton != 0) press(view->openButton);
 
     if (request.dateCursor) {
         SelectionState& s = session.state();
@@ -116,7 +120,13 @@ void reachView(Session& session, UserActions& user, const RenderRequest& request
     }
     if (view->followOn) press(kOpenFollowOnView);
 
-    if (request.bonusCount) press(*request.bonusCount == kBonusIncluded ? kIncludeBonus : kExcludeBonus);
+    // The bonus by the view's buttons, or by its menu where it has none.
+    if (request.bonusCount) {
+        const int id = *request.bonusCount == kBonusIncluded ? kIncludeBonus : kExcludeBonus;
+        const std::vector<ButtonLayout>& buttons = session.topWindow().layout().buttons;
+        if (std::any_of(buttons.begin(), buttons.end(), [&](const ButtonLayout& b) { return b.id == id; })) press(id);
+        else choose(id);
+    }
     if (request.window) choose(spanItem(*request.window));
     if (request.number && session.topWindow().offers(numberItem(*request.number))) choose(numberItem(*request.number));
     for (const RenderClick& c : request.clicks) {

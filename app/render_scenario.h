@@ -27,7 +27,7 @@ struct RenderRequest {
 
 struct RenderableView {
     std::string_view name;
-    int openButton;            // main-window button, 0 for the main window itself
+    int openButton;            // main-window button or "More Views" item, 0 for the main window itself
     bool followOn;             // opened from its date view with button 1020
     int minWindow, maxWindow;  // 0, 0 when the view has no span menu
     bool takesBonus;

@@ -6,20 +6,23 @@
 #include <string>
 #include <optional>
 
+#include "analysis/backtest.h"
 #include "analysis/conjunction_counts.h"
 #include "analysis/cumulative_frequency.h"
+#include "analysis/fairness_tests.h"
 #include "analysis/frequency_counts.h"
 #include "analysis/overdue_ratings.h"
 #include "analysis/regression.h"
 #include "analysis/skipping_habits.h"
 #include "app/archive_export.h"
+#include "app/chance_reports.h"
 #include "app/json_writer.h"
 #include "archive/draw_dates.h"
 #include "archive/selection_state.h"
 
 namespace kesto5 {
 
-const std::array<AnalysisInfo, 7> analyses{{
+const std::array<AnalysisInfo, 9> analyses{{
     {Analysis::frequency, "frequency", "how often each number was drawn in a span", 1, 5, false, false},
     {Analysis::regression, "regression", "trend of one number over the five spans", 0, 0, true, false},
     {Analysis::conjunction, "conjunction", "numbers drawn together with one number", 1, 5, true, false},
@@ -27,6 +30,8 @@ const std::array<AnalysisInfo, 7> analyses{{
     {Analysis::skipping, "skipping", "gaps between the draws of one number", 1, 6, true, false},
     {Analysis::cumulative, "cumulative", "counts from the first draw to a date", 0, 0, false, true},
     {Analysis::trend, "trend", "running trend of one number from a date", 0, 0, true, true},
+    {Analysis::fairness, "fairness", "whether the draws of a span look like chance", 1, 6, false, false},
+    {Analysis::backtest, "backtest", "whether picking by the ratings beat chance", 0, 0, false, false},
 }};
 
 const AnalysisInfo* findAnalysis(std::string_view name) {
@@ -328,6 +333,39 @@ void trendReport(const DrawArchive& archive, const ReportRequest& request, std::
     }
 }
 
+void fairnessReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    const FairnessTests t = testFairness(archive, request.window, request.bonusCount);
+    if (request.json) {
+        JsonWriter json(out);
+        startJson(json, archive, request);
+        writeFairnessJson(t, json);
+        json.endObject();
+        out << '\n';
+        return;
+    }
+    out << "Fairness tests of " << spanText(archive, request.window) << ", "
+        << bonusText(request.bonusCount) << '\n';
+    writeArchiveLine(archive, out);
+    writeFairnessTable(t, out);
+}
+
+void backtestReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    const Backtest b = runBacktest(archive, request.bonusCount);
+    if (request.json) {
+        JsonWriter json(out);
+        startJson(json, archive, request);
+        writeBacktestJson(b, json);
+        json.endObject();
+        out << '\n';
+        return;
+    }
+    const int draws = b.strategies.empty() ? 0 : b.strategies.front().draws;
+    out << "Backtest of the ratings: " << draws << " draws, each predicted from the " << kBacktestPast
+        << " draws before it, ratings with " << bonusText(request.bonusCount) << '\n';
+    writeArchiveLine(archive, out);
+    writeBacktestTable(b, out);
+}
+
 }  // namespace
 
 void writeReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
@@ -340,6 +378,8 @@ void writeReport(const DrawArchive& archive, const ReportRequest& request, std::
         case Analysis::skipping: return skippingReport(archive, request, out);
         case Analysis::cumulative: return cumulativeReport(archive, request, out);
         case Analysis::trend: return trendReport(archive, request, out);
+        case Analysis::fairness: return fairnessReport(archive, request, out);
+        case Analysis::backtest: return backtestReport(archive, request, out);
     }
 }
 

@@ -8,7 +8,7 @@
 
 namespace kesto5 {
 
-enum class Analysis { frequency, regression, conjunction, overdue, skipping, cumulative, trend };
+enum class Analysis { frequency, regression, conjunction, overdue, skipping, cumulative, trend, fairness, backtest };
 
 // What the report subcommand offers for one analysis. A maxWindow of 0 means the
 // analysis takes no window.
@@ -22,7 +22,7 @@ struct AnalysisInfo {
     bool usesDate;
 };
 
-extern const std::array<AnalysisInfo, 7> analyses;
+extern const std::array<AnalysisInfo, 9> analyses;
 
 // The entry of that name, or nullptr.
 const AnalysisInfo* findAnalysis(std::string_view name);

@@ -22,6 +22,8 @@ enum class ViewState : std::int16_t {
     frequencyChart = 11,
     trendGraph = 12,
     enterNewData = 13,
+    fairnessTests = 14,
+    backtest = 15,
 };
 
 // The span of recent draws an analysis covers; 6 reaches back to the first draw.

@@ -50,7 +50,7 @@ void internalCommand(benchmark::State& state, const DrawArchive& source, const c
 
 const char* const kViews[] = {"main", "frequency", "regression", "conjunction", "overdue", "frequency-chart-date",
                               "patterns", "entry-date", "trend-date", "skipping", "random", "frequency-chart",
-                              "trend", "entry"};
+                              "trend", "entry", "fairness", "backtest"};
 
 struct Internal {
     const char* view;

@@ -1,5 +1,9 @@
 #include "help/dialogs.h"
 
+#include <utility>
+
+#include "help/chance_dialogs.h"
+
 #include "resources/command_ids.h"
 #include "resources/resource_name.h"
 
@@ -197,12 +201,18 @@ constexpr CommandDialog kCommandDialogs[] = {
     {kTrendGraphHelp, "DIALOG_8B"},
     {kSkippingHabitTableHelp, "DIALOG_9"},
     {kRandomGeneratorHelp, "DIALOG_0"},
+    {kFairnessTestsHelp, "DIALOG_CHANCE"},
+    {kBacktestHelp, "DIALOG_BACKTEST"},
 };
 
 }  // namespace
 
 const std::vector<DialogResource>& allDialogs() {
-    static const std::vector<DialogResource> dialogs = buildDialogs();
+    static const std::vector<DialogResource> dialogs = [] {
+        std::vector<DialogResource> all = buildDialogs();
+        for (DialogResource& d : chanceDialogs()) all.push_back(std::move(d));
+        return all;
+    }();
     return dialogs;
 }
 

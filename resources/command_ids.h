@@ -82,6 +82,15 @@ inline constexpr int kEnterNewDataHelp = 1152;
 inline constexpr int kTrendGraphSelectDateHelp = 1161;
 inline constexpr int kTrendGraphHelp = 1162;
 
+// The main window's "More Views" menu opens the views that are no button of it, one item
+// each, and each such view has its own help item; room is left for ten.
+inline constexpr int kOpenFairnessTests = 120;
+inline constexpr int kOpenBacktest = 121;
+inline constexpr IdRange kMoreViewsItems{120, 129};
+inline constexpr int kFairnessTestsHelp = 130;
+inline constexpr int kBacktestHelp = 131;
+inline constexpr IdRange kMoreViewsHelpItems{130, 139};
+
 // "Go Back" and "Go Forward", each by 100, 200, 500 and 1000 draws.
 inline constexpr int kGoBack100 = 301;
 inline constexpr int kGoBack200 = 302;

@@ -63,10 +63,15 @@ MenuItem dateSteps(std::string_view title, IdRange ids) {
                          item(ids.first + 2, "  500 Draws"), item(ids.last, "1000 Draws")});
 }
 
+// The views that are no button of the main window, an item each.
+MenuItem moreViews() {
+    return popup("More Views", {item(kOpenFairnessTests, "Is It Chance?"), item(kOpenBacktest, "Backtest of the Ratings")});
+}
+
 std::vector<MenuResource> buildMenus() {
     return {
         {"MENUM",
-         {popup("About", {item(kAbout, "About Corvessa 'Kesto 5' Lottery Analyzer")}),
+         {popup("About", {item(kAbout, "About Corvessa 'Kesto 5' Lottery Analyzer")}), moreViews(),
           helpPopup({item(kFrequencyAnalyzerHelp, "Frequency Analyzer Help"), item(kRegressionAnalyzerHelp, "Regression Analyzer Help"),
                      item(kConjunctionAnalyzerHelp, "Conjunction Analyzer Help"),
                      item(kOverdueChartHelp, "'OVERDUE' Chart Help"),
@@ -92,6 +97,11 @@ std::vector<MenuResource> buildMenus() {
         {"MENU_1", {helpPopup({item(kFrequencyChartHelp, "Frequency Chart Help")})}},
         {"MENU_2", {numberToTest(), helpPopup({item(kTrendGraphHelp, "Trend Graph Help")})}},
         {"MENU_3", {helpPopup({item(kEnterNewDataHelp, "Enter New or Change Old Data Help")})}},
+        {"MENU_CHANCE", {drawsToTestSinceFirstDraw(), helpPopup({item(kFairnessTestsHelp, "Is It Chance? Help")})}},
+        // The ratings are chosen here, not by buttons: the chart takes the whole width.
+        {"MENU_BACKTEST",
+         {popup("Bonus Numbers", {item(kIncludeBonus, "Included in the Ratings"), item(kExcludeBonus, "Excluded from the Ratings")}),
+          helpPopup({item(kBacktestHelp, "Backtest of the Ratings Help")})}},
     };
 }
 

@@ -9,6 +9,7 @@
 
 #include "analysis/conjunction_counts.h"
 #include "analysis/cumulative_frequency.h"
+#include "analysis/fairness_tests.h"
 #include "analysis/frequency_counts.h"
 #include "analysis/overdue_ratings.h"
 #include "analysis/regression.h"
@@ -132,6 +133,20 @@ TEST(AccessibleText, EveryViewReadsOutItsFigures) {
                  if (const int c = h.gapCount[static_cast<std::size_t>(gap)]; c > 0)
                      l.push_back("skipped " + std::to_string(gap) + ": " + std::to_string(c) + (c == 1 ? " time" : " times"));
              return l;
+         }},
+        {"is it chance of 14 draws without the bonus", {{kOpenFairnessTests, true}, {spanItem(5), true}, {kExcludeBonus}},
+         [&] {
+             const FairnessTests t = testFairness(a, 5, 5);
+             Lines l{"Is It Chance?", "Bonus Numbers: Excluded", "Past 2 Weeks - 14 Draws"};
+             l.push_back(countLine(1, t.singles.counts[1]));
+             l.push_back(countLine(39, t.singles.counts[39]));
+             l.push_back(t.verdict);
+             return l;
+         }},
+        {"backtest without the bonus", {{kOpenBacktest, true}, {kExcludeBonus, true}},
+         [&] {
+             return Lines{"Backtest of the Ratings", "Ratings count Bonus Numbers: Excluded",
+                          std::to_string(a.drawCount() - 312) + " Draws"};
          }},
         {"entry of the next draw", {{kOpenEntrySelectDate}, {kOneDrawAhead}, {kOpenFollowOnView}},
          [] { return Lines{"Enter New Data for: Thursday February 27, 1997", "Number 1: 0", "Number 5: 0", "Bonus: 0",

@@ -25,8 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "analysis/backtest.h"
 #include "analysis/conjunction_counts.h"
 #include "analysis/cumulative_frequency.h"
+#include "analysis/fairness_tests.h"
 #include "analysis/frequency_counts.h"
 #include "analysis/overdue_ratings.h"
 #include "analysis/regression.h"
@@ -174,6 +176,9 @@ TEST(CommandLineErrors, BadInputNamesTheArgumentAndExitsWith2) {
         {{"report", "overdue", "--window", "1"}, {"--window", "overdue"}},
         {{"report", "cumulative", "--window", "1"}, {"--window", "cumulative"}},
         {{"report", "trend", "--window", "1"}, {"--window", "trend"}},
+        {{"report", "fairness", "--window", "7"}, {"--window", "1..6"}},
+        {{"report", "backtest", "--window", "1"}, {"--window", "backtest takes no window"}},
+        {{"report", "fairness", "--number", "7"}, {"--number", "fairness"}},
         {{"report", "regression", "--number", "40"}, {"--number", "'40'", "1..39"}},
         {{"report", "regression", "--number", "0"}, {"--number", "1..39"}},
         {{"report", "regression", "--number", "7.5"}, {"--number", "'7.5'"}},
@@ -359,7 +364,7 @@ TEST(CommandLineErrors, ArgumentsAreShownSafely) {
         EXPECT_EQ(r.code, kExitUsage);
         ASSERT_EQ(linesOf(r.err).size(), 1u) << r.err;
         EXPECT_EQ(r.err, "kesto5: unknown analysis " + c.shown +
-                             "; allowed: frequency, regression, conjunction, overdue, skipping, cumulative, trend\n");
+                             "; allowed: frequency, regression, conjunction, overdue, skipping, cumulative, trend, fairness, backtest\n");
     }
 }
 
@@ -375,6 +380,64 @@ TEST(ReportJson, Frequency) {
     EXPECT_EQ(j["maxCount"].number(), f.maxCount);
     EXPECT_EQ(j["scale"].number(), f.scale);
     EXPECT_EQ(j["labelStep"].number(), f.labelStep);
+}
+
+// The fairness tests under the names scripts rely on: counts of the numbers 1..39,
+// p-values as plain numbers, the gaps' p-value always simulated.
+TEST(ReportJson, Fairness) {
+    const Json j = runJson({"report", "fairness", "--window", "4", "--bonus", "excluded", "--json"});
+    EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "draws", "singles", "bonusNumber", "pairs", "repeats",
+                                                      "gaps", "verdict"}));
+    const FairnessTests t = testFairness(DrawArchive::builtIn(), 4, kBonusExcluded);
+    EXPECT_EQ(j["draws"].number(), 28);
+    const struct {
+        const char* test;
+        std::set<std::string> keys;
+        double pValue;
+    } tests[] = {
+        {"singles", {"counts", "expected", "chiSquare", "statistic", "degreesOfFreedom", "pValue"}, t.singles.pValue},
+        {"bonusNumber", {"counts", "expected", "chiSquare", "degreesOfFreedom", "pValue"}, t.bonusNumber.pValue},
+        {"pairs", {"expected", "chiSquare", "weights", "degreesOfFreedom", "pValue", "mostFrequent"}, t.pairs.pValue},
+        {"repeats", {"total", "pairsOfDraws", "expected", "pValue"}, t.repeats.pValue},
+        {"gaps", {"observed", "expected", "chiSquare", "pValue"}, t.gaps.pValue.value_or(-1)},
+    };
+    for (const auto& c : tests) {
+        SCOPED_TRACE(c.test);
+        EXPECT_EQ(keysOf(j[c.test]), c.keys);
+        ASSERT_TRUE(j[c.test]["pValue"].isNumber());
+        EXPECT_GE(j[c.test]["pValue"].number(), 0.0);
+        EXPECT_LE(j[c.test]["pValue"].number(), 1.0);
+        EXPECT_EQ(j[c.test]["pValue"].number(), c.pValue);
+    }
+    expectNumbers(j["singles"]["counts"], t.singles.counts, 1, kNumbers);
+    expectNumbers(j["bonusNumber"]["counts"], t.bonusNumber.counts, 1, kNumbers);
+    expectNumbers(j["gaps"]["observed"], t.gaps.observed, 0, kGapClasses - 1);
+    expectNumbers(j["pairs"]["degreesOfFreedom"], t.pairs.degreesOfFreedom, 0, 1);
+    EXPECT_EQ(j["repeats"]["total"].number(), t.repeats.total);
+    ASSERT_EQ(j["pairs"]["mostFrequent"].size(), 5u);
+    EXPECT_EQ(keysOf(j["pairs"]["mostFrequent"][0]), (std::set<std::string>{"first", "second", "count"}));
+    EXPECT_EQ(j["pairs"]["mostFrequent"][0]["count"].number(), t.pairs.mostFrequent[0].count);
+    EXPECT_EQ(j["verdict"].string(), t.verdict);
+}
+
+TEST(ReportJson, Backtest) {
+    const Json j = runJson({"report", "backtest", "--bonus", "excluded", "--json"});
+    EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "strategies"}));
+    const Backtest b = runBacktest(DrawArchive::builtIn(), kBonusExcluded);
+    ASSERT_EQ(j["strategies"].size(), 5u);
+    for (std::size_t i = 0; i < 5; ++i) {
+        const Json s = j["strategies"][i];
+        const StrategyResult& r = b.strategies[i];
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(keysOf(s), (std::set<std::string>{"name", "draws", "matches", "expected", "distribution", "pValue"}));
+        EXPECT_EQ(s["name"].string(), r.name);
+        EXPECT_EQ(s["draws"].number(), DrawArchive::builtIn().drawCount() - 312);
+        EXPECT_EQ(s["matches"].number(), r.matches);
+        expectNumbers(s["distribution"], r.distribution, 0, 5);
+        ASSERT_TRUE(s["pValue"].isNumber());
+        EXPECT_EQ(s["pValue"].number(), r.pValue);
+    }
+    EXPECT_EQ(j["strategies"][4]["name"].string(), "random");
 }
 
 TEST(ReportJson, FrequencyDefaultsToWindow1WithBonus) {
@@ -541,6 +604,9 @@ TEST(ReportJson, CarriesItsQuestion) {
         {{"cumulative"}, {{"analysis", "cumulative"}, {"bonus", "included"}, {"date", last}}},
         {{"trend", "--date", "1996-02-29", "--number", "24"},
          {{"analysis", "trend"}, {"bonus", "included"}, {"number", "24"}, {"date", "1996-02-29"}}},
+        {{"fairness", "--window", "5", "--bonus", "excluded"},
+         {{"analysis", "fairness"}, {"window", "5"}, {"bonus", "excluded"}}},
+        {{"backtest"}, {{"analysis", "backtest"}, {"bonus", "included"}}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> args{"report"};
@@ -645,7 +711,7 @@ TEST(ReportTable, EveryAnalysisPrintsATable) {
     const std::vector<std::vector<std::string>> cases = {
         {"report", "frequency"}, {"report", "regression", "--number", "39"}, {"report", "conjunction"},
         {"report", "overdue"},   {"report", "skipping", "--window", "6"},    {"report", "cumulative"},
-        {"report", "trend"},
+        {"report", "trend"},     {"report", "fairness", "--window", "5"}, {"report", "backtest"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[1]);

@@ -44,6 +44,8 @@ TEST(Dialogs, EachHelpCommandShowsItsOwnDialog) {
         {kTrendGraphHelp, "DIALOG_8B", "Trend Graph Help"},
         {kSkippingHabitTableHelp, "DIALOG_9", "Skipping Habit Table Help"},
         {kRandomGeneratorHelp, "DIALOG_0", "Random Number Generator Help"},
+        {kFairnessTestsHelp, "DIALOG_CHANCE", "Is It Chance? Help"},
+        {kBacktestHelp, "DIALOG_BACKTEST", "Backtest of the Ratings Help"},
     };
     std::set<const DialogResource*> shown;
     for (const auto& c : cases) {

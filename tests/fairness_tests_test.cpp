@@ -115,6 +115,51 @@ TEST(FairnessTests, GapsArePooledAndTheirExpectationSumsToTheGapsOfFairDraws) {
     EXPECT_EQ(expectedGaps(14, kBonusIncluded)[20], 0.0);  // no gap of 21 fits in 14 draws
 }
 
+// One simulated law serves every span of its length: read from it, a span's p-value is
+// the one its own simulation gives.
+TEST(FairnessTests, TheGapPValueReadFromTheSimulatedLawIsTheTestsOwn) {
+    SplitMix64 generator(161);
+    for (int k : kBonusChoices) {
+        const std::vector<double> law = simulatedGapChiSquares(91, k, {500, 9});
+        ASSERT_EQ(law.size(), 500u);
+        for (int span = 0; span < 3; ++span) {
+            const std::vector<Draw> draws = fairDraws(generator, 91);
+            const GapsTest t = testGaps(draws, k, {500, 9});
+            EXPECT_EQ(gapPValue(law, t.chiSquare), t.pValue) << "k " << k;
+            const GapsTest kept = testGaps(draws, k, {0, 0, law});
+            EXPECT_EQ(kept.pValue, t.pValue);
+            EXPECT_EQ(kept.simulations, 500);
+        }
+    }
+    // (1 + at or above) / (1 + all), counted by eye.
+    const std::vector<double> four{1.0, 5.0, 3.0, 3.0};
+    EXPECT_DOUBLE_EQ(gapPValue(four, 3.0), 4.0 / 5.0);
+    EXPECT_DOUBLE_EQ(gapPValue(four, 6.0), 1.0 / 5.0);
+}
+
+// The band of one number's count: at most 2.5% of the binomial law outside either end,
+// and no narrower band keeps that; one draw's count is 0 or 1, never outside.
+TEST(FairnessTests, TheCountBandHoldsNinetyFivePercentOfTheBinomialLaw) {
+    for (int k : kBonusChoices)
+        for (int n : {1, 14, 91, 312, 529}) {
+            SCOPED_TRACE(testing::Message() << "k " << k << " n " << n);
+            const double p = k / 39.0;
+            const auto pmf = [&](int x) {
+                return std::exp(std::lgamma(n + 1.0) - std::lgamma(x + 1.0) - std::lgamma(n - x + 1.0) + x * std::log(p) +
+                                (n - x) * std::log1p(-p));
+            };
+            const auto below = [&](int x) { double s = 0; for (int i = 0; i < x; ++i) s += pmf(i); return s; };
+            const auto above = [&](int x) { double s = 0; for (int i = x + 1; i <= n; ++i) s += pmf(i); return s; };
+            const CountBand band = fairCountBand(n, k);
+            EXPECT_LE(below(band.low), 0.025 + 1e-12);
+            EXPECT_GT(below(band.low + 1), 0.025);
+            EXPECT_LE(above(band.high), 0.025 + 1e-12);
+            EXPECT_GT(above(band.high - 1), 0.025);
+        }
+    EXPECT_EQ(fairCountBand(1, kBonusIncluded), (CountBand{0, 1}));
+    EXPECT_EQ(fairCountBand(0, kBonusIncluded), (CountBand{0, 0}));
+}
+
 TEST(FairnessTests, TheGapSimulationIsRepeatableAndItsMeanIsTheExpectation) {
     SplitMix64 generator(160);
     const std::vector<Draw> draws = fairDraws(generator, 312);

@@ -52,9 +52,11 @@ TEST(Menus, NamesMatchWithoutRegardToCase) {
     }
 }
 
-TEST(Menus, TheFourteenWindowsFindTheirMenusAndNoOthersExist) {
-    const std::vector<std::string_view> windowMenus{"menum", "menu1", "menu2", "menu3",  "menu4",  "menu5",  "menu6",
-                                                    "menu7", "menu8", "menu9", "menu0", "menu_1", "menu_2", "menu_3"};
+TEST(Menus, EveryWindowFindsItsMenuAndNoOthersExist) {
+    const std::vector<std::string_view> windowMenus{"menum",  "menu1",  "menu2",  "menu3",       "menu4",
+                                                    "menu5",  "menu6",  "menu7",  "menu8",       "menu9",
+                                                    "menu0",  "menu_1", "menu_2", "menu_3",      "menu_chance",
+                                                    "menu_backtest"};
     std::set<const MenuResource*> found;
     for (std::string_view name : windowMenus) {
         SCOPED_TRACE(std::string(name));
@@ -84,6 +86,7 @@ TEST(Menus, EveryMenuBarHasItsPopupsAndItemsInOrder) {
     } cases[] = {
         {"MENUM",
          {{"About", {kAbout}},
+          {"More Views", {kOpenFairnessTests, kOpenBacktest}},
           {"Help",
            {kFrequencyAnalyzerHelp, kRegressionAnalyzerHelp, kConjunctionAnalyzerHelp, kOverdueChartHelp,
             kFrequencyChartOverviewHelp, kPatternsHelp, kSkippingHabitTableHelp, kTrendGraphOverviewHelp,
@@ -104,6 +107,10 @@ TEST(Menus, EveryMenuBarHasItsPopupsAndItemsInOrder) {
         {"MENU_1", {{"Help", {kFrequencyChartHelp}}}},
         {"MENU_2", {{"Number to Test", numbers}, {"Help", {kTrendGraphHelp}}}},
         {"MENU_3", {{"Help", {kEnterNewDataHelp}}}},
+        {"MENU_CHANCE",
+         {{"Draws to Test", {spanItem(1), spanItem(2), spanItem(3), spanItem(4), spanItem(5), spanItem(6)}},
+          {"Help", {kFairnessTestsHelp}}}},
+        {"MENU_BACKTEST", {{"Bonus Numbers", {kIncludeBonus, kExcludeBonus}}, {"Help", {kBacktestHelp}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.menu));
@@ -149,6 +156,12 @@ TEST(Menus, ItemTextsAreExact) {
         {"MENU1", spanItem(4), "Past 4 Weeks - 28 Draws"},
         {"MENU3", spanItem(5), "Past 2 Weeks - 14 Draws"},
         {"MENU9", spanItem(6), "Since September 17, 1995"},
+        {"MENUM", kOpenFairnessTests, "Is It Chance?"},
+        {"MENUM", kOpenBacktest, "Backtest of the Ratings"},
+        {"MENU_CHANCE", kFairnessTestsHelp, "Is It Chance? Help"},
+        {"MENU_BACKTEST", kBacktestHelp, "Backtest of the Ratings Help"},
+        {"MENU_BACKTEST", kIncludeBonus, "Included in the Ratings"},
+        {"MENU_BACKTEST", kExcludeBonus, "Excluded from the Ratings"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.menu << " item " << c.id);
@@ -204,7 +217,8 @@ TEST(Menus, NumberToTestHoldsSixPopupsOfSevenNumbers) {
 TEST(Menus, EveryItemSendsACommandTheProgramKnows) {
     std::set<int> known{kAbout,           kFrequencyChartSelectDateHelp, kFrequencyChartHelp, kEntrySelectDateHelp,
                         kEnterNewDataHelp, kTrendGraphSelectDateHelp,     kTrendGraphHelp};
-    for (const IdRange& items : {kSpanItems, kMainHelpItems, kGoBackItems, kGoForwardItems, kNumberItems})
+    for (const IdRange& items : {kSpanItems, kMainHelpItems, kGoBackItems, kGoForwardItems, kNumberItems,
+                                 kMoreViewsItems, kMoreViewsHelpItems, IdRange{kIncludeBonus, kExcludeBonus}})
         for (int id = items.first; id <= items.last; ++id) known.insert(id);
     for (const MenuResource& m : allMenus()) {
         SCOPED_TRACE(std::string(m.name));

@@ -187,21 +187,21 @@ private:
         const int count = archive_->drawCount();
         const std::vector<AnalysisWindow*> windows = session_->windows();
         const int view = s.viewState;
-        if (view < 0 || view > 13) return "viewState " + std::to_string(view);
+        if (view < 0 || view >= kWindowCount) return "viewState " + std::to_string(view);
         if (windows.empty() || windows.front()->viewState() != 0) return "the main window is not at the bottom";
         if (top().viewState() != view) return "the top window is not the view of viewState";
-        const std::size_t expected = view == 0 ? 1 : view <= 10 ? 2 : 3;
+        const std::size_t expected = view == 0 ? 1 : windowLayoutOf(view).dateView == 0 ? 2 : 3;
         if (windows.size() != expected || host_->windowCount() != expected)
             return std::to_string(windows.size()) + " windows open in view " + std::to_string(view);
-        if (view >= 11) {
+        if (windowLayoutOf(view).dateView != 0) {
             const int dateView = view == 11 ? 5 : view == 12 ? 8 : 7;
             if (windows[1]->viewState() != dateView || top().parent() != windows[1])
                 return "the follow-on view is not above its date view";
         }
         if (s.bonusCount != kBonusIncluded && s.bonusCount != kBonusExcluded) return "bonusCount";
         if (s.testedNumber < 1 || s.testedNumber > kNumbers) return "testedNumber " + std::to_string(s.testedNumber);
-        const int maxWindow = view == 9 ? 6 : view == 1 || view == 3 ? 5 : 1;
-        if ((view >= 1 && view <= 4) || view == 6 || view == 9)
+        const int maxWindow = view == 9 || view == 14 ? 6 : view == 1 || view == 3 ? 5 : 1;
+        if ((view >= 1 && view <= 4) || view == 6 || view == 9 || view == 14)
             if (s.testWindow < 1 || s.testWindow > maxWindow) return "testWindow " + std::to_string(s.testWindow);
         if (view == 5 || view == 8 || view == 11 || view == 12) {
             if (s.dateLimit != count) return "dateLimit";

@@ -495,7 +495,7 @@ TEST_F(QtHostTest, MenuBarTitlesHaveMnemonicsThatOpenTheirPopups) {
         Qt::Key key;
         const char* opens;
     } cases[] = {
-        {0, {"&About", "&Help"}, Qt::Key_H, "&Help"},
+        {0, {"&About", "&More Views", "&Help"}, Qt::Key_M, "&More Views"},
         {1000, {"&Draws to Test", "&Help"}, Qt::Key_D, "&Draws to Test"},
         {1004, {"&Go Back", "G&o Forward", "&Help"}, Qt::Key_O, "G&o Forward"},
         {1008, {"&Number to Test", "&Draws to Test", "&Help"}, Qt::Key_N, "&Number to Test"},

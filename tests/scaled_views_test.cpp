@@ -70,6 +70,8 @@ TEST(ScaledViews, ShapesLieWhereScaleOnePutsThemTimesTwo) {
         {"patterns", {colours::violet}},
         {"trend", {colours::red}},
         {"random", {colours::magenta}},
+        {"fairness", {colours::purple, colours::yellow}},
+        {"backtest", {colours::purple, colours::yellow}},
     };
     for (const auto& k : cases) {
         const Drawn one(RenderRequest{k.view}, 1), two(RenderRequest{k.view}, 2);

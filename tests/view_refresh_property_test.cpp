@@ -33,7 +33,7 @@ private:
 bool isHelpOrAbout(int id) {
     return id == kAbout || kMainHelpItems.holds(id) || id == kFrequencyChartSelectDateHelp ||
            id == kFrequencyChartHelp || id == kEntrySelectDateHelp || id == kEnterNewDataHelp ||
-           id == kTrendGraphSelectDateHelp || id == kTrendGraphHelp;
+           id == kTrendGraphSelectDateHelp || id == kTrendGraphHelp || kMoreViewsHelpItems.holds(id);
 }
 
 // Everything a user can do in the open view that keeps it open.
@@ -121,7 +121,8 @@ TEST_P(ViewRefresh, ShowsWhatAFreshPaintShowsAfterAnySequence) {
 INSTANTIATE_TEST_SUITE_P(EveryView, ViewRefresh,
                          testing::Combine(testing::Values("frequency", "regression", "conjunction", "overdue",
                                                           "frequency-chart-date", "patterns", "entry-date", "trend-date",
-                                                          "skipping", "random", "frequency-chart", "trend", "entry"),
+                                                          "skipping", "random", "frequency-chart", "trend", "entry",
+                                                          "fairness", "backtest"),
                                           testing::Values(1, 2)),
                          [](const testing::TestParamInfo<std::tuple<const char*, int>>& info) {
                              std::string name = std::get<0>(info.param);

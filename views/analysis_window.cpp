@@ -22,12 +22,11 @@ using namespace commands;
 
 constexpr int vs(ViewState v) { return static_cast<int>(v); }
 
-// The main window's items that only make sense while no view is open.
+// Every item of the main window's menu only makes sense while no view is open.
 void setMainItemsEnabled(Session& session, bool enabled) {
-    Platform& p = session.platform();
-    p.setMenuItemEnabled(session.mainWindow(), kAbout, enabled);
-    for (int id = kMainHelpItems.first; id <= kMainHelpItems.last; ++id)
-        p.setMenuItemEnabled(session.mainWindow(), id, enabled);
+    AnalysisWindow& main = session.mainWindow();
+    if (const MenuResource* menu = findMenu(main.layout().menu))
+        for (const int id : menuCommands(*menu)) session.platform().setMenuItemEnabled(main, id, enabled);
 }
 
 void setJumpItemsEnabled(Session& session, AnalysisWindow& window, bool enabled) {
@@ -45,6 +44,13 @@ void openFromMainWindow(Session& session, AnalysisWindow&, int id) {
     session.catchUpWithStore();
     setMainItemsEnabled(session, false);
     session.openWindow(viewOpenedBy(id), &session.mainWindow());
+}
+
+void openFromMoreViews(Session& session, AnalysisWindow&, int id) {
+    const WindowLayout* view = windowOpenedByItem(id);
+    if (session.state().viewState != vs(ViewState::mainOnly) || view == nullptr) return;
+    setMainItemsEnabled(session, false);
+    session.openWindow(view->viewState, &session.mainWindow());
 }
 
 void returnFromFollowOnView(Session& session) {
@@ -175,7 +181,8 @@ void stepNumber(Session& session, AnalysisWindow&, int id) {
 
 void exitView(Session& session, AnalysisWindow&, int) {
     SelectionState& s = session.state();
-    if (s.viewState == vs(ViewState::mainOnly) || s.viewState > vs(ViewState::randomGenerator)) return;
+    // The views on top of a date view go back to it by their own "Exit".
+    if (s.viewState == vs(ViewState::mainOnly) || windowLayoutOf(s.viewState).dateView != 0) return;
     setMainItemsEnabled(session, true);
     s.viewState = vs(ViewState::mainOnly);
     session.closeTopWindow();
@@ -279,7 +286,7 @@ struct CommandEntry {
 
 constexpr IdRange just(int id) { return {id, id}; }
 
-constexpr std::array<CommandEntry, 20> kCommandTable{{
+constexpr std::array<CommandEntry, 22> kCommandTable{{
     {just(kOpenFrequencyAnalyzer), openFirstViewOrSave},
     {{kOpenRegressionAnalyzer, kOpenViewButtons.last}, openFromMainWindow},
     {just(kExitProgram), exitProgram},
@@ -293,6 +300,8 @@ constexpr std::array<CommandEntry, 20> kCommandTable{{
     {just(kAbout), showHelp},
     {kSpanItems, chooseWindow},
     {kMainHelpItems, showHelp},
+    {kMoreViewsItems, openFromMoreViews},
+    {kMoreViewsHelpItems, showHelp},
     {{kFrequencyChartSelectDateHelp, kFrequencyChartHelp}, showHelp},
     {{kEntrySelectDateHelp, kEnterNewDataHelp}, showHelp},
     {{kTrendGraphSelectDateHelp, kTrendGraphHelp}, showHelp},

@@ -10,10 +10,10 @@ std::string numberField(int n, int width) {
     return digits;
 }
 
-void drawStackedNumber(DrawingSurface& surface, int n) {
+void drawStackedNumber(DrawingSurface& surface, int n, int top) {
     const std::string label = numberField(n, 2);
-    surface.drawText(15 * n + 35, 363, std::string_view(label).substr(0, 1), 1);
-    surface.drawText(15 * n + 35, 376, std::string_view(label).substr(1, 1), 1);
+    surface.drawText(15 * n + 35, top, std::string_view(label).substr(0, 1), 1);
+    surface.drawText(15 * n + 35, top + 13, std::string_view(label).substr(1, 1), 1);
 }
 
 std::string withFigureSpaces(std::string text) {

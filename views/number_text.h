@@ -14,7 +14,8 @@ std::string numberField(int n, int width);
 std::string withFigureSpaces(std::string text);
 
 // Number n's label under the bar charts, in the current text colour: its two characters
-// stacked at x = 15n + 35, tens above units (a blank tens cell below 10).
-void drawStackedNumber(DrawingSurface& surface, int n);
+// stacked at x = 15n + 35, tens at `top` above units 13 pixels lower (a blank tens cell
+// below 10).
+void drawStackedNumber(DrawingSurface& surface, int n, int top = 363);
 
 }  // namespace kesto5

@@ -9,9 +9,11 @@
 #include "archive/selection_state.h"
 #include "resources/command_ids.h"
 #include "views/accessible_text.h"
+#include "views/backtest_view.h"
 #include "views/conjunction_view.h"
 #include "views/date_selection_view.h"
 #include "views/draw_entry_view.h"
+#include "views/fairness_view.h"
 #include "views/frequency_analyzer_view.h"
 #include "views/frequency_chart_view.h"
 #include "views/main_window_view.h"
@@ -258,6 +260,25 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .internalDraw = drawEntryInternalDraw,
          .keyDown = drawEntryKeyDown,
          .accessibleText = describeDrawEntry},
+        {.viewState = 14,
+         .title = "Is It Chance?",
+         .menu = "menu_chance",
+         .buttons = {{kIncludeBonus, "Bonus Numbers INCLUDED", 7, 395, 250, 40},
+                     {kExcludeBonus, "Bonus Numbers EXCLUDED", 257, 395, 250, 40},
+                     {kExitView, "Exit", 507, 395, 125, 40}},
+         .helpItem = kFairnessTestsHelp,
+         .openItem = kOpenFairnessTests,
+         .opening = startOnLongestSpan,
+         .paint = paintFairnessTests,
+         .accessibleText = describeFairnessTests},
+        {.viewState = 15,
+         .title = "Backtest of the Ratings",
+         .menu = "menu_backtest",
+         .buttons = {{kExitView, "Exit", 507, 395, 125, 40}},
+         .helpItem = kBacktestHelp,
+         .openItem = kOpenBacktest,
+         .paint = paintBacktest,
+         .accessibleText = describeBacktest},
     }};
 }
 
@@ -268,6 +289,12 @@ const WindowLayout& windowLayoutOf(int viewState) {
     if (viewState < 0 || viewState >= kWindowCount)
         throw std::logic_error("no window of view state " + std::to_string(viewState));
     return table[static_cast<std::size_t>(viewState)];
+}
+
+const WindowLayout* windowOpenedByItem(int commandId) {
+    for (int v = 0; v < kWindowCount; ++v)
+        if (const WindowLayout& w = windowLayoutOf(v); w.openItem != 0 && w.openItem == commandId) return &w;
+    return nullptr;
 }
 
 const WindowLayout& dateViewLayoutOf(int viewState) {

@@ -43,6 +43,9 @@ struct WindowLayout {
     MouseHandling mouse = MouseHandling::none;
     bool mainWindow = false;  // only the main window has a system menu and minimize box
     int helpItem = 0;         // the view's own help item; the main window has several
+    // The main window's "More Views" item that opens the view, for the views that are no
+    // button of it.
+    int openItem = 0;
 
     // The start values the view gives the shared state when it opens.
     void (*opening)(const DrawArchive& archive, SelectionState& state) = nullptr;
@@ -75,10 +78,12 @@ struct WindowLayout {
     std::vector<std::string> (*accessibleText)(Session& session, AnalysisWindow& window) = nullptr;
 };
 
-inline constexpr int kWindowCount = 14;
+inline constexpr int kWindowCount = 16;
 
-// The window of view state 0..13.
+// The window of view state 0..15.
 const WindowLayout& windowLayoutOf(int viewState);
+// The view that a "More Views" item opens, or nullptr.
+const WindowLayout* windowOpenedByItem(int commandId);
 // The date view that `viewState` belongs to: a follow-on view's is the one beneath it;
 // any other window stands for itself.
 const WindowLayout& dateViewLayoutOf(int viewState);

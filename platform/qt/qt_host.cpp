@@ -606,6 +606,10 @@ void QtHost::buildPage(Entry& entry) {
     entry.canvas->setFixedSize(static_cast<int>(std::ceil(kClientWidth * logicalScale_ - 1e-9)),
                                static_cast<int>(std::ceil(kClientHeight * logicalScale_ - 1e-9)));
     layout->addWidget(entry.canvas);
+    // The menu bar lays its titles out in the width it has, and before the frame is shown
+    // that is a new widget's default: wide enough for two titles, not for three, which
+    // would make the first layout reserve two rows and the frame shrink once shown.
+    entry.menuBar->resize(entry.canvas->width(), entry.menuBar->height());
 
     AnalysisWindow* window = entry.window;
     for (const ButtonLayout& b : windowLayout.buttons) {

@@ -1,0 +1,128 @@
+#include "app/chance_reports.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <ostream>
+#include <string>
+
+namespace kesto5 {
+
+namespace {
+
+std::size_t at(int i) { return static_cast<std::size_t>(i); }
+
+std::string printed(const char* format, auto... values) {
+    char text[256];
+    std::snprintf(text, sizeof text, format, values...);
+    return text;
+}
+
+// The gaps' p-value is empty only when no simulation ran, which a report never asks for.
+std::string gapPValueText(const GapsTest& gaps) { return gaps.pValue ? pValueText(*gaps.pValue) : "not simulated"; }
+
+void pValueMember(JsonWriter& json, const std::optional<double>& p) {
+    json.key("pValue");
+    if (p) json.value(*p);
+    else json.null();
+}
+
+}  // namespace
+
+void writeFairnessTable(const FairnessTests& t, std::ostream& out) {
+    const auto row = [&](const char* test, const std::string& statistic, const std::string& law, const std::string& p) {
+        out << printed("%-13s %-14s %-36s %s\n", test, statistic.c_str(), law.c_str(), p.c_str());
+    };
+    row("test", "statistic", "law for fair draws", "p-value");
+    row("singles", printed("T %.4f", t.singles.statistic),
+        printed("chi-square, %d degrees of freedom", t.singles.degreesOfFreedom), pValueText(t.singles.pValue));
+    row("bonus number", printed("X2 %.4f", t.bonusNumber.chiSquare),
+        printed("chi-square, %d degrees of freedom", t.bonusNumber.degreesOfFreedom), pValueText(t.bonusNumber.pValue));
+    row("pairs", printed("X2 %.4f", t.pairs.chiSquare),
+        printed("%.4f chi2(%d) + %.4f chi2(%d)", t.pairs.weights[0], t.pairs.degreesOfFreedom[0], t.pairs.weights[1],
+                t.pairs.degreesOfFreedom[1]),
+        pValueText(t.pairs.pValue));
+    row("repeats", printed("S %d", t.repeats.total),
+        printed("sum of %d hypergeometric(39, %d, %d)", t.repeats.pairsOfDraws, t.bonusCount, t.bonusCount),
+        pValueText(t.repeats.pValue) + " (two-sided)");
+    row("gaps", printed("X2 %.4f", t.gaps.chiSquare), printed("%d fair spans simulated", t.gaps.simulations),
+        gapPValueText(t.gaps));
+    out << '\n' << t.verdict << "\n\n";
+
+    out << printed("Counts (expected %.4f a number; the bonus alone %.4f; singles X2 %.4f):\n", t.singles.expected,
+                   t.bonusNumber.expected, t.singles.chiSquare);
+    out << "number  count  bonus\n";
+    for (int n = 1; n <= kNumbers; ++n)
+        out << printed("%6d  %5d  %5d\n", n, t.singles.counts[at(n)], t.bonusNumber.counts[at(n)]);
+
+    out << printed("\nMost frequent pairs (expected %.4f a pair):", t.pairs.expected);
+    for (const PairCount& p : t.pairs.mostFrequent) out << printed(" %d-%d %d", p.first, p.second, p.count);
+    out << printed("\nRepeats: %d numbers shared with the draw before over %d pairs of draws, expected %.4f\n",
+                   t.repeats.total, t.repeats.pairsOfDraws, t.repeats.expected);
+
+    out << "\n gap  observed   expected\n";
+    for (int c = 0; c < kGapClasses; ++c) {
+        const std::string gap = c + 1 == kGapClasses ? "21+" : std::to_string(c + 1);
+        out << printed("%4s  %8d  %9.4f\n", gap.c_str(), t.gaps.observed[at(c)], t.gaps.expected[at(c)]);
+    }
+}
+
+void writeFairnessJson(const FairnessTests& t, JsonWriter& json) {
+    json.key("draws").value(t.draws);
+    json.key("singles").beginObject().key("counts").array(t.singles.counts, 1, kNumbers);
+    json.key("expected").value(t.singles.expected).key("chiSquare").value(t.singles.chiSquare);
+    json.key("statistic").value(t.singles.statistic).key("degreesOfFreedom").value(t.singles.degreesOfFreedom);
+    json.key("pValue").value(t.singles.pValue).endObject();
+
+    json.key("bonusNumber").beginObject().key("counts").array(t.bonusNumber.counts, 1, kNumbers);
+    json.key("expected").value(t.bonusNumber.expected).key("chiSquare").value(t.bonusNumber.chiSquare);
+    json.key("degreesOfFreedom").value(t.bonusNumber.degreesOfFreedom);
+    json.key("pValue").value(t.bonusNumber.pValue).endObject();
+
+    json.key("pairs").beginObject().key("expected").value(t.pairs.expected);
+    json.key("chiSquare").value(t.pairs.chiSquare).key("weights").array(t.pairs.weights, 0, 1);
+    json.key("degreesOfFreedom").array(t.pairs.degreesOfFreedom, 0, 1).key("pValue").value(t.pairs.pValue);
+    json.key("mostFrequent").beginArray();
+    for (const PairCount& p : t.pairs.mostFrequent)
+        json.beginObject().key("first").value(p.first).key("second").value(p.second).key("count").value(p.count).endObject();
+    json.endArray().endObject();
+
+    json.key("repeats").beginObject().key("total").value(t.repeats.total);
+    json.key("pairsOfDraws").value(t.repeats.pairsOfDraws).key("expected").value(t.repeats.expected);
+    json.key("pValue").value(t.repeats.pValue).endObject();
+
+    json.key("gaps").beginObject().key("observed").array(t.gaps.observed, 0, kGapClasses - 1);
+    json.key("expected").array(t.gaps.expected, 0, kGapClasses - 1).key("chiSquare").value(t.gaps.chiSquare);
+    pValueMember(json, t.gaps.pValue);
+    json.endObject();
+
+    json.key("verdict").value(t.verdict);
+}
+
+void writeBacktestTable(const Backtest& b, std::ostream& out) {
+    out << "strategy  draws  matches  expected    excess  p-value (P(S >= matches) for fair draws)\n";
+    for (const StrategyResult& r : b.strategies)
+        out << printed("%-8s  %5d  %7d  %8.2f  %+8.2f  %s\n", r.name.c_str(), r.draws, r.matches, r.expected,
+                       r.matches - r.expected, pValueText(r.pValue).c_str());
+    out << "\nDraws with 0..5 matches, and what chance gives:\n";
+    out << "strategy        0        1        2        3        4        5\n";
+    for (const StrategyResult& r : b.strategies) {
+        std::string observed = printed("%-8s", r.name.c_str()), expected = "  chance";
+        for (int j = 0; j <= kPickSize; ++j) {
+            observed += printed(" %8d", r.distribution[at(j)]);
+            expected += printed(" %8.2f", r.expectedDistribution[at(j)]);
+        }
+        out << observed << '\n' << expected << '\n';
+    }
+}
+
+void writeBacktestJson(const Backtest& b, JsonWriter& json) {
+    json.key("strategies").beginArray();
+    for (const StrategyResult& r : b.strategies) {
+        json.beginObject().key("name").value(r.name).key("draws").value(r.draws).key("matches").value(r.matches);
+        json.key("expected").value(r.expected).key("distribution").array(r.distribution, 0, kPickSize);
+        json.key("pValue").value(r.pValue).endObject();
+    }
+    json.endArray();
+}
+
+}  // namespace kesto5
