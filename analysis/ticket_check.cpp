@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdio>
 
 namespace kesto5 {
 
@@ -139,6 +140,14 @@ std::array<double, kMatchLevels> matchChances() {
             static_cast<double>(binomial(kTicketNumbers, j) * binomial(kNumbers - kTicketNumbers, kTicketNumbers - j)) /
             all;
     return chance;
+}
+
+std::string oddsText(double chance) {
+    if (chance <= 0) return "never";
+    const double one = 1 / chance;
+    char text[32];
+    std::snprintf(text, sizeof text, one >= 100 ? "1 in %.0f" : "1 in %.1f", one);
+    return text;
 }
 
 std::array<double, kMatchLevels> matchWithBonusChances() {

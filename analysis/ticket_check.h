@@ -72,6 +72,8 @@ TicketCheck checkCombination(const TicketNumbers& numbers, const DrawMasks& mask
 // The chance in one draw that five played numbers hold exactly j of the five regular
 // numbers: C(5,j) C(34,5-j) / C(39,5).
 std::array<double, kMatchLevels> matchChances();
+// A chance as "1 in 103" ("1 in 9.6" below 100), or "never" for one that cannot happen.
+std::string oddsText(double chance);
 // The chance that they hold exactly j and the bonus too: the bonus is one of the 34
 // numbers that are not regular, and 5 - j of those are played.
 std::array<double, kMatchLevels> matchWithBonusChances();

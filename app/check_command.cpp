@@ -19,13 +19,6 @@ std::string printed(const char* format, auto... values) {
     return text;
 }
 
-// "1 in 103", or "never" for an outcome that cannot happen.
-std::string oddsText(double chance) {
-    if (chance <= 0) return "never";
-    const double one = 1 / chance;
-    return one >= 100 ? printed("1 in %.0f", one) : printed("1 in %.1f", one);
-}
-
 void writeDrawResult(JsonWriter& json, const DrawResult& r) {
     json.beginObject().key("date").value(dateOf(r.historyIndex)).key("matched").beginArray();
     for (const std::uint8_t n : r.numbers()) json.value(static_cast<int>(n));
@@ -41,12 +34,6 @@ std::string resultText(const DrawResult& r) {
 }  // namespace
 
 std::string dateOf(int historyIndex) { return formatIsoDate(drawDateOf(historyIndex)); }
-
-std::string numbersText(std::span<const std::uint8_t> numbers) {
-    std::string text;
-    for (const std::uint8_t n : numbers) text += (text.empty() ? "" : " ") + std::to_string(n);
-    return text;
-}
 
 Outcome<TicketNumbers> ticketNumbersArgument(std::span<const std::string> words) {
     std::vector<int> numbers;

@@ -13,8 +13,6 @@ namespace kesto5 {
 
 // The YYYY-MM-DD date of a draw.
 std::string dateOf(int historyIndex);
-// "3 12 19 27 38".
-std::string numbersText(std::span<const std::uint8_t> numbers);
 
 // Five numbers as the command line gives them, one a word; fails with the line that
 // says what is wrong (a word that is no number, too few or too many, out of 1..39, twice).

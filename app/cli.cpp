@@ -416,7 +416,10 @@ int runSubcommand(const DrawArchive& base, const Subcommand& subcommand, std::sp
         const int code = runCheck(*archive, *parsed, io.out, io.err);
         return code == kExitOk ? checkWritten(io.out, io.err) : code;
     }
-    return runRender(*archive, *parsed, storeFilesOf(*parsed), io.out, io.err);
+    std::optional<DrawStore> store;
+    if (!parsed->has("--builtin"))
+        if (const Outcome<std::string> dir = dataDirOf(*parsed)) store.emplace(*dir, base);
+    return runRender(*archive, store ? &*store : nullptr, *parsed, storeFilesOf(*parsed), io.out, io.err);
 }
 
 int dispatch(const DrawArchive& base, const std::vector<std::string>& args, const CommandLineIo& io) {

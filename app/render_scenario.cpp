@@ -44,6 +44,7 @@ const std::vector<RenderableView>& renderableViews() {
         {"entry", kOpenEntrySelectDate, true, 0, 0, false, false, true, true, false},
         {"fairness", kOpenFairnessTests, false, 1, 6, true, false, false, false, false},
         {"backtest", kOpenBacktest, false, 0, 0, true, false, false, false, false},
+        {"tickets", kOpenTickets, false, 0, 0, false, false, false, true, false},
     };
     return views;
 }

@@ -24,6 +24,7 @@ enum class ViewState : std::int16_t {
     enterNewData = 13,
     fairnessTests = 14,
     backtest = 15,
+    myTickets = 16,
 };
 
 // The span of recent draws an analysis covers; 6 reaches back to the first draw.

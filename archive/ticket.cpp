@@ -24,6 +24,12 @@ Outcome<TicketNumbers> ticketNumbersOf(std::span<const int> numbers) {
     return sorted;
 }
 
+std::string numbersText(std::span<const std::uint8_t> numbers) {
+    std::string text;
+    for (const std::uint8_t n : numbers) text += (text.empty() ? "" : " ") + std::to_string(n);
+    return text;
+}
+
 std::optional<std::string> ticketLabelFault(std::string_view label) {
     const std::optional<std::size_t> characters = utf8Characters(label);
     if (!characters) return "the label is not UTF-8 text";

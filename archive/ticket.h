@@ -24,6 +24,9 @@ using TicketNumbers = std::array<std::uint8_t, kTicketNumbers>;
 // a count other than five, a number outside 1..39 or a number given twice.
 Outcome<TicketNumbers> ticketNumbersOf(std::span<const int> numbers);
 
+// "3 12 19 27 38".
+std::string numbersText(std::span<const std::uint8_t> numbers);
+
 // A ticket: its numbers, played for every draw from history index firstDraw to
 // lastDraw, or to the newest draw and on while lastDraw is empty.
 struct Ticket {

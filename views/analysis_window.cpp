@@ -13,6 +13,7 @@
 #include "resources/menus.h"
 #include "store/draw_store.h"
 #include "views/draw_entry_view.h"
+#include "views/tickets_view.h"
 
 namespace kesto5 {
 
@@ -49,6 +50,7 @@ void openFromMainWindow(Session& session, AnalysisWindow&, int id) {
 void openFromMoreViews(Session& session, AnalysisWindow&, int id) {
     const WindowLayout* view = windowOpenedByItem(id);
     if (session.state().viewState != vs(ViewState::mainOnly) || view == nullptr) return;
+    session.catchUpWithStore();
     setMainItemsEnabled(session, false);
     session.openWindow(view->viewState, &session.mainWindow());
 }
@@ -286,7 +288,7 @@ struct CommandEntry {
 
 constexpr IdRange just(int id) { return {id, id}; }
 
-constexpr std::array<CommandEntry, 22> kCommandTable{{
+constexpr std::array<CommandEntry, 23> kCommandTable{{
     {just(kOpenFrequencyAnalyzer), openFirstViewOrSave},
     {{kOpenRegressionAnalyzer, kOpenViewButtons.last}, openFromMainWindow},
     {just(kExitProgram), exitProgram},
@@ -297,6 +299,7 @@ constexpr std::array<CommandEntry, 22> kCommandTable{{
     {just(kGenerateRandomPick), regenerateRandomPick},
     {just(kOpenFollowOnView), openFollowOnView},
     {kDateButtons, navigate},
+    {kTicketButtons, ticketsButton},
     {just(kAbout), showHelp},
     {kSpanItems, chooseWindow},
     {kMainHelpItems, showHelp},
@@ -388,6 +391,17 @@ void Session::catchUpWithStore() {
                                              "until the next start.");
 }
 
+void Session::readTickets() {
+    if (store_ == nullptr) return;
+    Outcome<std::vector<StoredTicket>> read = store_->loadTickets();
+    if (!read) {
+        tickets_.readFailure = read.error();
+        return;
+    }
+    tickets_.readFailure.clear();
+    tickets_.tickets = std::move(*read);
+}
+
 void Session::turnSavingOff(std::string reason) {
     if (reason.empty()) throw std::logic_error("saving is turned off for a reason");
     savingOffReason_ = std::move(reason);
@@ -417,6 +431,7 @@ AnalysisWindow& Session::openWindow(int viewState, AnalysisWindow* parent) {
     AnalysisWindow& w = *windows_.back();
     state_.viewState = static_cast<std::int16_t>(viewState);
     if (const auto opening = w.layout().opening) opening(archive_, state_);
+    if (const auto opened = w.layout().opened) opened(*this);
     platform_.createWindow(w);
     return w;
 }

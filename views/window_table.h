@@ -49,6 +49,8 @@ struct WindowLayout {
 
     // The start values the view gives the shared state when it opens.
     void (*opening)(const DrawArchive& archive, SelectionState& state) = nullptr;
+    // What the view reads before it first paints (the tickets from the store).
+    void (*opened)(Session& session) = nullptr;
     // How the view shows a changed selection: by this internal command, drawn at once,
     // or, where it is 0, by a repaint request. The first follows the bonus and number
     // step buttons, the second the span and number items.
@@ -78,9 +80,9 @@ struct WindowLayout {
     std::vector<std::string> (*accessibleText)(Session& session, AnalysisWindow& window) = nullptr;
 };
 
-inline constexpr int kWindowCount = 16;
+inline constexpr int kWindowCount = 17;
 
-// The window of view state 0..15.
+// The window of view state 0..16.
 const WindowLayout& windowLayoutOf(int viewState);
 // The view that a "More Views" item opens, or nullptr.
 const WindowLayout* windowOpenedByItem(int commandId);
