@@ -219,6 +219,26 @@ TEST_F(TicketsCli, AStoreOfThePreviousFormHoldsNoTickets) {
     EXPECT_EQ(json({"list", "--json"}).array()[0].toObject()["from"].toString().toStdString(), "1997-03-01");
 }
 
+// render tickets draws the store's tickets, and leaves the store as it was.
+TEST_F(TicketsCli, RenderShowsTheStoresTickets) {
+    const auto render = [&](const std::string& where, const std::string& output) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        const CommandLineIo io{in, out, err, [](const WindowOptions&) { return 99; }};
+        const int code = runCommandLine(DrawArchive::builtIn(), {"render", "tickets", where, "--output", output}, io);
+        EXPECT_EQ(code, kExitOk) << err.str();
+        return test::fileBytes(output);
+    };
+    const auto none = render("--data-dir=" + dir.path().string(), dir / "none.png");
+    ASSERT_EQ(ok({"add", "1", "2", "3", "4", "5", "--from", "1997-01-01"}), "1\n");
+    const auto bytes = test::fileBytes(store());
+    const auto one = render("--data-dir=" + dir.path().string(), dir / "one.png");
+    ASSERT_TRUE(none && one);
+    EXPECT_NE(*none, *one);
+    EXPECT_EQ(render("--builtin", dir / "builtin.png"), none) << "--builtin leaves the tickets out";
+    EXPECT_EQ(test::fileBytes(store()), bytes);
+}
+
 // Two programs adding tickets at the same moment, twenty each: every one is kept, each
 // under an id of its own.
 TEST_F(TicketsCli, TwoWritersAddingAtOnceLoseNothing) {
