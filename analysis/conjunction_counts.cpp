@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "analysis/frequency_counts.h"
+#include "analysis/number_tally.h"
 #include "archive/selection_state.h"
 
 namespace kesto5 {
@@ -20,15 +21,14 @@ constexpr int kBottomY = 392;
 
 ConjunctionCounts countConjunctions(const DrawArchive& archive, int testedNumber, int bonusCount, int window) {
     ConjunctionCounts c;
-    for (int r = windowStartRow[static_cast<std::size_t>(window)]; r <= kRingSlots; ++r) {
-        const Draw& d = archive.recentDraw(r);
-        if (!d.contains(testedNumber, bonusCount)) continue;
+    NumberTally tally{};
+    const auto first = static_cast<std::size_t>(windowStartRow[static_cast<std::size_t>(window)] - 1);
+    const NumberTest holdsTested(testedNumber, bonusCount);
+    for (const Draw& d : archive.recentRows().subspan(first))
         // The tested number's own cell is counted too: that gives timesDrawn.
-        for (int k = 1; k <= bonusCount; ++k) {
-            const int n = d.cell(k);
-            if (n >= 1 && n <= kNumbers) ++c.count[static_cast<std::size_t>(n)];
-        }
-    }
+        if (holdsTested.heldBy(d)) tallyNumbers({&d, 1}, bonusCount, tally);
+    for (int n = 1; n <= kNumbers; ++n)
+        c.count[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(tally[static_cast<std::size_t>(n)]);
     const auto tested = static_cast<std::size_t>(testedNumber);
     c.timesDrawn = c.count[tested];
     c.count[tested] = 0;

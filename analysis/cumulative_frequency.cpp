@@ -1,6 +1,11 @@
 #include "analysis/cumulative_frequency.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <span>
+#include <stdexcept>
+
+#include "analysis/number_tally.h"
 
 namespace kesto5 {
 
@@ -17,13 +22,12 @@ constexpr double kTrendStartY = 220.0;
 
 NumberCounts cumulativeCounts(const DrawArchive& archive, int dateCursor, int bonusCount) {
     NumberCounts counts{};
-    for (int i = 0; i <= dateCursor; ++i) {
-        const Draw& d = archive.historyDraw(i);
-        for (int k = 1; k <= bonusCount; ++k) {
-            const int n = d.cell(k);
-            if (n >= 1 && n <= kNumbers) ++counts[static_cast<std::size_t>(n)];
-        }
-    }
+    if (dateCursor < 0) return counts;
+    if (dateCursor >= archive.drawCount()) throw std::logic_error("no such history record");
+    NumberTally tally{};
+    tallyNumbers(std::span<const Draw>(archive.history()).first(static_cast<std::size_t>(dateCursor) + 1), bonusCount, tally);
+    for (int n = 1; n <= kNumbers; ++n)
+        counts[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(tally[static_cast<std::size_t>(n)]);
     return counts;
 }
 
@@ -57,6 +61,7 @@ ChartScale chartScaleOf(const NumberCounts& counts) {
     int y = 0;
     int value = s.minCount;
     double sum = 0;
+    s.ticks.reserve(static_cast<std::size_t>(kTickLoopCeiling / s.pixelsPerCount) + 1);
     while (y + s.pixelsPerCount < kTickLoopCeiling) {
         sum += s.pixelsPerCount;
         y = static_cast<int>(sum);
@@ -76,21 +81,39 @@ TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int 
 
     double y = kTrendStartY;
     int x = kTrendStartX;
-    t.points.push_back(TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
     const int end = limit < archive.drawCount() ? limit : archive.drawCount();
-    for (int i = start; i < start + kTrendMaxDraws && i < end; ++i) {
+    const int last = start + kTrendMaxDraws < end ? start + kTrendMaxDraws : end;
+    if (start < 0 && start < last) throw std::logic_error("no such history record");
+    t.points.resize(static_cast<std::size_t>(last > start ? last - start + 1 : 1));
+    TrendPoint* point = t.points.data();
+    *point++ = TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
+    const std::vector<Draw>& history = archive.history();
+    const NumberTest tested(testedNumber, bonusCount);
+    for (int i = start; i < last; ++i) {
         ++x;
-        const double d = archive.historyDraw(i).contains(testedNumber, bonusCount) ? t.hitStep : 1.0;
+        const double d = tested.heldBy(history[static_cast<std::size_t>(i)]) ? t.hitStep : 1.0;
         y = y + d;
-        t.points.push_back(TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)});
+        *point++ = TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     }
     return t;
 }
 
 std::string trendSpanLabel(int span) {
     if (span == 1) return "1 Draw";
-    if (span > kTrendMaxDraws) return std::to_string(kTrendMaxDraws) + "  Draws";
-    return std::to_string(span) + "  Draws";
+    if (span > kTrendMaxDraws) span = kTrendMaxDraws;
+    // Written digit by digit, as it is drawn on every paint of the trend graph.
+    char text[16];
+    char* const end = text + sizeof text;
+    char* first = end - 7;
+    std::copy_n("  Draws", 7, first);
+    const bool negative = span < 0;
+    unsigned magnitude = negative ? 0u - static_cast<unsigned>(span) : static_cast<unsigned>(span);
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative) *--first = '-';
+    return std::string(first, end);
 }
 
 }  // namespace kesto5

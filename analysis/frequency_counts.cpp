@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "analysis/number_tally.h"
 #include "archive/selection_state.h"
 
 namespace kesto5 {
@@ -19,13 +20,11 @@ std::int16_t labelStepFor(double pixelsPerCount) {
 
 FrequencyCounts computeFrequencyCounts(const DrawArchive& archive, int window, int bonusCount) {
     FrequencyCounts f;
-    for (int r = windowStartRow[static_cast<std::size_t>(window)]; r <= kRingSlots; ++r) {
-        const Draw& d = archive.recentDraw(r);
-        for (int k = 1; k <= bonusCount; ++k) {
-            const int n = d.cell(k);
-            if (n >= 1 && n <= kNumbers) ++f.counts[static_cast<std::size_t>(n)];
-        }
-    }
+    NumberTally tally{};
+    tallyNumbers(archive.recentRows().subspan(static_cast<std::size_t>(windowStartRow[static_cast<std::size_t>(window)] - 1)),
+                 bonusCount, tally);
+    for (int n = 1; n <= kNumbers; ++n)
+        f.counts[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(tally[static_cast<std::size_t>(n)]);
 
     f.maxCount = 1;
     f.minCount = 32000;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "analysis/number_tally.h"
 #include "archive/selection_state.h"
 
 namespace kesto5 {
@@ -37,15 +38,11 @@ OverdueRatings computeOverdueRatings(const DrawArchive& archive, int bonusCount)
     const double expected = bonusCount / 45.0;
 
     for (int k = 1; k <= kSlices; ++k) {
-        std::array<int, kNumbers + 1> count{};
+        NumberTally count{};
         const auto slice = static_cast<std::size_t>(k);
-        for (int r = windowStartRow[slice]; r < windowStartRow[slice + 1]; ++r) {
-            const Draw& d = archive.recentDraw(r);
-            for (int c = 1; c <= bonusCount; ++c) {
-                const int n = d.cell(c);
-                if (n >= 1 && n <= kNumbers) ++count[static_cast<std::size_t>(n)];
-            }
-        }
+        tallyNumbers(archive.recentRows().subspan(static_cast<std::size_t>(windowStartRow[slice] - 1),
+                                                  static_cast<std::size_t>(windowStartRow[slice + 1] - windowStartRow[slice])),
+                     bonusCount, count);
         const double divisor = windowHalfSize[slice];
         for (int n = 1; n <= kNumbers; ++n) {
             const auto i = static_cast<std::size_t>(n);

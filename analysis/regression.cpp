@@ -1,10 +1,14 @@
 #include "analysis/regression.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
+#include "analysis/number_tally.h"
 #include "archive/selection_state.h"
 
 namespace kesto5 {
@@ -109,8 +113,62 @@ constexpr int kLineRightX = 630;
 
 }  // namespace
 
-std::string formatFixed(double value, int decimals) {
-    if (decimals < 0) decimals = 0;
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+// The digits of a whole number, at the end of `end`; where they start.
+char* writeDigits(char* end, std::uint64_t n) {
+    do {
+        *--end = static_cast<char>('0' + n % 10);
+        n /= 10;
+    } while (n != 0);
+    return end;
+}
+
+// formatFixed's text written into `out` (room for kFastTextSize characters), its
+// length; 0 when the value needs the general method: more decimals, or a magnitude
+// whose scaled value passes 64 bits. The rounding is the same exact one.
+constexpr std::size_t kFastTextSize = 32;
+std::size_t writeFixedFast(char* out, double value, int decimals) {
+    static constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000};
+    if (decimals < 0 || decimals > 4 || !std::isfinite(value)) return 0;
+    // |value| = mantissa * 2^exponent exactly, read from the double's fields.
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    const std::uint64_t mantissa = biased == 0 ? fraction : fraction | std::uint64_t{1} << 52;
+    const int exponent = biased == 0 ? -1074 : biased - 1075;
+    if (exponent > 0) return 0;
+    // mantissa * 10^decimals < 2^67: exact in 128 bits.
+    const Wide scaled = Wide{mantissa} * kPowers[decimals];
+    const auto dropped = static_cast<unsigned>(-exponent);
+    Wide rounded = 0;
+    if (dropped == 0) {
+        rounded = scaled;
+    } else if (dropped <= 127) {
+        rounded = (scaled >> dropped) + ((scaled >> (dropped - 1)) & 1);
+    }
+    if (rounded > Wide{~std::uint64_t{0}}) return 0;
+
+    char digits[32];
+    char* const end = digits + sizeof digits;
+    char* first = writeDigits(end, static_cast<std::uint64_t>(rounded));
+    const auto fractionDigits = static_cast<std::size_t>(decimals);
+    // At least one digit before the point.
+    while (static_cast<std::size_t>(end - first) <= fractionDigits) *--first = '0';
+    const std::size_t count = static_cast<std::size_t>(end - first);
+    std::size_t length = 0;
+    if (value < 0) out[length++] = '-';
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i == count - fractionDigits && fractionDigits > 0) out[length++] = '.';
+        out[length++] = first[i];
+    }
+    return length;
+}
+
+// The exact method for any value: the double's binary value scaled in a big integer.
+std::string formatFixedExact(double value, int decimals) {
     if (std::isnan(value)) return "nan";
     if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
 
@@ -141,6 +199,42 @@ std::string formatFixed(double value, int decimals) {
     return digits;
 }
 
+// A regression text: `before`, the value's fixed-point text (or `undefined`) padded on
+// the left to `width`, then `after`; built in one buffer, since the texts are most of
+// what a paint of the regression view computes.
+std::string paddedText(std::string_view before, const double* value, int decimals, std::string_view undefined,
+                       std::size_t width, std::string_view after) {
+    char number[kFastTextSize];
+    std::size_t length = 0;
+    std::string general;
+    std::string_view text = undefined;
+    if (value != nullptr) {
+        length = writeFixedFast(number, *value, decimals);
+        if (length != 0) {
+            text = std::string_view(number, length);
+        } else {
+            general = formatFixedExact(*value, decimals);
+            text = general;
+        }
+    }
+    const std::size_t pad = text.size() < width ? width - text.size() : 0;
+    std::string out(before.size() + pad + text.size() + after.size(), ' ');
+    char* at = out.data();
+    at = std::copy(before.begin(), before.end(), at) + pad;
+    at = std::copy(text.begin(), text.end(), at);
+    std::copy(after.begin(), after.end(), at);
+    return out;
+}
+
+}  // namespace
+
+std::string formatFixed(double value, int decimals) {
+    if (decimals < 0) decimals = 0;
+    char text[kFastTextSize];
+    if (const std::size_t length = writeFixedFast(text, value, decimals); length != 0) return std::string(text, length);
+    return formatFixedExact(value, decimals);
+}
+
 std::string padLeft(std::string text, std::size_t width) {
     if (text.size() < width) text.insert(0, width - text.size(), ' ');
     return text;
@@ -148,8 +242,9 @@ std::string padLeft(std::string text, std::size_t width) {
 
 OccurrenceSeries buildOccurrenceSeries(const DrawArchive& archive, int testedNumber, int bonusCount) {
     OccurrenceSeries series;
-    for (int i = 1; i <= kRingSlots; ++i)
-        if (archive.recentDraw(i).contains(testedNumber, bonusCount)) series.y[static_cast<std::size_t>(i)] = 1;
+    const std::span<const Draw> rows = archive.recentRows();
+    const NumberTest tested(testedNumber, bonusCount);
+    for (std::size_t i = 0; i < rows.size(); ++i) series.y[i + 1] = tested.heldBy(rows[i]) ? 1 : 0;
     return series;
 }
 
@@ -159,19 +254,21 @@ RegressionResult regressWindow(const OccurrenceSeries& series, int window) {
     const double count = n;
     RegressionResult r;
 
-    double sumX = 0, sumY = 0;
-    for (int i = s; i <= kRingSlots; ++i) {
-        sumX += i - s + 1;
-        sumY += series.y[static_cast<std::size_t>(i)];
-    }
-    r.meanX = sumX / count;
-    r.meanY = sumY / count;
+    // Sums of whole numbers, exact as integers: the same values the sums of reals give.
+    int ones = 0;
+    for (int i = s; i <= kRingSlots; ++i) ones += series.y[static_cast<std::size_t>(i)];
+    r.meanX = static_cast<double>(n * (n + 1) / 2) / count;
+    r.meanY = ones / count;
 
-    for (int i = s; i <= kRingSlots; ++i) {
-        const double dx = (i - s + 1) - r.meanX;
+    // The deviations of the draw positions are halves and whole numbers below 160, their
+    // squares quarters: every partial sum of them is exact, so sumXX is the closed form
+    // N (N^2 - 1) / 12 to the last bit, and dx steps by exactly 1. The other two sums
+    // are rounded as they go, and run in row order.
+    r.sumXX = static_cast<double>(n * (n * n - 1)) / 12.0;
+    double dx = 1 - r.meanX;
+    for (int i = s; i <= kRingSlots; ++i, dx += 1.0) {
         const double dy = series.y[static_cast<std::size_t>(i)] - r.meanY;
         r.sumXY += dx * dy;
-        r.sumXX += dx * dx;
         r.sumYY += dy * dy;
     }
 
@@ -187,18 +284,16 @@ RegressionResult regressWindow(const OccurrenceSeries& series, int window) {
 }
 
 RegressionTexts formatRegressionTexts(const RegressionResult& result, int windowSize, int bonusCount) {
-    static constexpr const char* kUndefined = "--.---";
+    static constexpr std::string_view kUndefined = "--.---";
     RegressionTexts t;
-    t.regressionFactor =
-        padLeft(formatFixed(((result.endValue - result.intercept) / windowSize) * 1000, 2), 7);
-    t.correlation = padLeft(result.correlationDefined ? formatFixed(result.correlation, 4) : kUndefined, 8);
-    t.correlationPercent =
-        "{" +
-        padLeft(result.correlationDefined ? formatFixed((result.correlation * result.correlation) * 100, 3)
-                                          : kUndefined,
-                6) +
-        "%}";
-    t.frequency = padLeft(formatFixed(result.meanY * 100, 2), 5) + "%";
+    const double factor = ((result.endValue - result.intercept) / windowSize) * 1000;
+    const double percent = (result.correlation * result.correlation) * 100;
+    const double frequency = result.meanY * 100;
+    const bool defined = result.correlationDefined;
+    t.regressionFactor = paddedText("", &factor, 2, kUndefined, 7, "");
+    t.correlation = paddedText("", defined ? &result.correlation : nullptr, 4, kUndefined, 8, "");
+    t.correlationPercent = paddedText("{", defined ? &percent : nullptr, 3, kUndefined, 6, "%}");
+    t.frequency = paddedText("", &frequency, 2, kUndefined, 5, "%");
     t.expectedFrequency = bonusCount == kBonusIncluded ? "{13.33%}" : "{11.11%}";
     return t;
 }

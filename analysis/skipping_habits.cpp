@@ -1,7 +1,9 @@
 #include "analysis/skipping_habits.h"
 
 #include <cstddef>
+#include <vector>
 
+#include "analysis/number_tally.h"
 #include "archive/selection_state.h"
 
 namespace kesto5 {
@@ -24,10 +26,11 @@ SkippingHabits computeSkippingHabits(const DrawArchive& archive, int testedNumbe
     const int last = archive.drawCount() - 1;
     const int windowLength = skippingWindowLength(archive, testWindow);
     int nextIndex = 0;
+    const std::vector<Draw>& history = archive.history();
+    const NumberTest tested(testedNumber, bonusCount);
     for (int i = 0; i <= last; ++i) {
-        // contains() stops at the first matching cell, so a record counts at most once
-        // even if it were to hold the number twice.
-        if (!archive.historyDraw(i).contains(testedNumber, bonusCount)) continue;
+        // A record counts at most once even if it were to hold the number twice.
+        if (!tested.heldBy(history[static_cast<std::size_t>(i)])) continue;
         const int gap = i - nextIndex;
         nextIndex = i + 1;
         if (i > last - windowLength) addGap(s, gap);

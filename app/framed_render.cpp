@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/qt/qt_glyph_source.h"
+#include "graphics/builtin_glyph_source.h"
 #include "platform/qt/qt_host.h"
 
 namespace kesto5 {
@@ -26,6 +26,7 @@ public:
     bool chooseMenuItem(int id) override { return host_.chooseMenuItem(id); }
     void click(int x, int y, bool rightButton) override { host_.click(x, y, rightButton); }
     void settle() override { host_.settle(); }
+    void keepPixels(bool keep) override { host_.keepPixels(keep); }
 
 private:
     QtHost& host_;
@@ -96,11 +97,11 @@ QImage framed(const QWidget& frame, const QImage& client) {
 Outcome<QImage> renderFramed(const DrawArchive& archive, const RenderRequest& request, const TimeOfDay& startTime) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app == nullptr) throw std::logic_error("a framed picture needs a QApplication");
-    const Outcome<std::unique_ptr<QtGlyphSource>> glyphs = QtGlyphSource::load();
-    if (!glyphs) return Failure{glyphs.error()};
+    // The font as the window draws it, drawn at build time.
+    const BuiltInGlyphSource glyphs(1);
 
     DrawArchive ownArchive = archive;  // a draw entered on the way must not reach the caller's
-    QtHost host(*app, **glyphs);
+    QtHost host(*app, glyphs);
     // No step on the way opens a dialog; should one, it must not wait for a user.
     host.setDialogObserver([](const DialogResource&, QDialog&) {});
     Session session(host, ownArchive, startTime);

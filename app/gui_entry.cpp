@@ -1,8 +1,7 @@
 // The entry table of the window library; the only symbol libkesto5_gui.so exports.
 
 #include <QApplication>
-#include <QBuffer>
-#include <QByteArray>
+#include <QImage>
 
 #include <cstdlib>
 #include <exception>
@@ -11,6 +10,8 @@
 #include "app/framed_render.h"
 #include "app/gui_library.h"
 #include "app/run_application.h"
+#include "graphics/framebuffer.h"
+#include "graphics/png_encoder.h"
 #include "platform/qt/font_setup.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_messages.h"
@@ -34,14 +35,20 @@ bool renderFramedPng(const kesto5::DrawArchive& archive, const kesto5::RenderReq
             error = image.error();
             return false;
         }
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        if (!image->save(&buffer, "PNG")) {
+        // Through the program's own encoder, as every other picture, at its quick level:
+        // Qt's PNG writer took half of the whole command's time.
+        const QImage rgb = image->convertToFormat(QImage::Format_RGB888);
+        kesto5::Framebuffer framebuffer(rgb.width(), rgb.height());
+        for (int y = 0; y < rgb.height(); ++y) {
+            const uchar* row = rgb.constScanLine(y);
+            for (int x = 0; x < rgb.width(); ++x, row += 3)
+                framebuffer.setPixel(x, y, kesto5::Colour::fromRgb(row[0], row[1], row[2]));
+        }
+        png = kesto5::encodePng(framebuffer, true);
+        if (png.empty()) {
             error = "cannot encode the picture";
             return false;
         }
-        png.assign(bytes.constData(), static_cast<std::size_t>(bytes.size()));
         return true;
     } catch (const std::exception& e) {
         error = e.what();

@@ -18,6 +18,7 @@ public:
     bool chooseMenuItem(int id) override { return host_.chooseMenuItem(id); }
     void click(int x, int y, bool rightButton) override { host_.click(x, y, rightButton); }
     void settle() override { host_.pumpRepaints(); }
+    void keepPixels(bool keep) override { host_.keepPixels(keep); }
 
 private:
     HeadlessHost& host_;
@@ -75,6 +76,10 @@ void reachView(Session& session, HeadlessHost& host, const RenderRequest& reques
 void reachView(Session& session, UserActions& user, const RenderRequest& request) {
     const RenderableView* view = findRenderableView(request.view);
     if (view == nullptr) throw std::invalid_argument("unknown view " + request.view);
+    // Only the picture of the view reached is written: the main window and the views
+    // passed on the way draw nothing, though they run their paints.
+    const bool passesOthers = view->openButton != 0;
+    if (passesOthers) user.keepPixels(false);
     session.start();
     user.settle();
     auto press = [&](int id) {
@@ -94,8 +99,11 @@ void reachView(Session& session, UserActions& user, const RenderRequest& request
         choose(numberItem(*request.number));
         press(kExitView);
     }
-    if (kMoreViewsItems.holds(view->openButton)) choose(view->openButton);
-    else if (view->openButton != 0) press(view->openButton);
+    if (view->openButton != 0) {
+        if (!view->followOn) user.keepPixels(true);
+        if (kMoreViewsItems.holds(view->openButton)) choose(view->openButton);
+        else press(view->openButton);
+    }
 
     if (request.dateCursor) {
         SelectionState& s = session.state();
@@ -119,7 +127,10 @@ void reachView(Session& session, UserActions& user, const RenderRequest& request
         stepWhile([&] { return s.dateCursor < target; }, [&] { press(kOneDrawAhead); });
         stepWhile([&] { return s.dateCursor > target; }, [&] { press(kOneDrawBack); });
     }
-    if (view->followOn) press(kOpenFollowOnView);
+    if (view->followOn) {
+        user.keepPixels(true);
+        press(kOpenFollowOnView);
+    }
 
     // The bonus by the view's buttons, or by its menu where it has none.
     if (request.bonusCount) {

@@ -56,12 +56,15 @@ public:
     virtual void click(int x, int y, bool rightButton) = 0;
     // Lets the paints that the last action asked for happen.
     virtual void settle() = 0;
+    // Whether the windows keep the pixels they draw from here on.
+    virtual void keepPixels(bool) = 0;
 };
 
 // Starts the program (`session` on the host behind `user`) and reaches the view the
 // way a user would: its main-window button, then the buttons and menu items that apply
 // the options (a number is chosen in the regression view first when the view has no
-// number menu), then the clicks. Leaves every repaint done.
+// number menu), then the clicks. Leaves every repaint done. Only the view reached keeps
+// its pixels: the windows on the way run their paints without drawing.
 void reachView(Session& session, UserActions& user, const RenderRequest& request);
 void reachView(Session& session, HeadlessHost& host, const RenderRequest& request);
 

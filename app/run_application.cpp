@@ -12,12 +12,12 @@
 #include "platform/qt/display_check.h"
 #include "platform/qt/font_setup.h"
 #include "platform/qt/instance_channel.h"
-#include "platform/qt/qt_glyph_source.h"
 #include "platform/qt/qt_host.h"
 #include "platform/qt/qt_messages.h"
 #include "platform/qt/whole_scale.h"
 #include "platform/raise_socket.h"
 #include "platform/runtime_directory.h"
+#include "graphics/builtin_glyph_source.h"
 #include "store/draw_store.h"
 #include "views/analysis_window.h"
 
@@ -86,13 +86,10 @@ int runApplication(const char* programName, const WindowOptions& options) {
     QApplication::setApplicationName("CV");
     // Ties the window to its desktop entry, for the icon and name a desktop shows.
     QGuiApplication::setDesktopFileName("io.github.kesto5.Kesto5Analyzer");
-    // The canvas is drawn at the screen's whole scale, with the font drawn for it.
-    const Outcome<std::unique_ptr<QtGlyphSource>> loadedGlyphs = QtGlyphSource::load(QtHost::screenScale());
-    if (!loadedGlyphs) {
-        tell(loadedGlyphs.error());
-        return 1;
-    }
-    const QtGlyphSource& glyphs = **loadedGlyphs;
+    // The canvas is drawn at the screen's whole scale, with the font as it was drawn for
+    // that scale when the program was built: drawing it through Qt here would cost more
+    // than everything else before the first paint.
+    const BuiltInGlyphSource glyphs(QtHost::screenScale());
 
     // The saved draws are laid over the built-in ones. A store that cannot be read is
     // told (here and in a message box), left alone, and saving is off for the run.

@@ -44,6 +44,8 @@ public:
     int historyIndexOfRow(int row) const { return row + drawCount_ - kNewDrawRow; }
     const DrawRing& ring() const { return ring_; }
     const std::vector<Draw>& history() const { return history_; }
+    // RecentDraws rows 1..312 as one run, row r at index r - 1, for the loops over them.
+    std::span<const Draw> recentRows() const { return {recent_.data() + 1, kRingSlots}; }
 
     // Derives RecentDraws (and drawCount) from the ring.
     void buildRecentDraws();

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "analysis/backtest.h"
@@ -81,9 +82,15 @@ void BM_CumulativeChart(benchmark::State& state, ArchiveSource source) {
     setDrawCount(state, archive);
 }
 
+// What one paint of the trend graph computes: the series and its span label.
 void BM_TrendSeries(benchmark::State& state, ArchiveSource source) {
     const DrawArchive& archive = source();
-    for (auto _ : state) benchmark::DoNotOptimize(trendSeriesOf(archive, 0, archive.drawCount(), 7, kBonusIncluded));
+    for (auto _ : state) {
+        TrendSeries series = trendSeriesOf(archive, 0, archive.drawCount(), 7, kBonusIncluded);
+        std::string label = trendSpanLabel(series.span);
+        benchmark::DoNotOptimize(series);
+        benchmark::DoNotOptimize(label);
+    }
     setDrawCount(state, archive);
 }
 

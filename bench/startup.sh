@@ -1,7 +1,16 @@
 #!/usr/bin/env bash
 # Start-up cost of kesto5 as whole processes, against the cheapest programs of the same
-# kind: a C++ no-op built with the same flags, and an offscreen Qt application that does
-# nothing. Prints each command's median and its ratio against the goal.
+# kind, with stores of 0, 1, 1,000 and 32,000 saved draws:
+# - the subcommands against a C++ no-op built with the same flags, an offscreen Qt
+#   application that does nothing, and an offscreen Qt Widgets program that shows a
+#   640 x 480 widget (hyperfine, medians; the ratio is of the medians);
+# - the window on an X server of its own (Xvfb) against a Qt hello-world of 640 x 480
+#   with one button: from the exec to the window mapped and to its first drawing, and
+#   from a click on the first button to the last drawing it causes (window_probe, taking
+#   turns; the median of the ratios of each turn);
+# - the analyses against the same analyses in plain Python (bench/oracles/compare.py,
+#   which first checks that both give the same figures).
+# Prints each figure, its ratio and its goal. All figures are wall-clock times.
 #
 #   bench/startup.sh [--short] [--check] [--build DIR]
 #
@@ -14,10 +23,12 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=$root/build
 runs=60
 warmup=10
+turns=20
+short=0
 check=0
 while [ $# -gt 0 ]; do
   case $1 in
-    --short) runs=20 warmup=3 ;;
+    --short) runs=20 warmup=3 turns=10 short=1 ;;
     --check) check=1 ;;
     --build) build=$2; shift ;;
     *) echo "usage: $0 [--short] [--check] [--build DIR]" >&2; exit 2 ;;
@@ -25,41 +36,73 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-if ! command -v hyperfine >/dev/null; then
-  echo "startup.sh: hyperfine is missing; run scripts/install-deps.sh" >&2
-  exit 2
-fi
+for tool in hyperfine python3; do
+  if ! command -v $tool >/dev/null; then
+    echo "startup.sh: $tool is missing; run scripts/install-deps.sh" >&2
+    exit 2
+  fi
+done
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target kesto5 kesto5_noop kesto5_qt_noop >/dev/null
+cmake --build "$build" --target kesto5 kesto5_bench kesto5_noop kesto5_qt_noop kesto5_qt_widgets_noop kesto5_qt_hello \
+  kesto5_window_probe >/dev/null
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-kesto5=$build/kesto5
-
-# The commands read a store of their own, never the user's: report, export and render
-# an empty one (no file), report-saved one that holds a draw. The import adds one new draw
-# to a store that holds one, put back before each run, on a memory file system where
-# there is one: its fsync is what a disk makes it cost, not the program.
-store=$work/store
 memory=$(mktemp -d -p /dev/shm 2>/dev/null || true)
-[ -n "$memory" ] && trap 'rm -rf "$work" "$memory"' EXIT
+xvfb=
+cleanup() {
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null || true
+    wait "$xvfb" 2>/dev/null || true
+  fi
+  rm -rf "$work" ${memory:+"$memory"}
+}
+trap cleanup EXIT
+kesto5=$build/kesto5
+# Nothing of the user's is read or written: fonts' caches, the instance lock and the
+# stores all live here.
+mkdir -p "$work/run" "$work/cache" "$work/home"
+chmod 700 "$work/run"
+export XDG_RUNTIME_DIR=$work/run XDG_CACHE_HOME=$work/cache HOME=$work/home
+
+# Stores of 0, 1, 1,000 and 32,000 saved draws, new draws after the built-in ones (a
+# store of 0 is no file). The import adds one draw to a store that holds one, put back
+# before each run, on a memory file system where there is one: its fsync is what a disk
+# makes it cost, not the program.
+draws_csv() {  # draws_csv COUNT: COUNT new draws from the day after the last built-in one
+  python3 - "$1" <<'EOF'
+import datetime, random, sys
+generator = random.Random(19970227)
+day = datetime.date(1997, 2, 27)
+print("date,n1,n2,n3,n4,n5,bonus")
+for i in range(int(sys.argv[1])):
+    six = generator.sample(range(1, 40), 6)
+    print((day + datetime.timedelta(days=i)).isoformat() + "," + ",".join(map(str, sorted(six[:5]) + [six[5]])))
+EOF
+}
+for size in 1 1000 32000; do
+  draws_csv $size >"$work/draws$size.csv"
+  "$kesto5" import "$work/draws$size.csv" --data-dir "$work/store$size" >/dev/null
+done
+mkdir -p "$work/store0"
 imported=${memory:-$work}/imported
-template=${memory:-$work}/template
-printf 'date,n1,n2,n3,n4,n5,bonus\n1997-02-27,3,9,12,20,31,7\n' >"$work/first.csv"
 printf 'date,n1,n2,n3,n4,n5,bonus\n1997-02-28,4,8,15,16,23,1\n' >"$work/one.csv"
-"$kesto5" import "$work/first.csv" --data-dir "$template" >/dev/null
 
 # name|floor name|goal|command|prepare; the floors come first.
 cases=(
   "noop|||$build/kesto5_noop|true"
   "qt-noop|||$build/kesto5_qt_noop|true"
-  "report|noop|2|$kesto5 report frequency --data-dir $store|true"
-  "report-saved|noop|2|$kesto5 report frequency --data-dir $template|true"
-  "export|noop|2|$kesto5 export --data-dir $store|true"
-  "import|noop|2|$kesto5 import $work/one.csv --data-dir $imported|cp -rT $template $imported"
-  "render|qt-noop|1.3|$kesto5 render trend --output $work/trend.png --data-dir $store|true"
+  "widgets-noop|||$build/kesto5_qt_widgets_noop|true"
+  "report-0|noop|1.5|$kesto5 report frequency --json --data-dir $work/store0|true"
+  "report-1|noop|1.5|$kesto5 report frequency --json --data-dir $work/store1|true"
+  "report-1000|noop|1.5|$kesto5 report frequency --json --data-dir $work/store1000|true"
+  "report-32000|noop|3|$kesto5 report frequency --json --data-dir $work/store32000|true"
+  "export-1000|noop|2|$kesto5 export --data-dir $work/store1000|true"
+  "import-1|noop|2|$kesto5 import $work/one.csv --data-dir $imported|cp -rT $work/store1 $imported"
+  "render-0|qt-noop|0.7|$kesto5 render trend --output $work/trend.png --data-dir $work/store0|true"
+  "render-1000|qt-noop|0.7|$kesto5 render trend --output $work/trend.png --data-dir $work/store1000|true"
+  "frame-0|widgets-noop|1.5|$kesto5 render trend --frame --output $work/frame.png --data-dir $work/store0|true"
 )
 
 args=()
@@ -82,22 +125,74 @@ while IFS=, read -r name _ _ med _; do
   median[$name]=$med
 done <"$work/times.csv"
 
-printf '%-13s %10s %10s %8s %6s\n' command median floor ratio goal
 missed=0
+row() {  # row NAME FIGURE FLOOR RATIO GOAL KIND: KIND is "at most" or "at least"
+  local verdict
+  verdict=$(awk -v r="$4" -v g="$5" -v k="$6" 'BEGIN { print ((k == "at most" ? r <= g : r >= g) ? "ok" : "MISSED") }')
+  [ "$verdict" = MISSED ] && missed=1
+  printf '%-16s %10s %10s %8sx %7sx %s\n' "$1" "$2" "$3" "$4" "$5" "$verdict"
+}
+
+printf '%-16s %10s %10s %9s %8s\n' command median floor ratio goal
 for c in "${cases[@]}"; do
   IFS='|' read -r name floor goal _ _ <<<"$c"
   if [ -z "$floor" ]; then
-    printf '%-13s %8.2fms\n' "$name" "$(awk -v s="${median[$name]}" 'BEGIN { print s * 1000 }')"
+    printf '%-16s %8.2fms\n' "$name" "$(awk -v s="${median[$name]}" 'BEGIN { print s * 1000 }')"
     continue
   fi
-  line=$(awk -v s="${median[$name]}" -v f="${median[$floor]}" -v g="$goal" 'BEGIN {
-    r = s / f
-    printf "%8.2fms %8.2fms %7.2fx %5sx %s", s * 1000, f * 1000, r, g, (r <= g ? "ok" : "MISSED")
-  }')
-  printf '%-13s %s (%s)\n' "$name" "$line" "$floor"
-  case $line in *MISSED) missed=1 ;; esac
+  read -r figure base ratio < <(awk -v s="${median[$name]}" -v f="${median[$floor]}" \
+    'BEGIN { printf "%.2fms %.2fms %.2f\n", s * 1000, f * 1000, s / f }')
+  row "$name" "$figure" "$base" "$ratio" "$goal" "at most"
 done
-echo "median of $runs runs after $warmup warm-up runs each"
+echo "hyperfine: median of $runs runs after $warmup warm-up runs each; the floor in the third column"
+
+# ---- the window, on an X server of its own ----------------------------------------
+echo
+if ! command -v Xvfb >/dev/null; then
+  echo "window: skipped, Xvfb is not installed (scripts/install-deps.sh installs it)"
+else
+  exec 3>"$work/display"
+  Xvfb -displayfd 3 -nolock -nolisten tcp -nolisten unix -noreset -screen 0 1024x768x24 2>/dev/null &
+  xvfb=$!
+  exec 3>&-
+  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+  export DISPLAY=":$(cat "$work/display")"
+  unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+  probe=$build/kesto5_window_probe
+  # The first button of each, "Frequency Analyses" and the hello-world's, at the same place.
+  at=120,300
+  : >"$work/window.txt"
+  for turn in $(seq $((turns + 2))); do
+    hello=$("$probe" $at "$build/kesto5_qt_hello")
+    program=$("$probe" $at "$kesto5" --data-dir "$work/store1000")
+    # Two warm-up turns: the first start fills the font caches.
+    [ "$turn" -gt 2 ] && echo "$hello $program" >>"$work/window.txt"
+  done
+  # Each turn's ratios, then their medians; the times are medians too.
+  awk -v goals="1.1 1.1 1.2" '
+    function median(a, n,   i, j, t) {
+      for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
+      return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
+    }
+    { n++; for (k = 1; k <= 3; k++) { h[k, n] = $k; p[k, n] = $(k + 3); r[k, n] = ($k > 0 ? $(k + 3) / $k : 0) } }
+    END {
+      split(goals, goal, " "); split("window-mapped window-paint click-drawn", name, " ")
+      for (k = 1; k <= 3; k++) {
+        for (i = 1; i <= n; i++) { hh[i] = h[k, i]; pp[i] = p[k, i]; rr[i] = r[k, i] }
+        printf "%s %.2fms %.2fms %.2f %s\n", name[k], median(pp, n), median(hh, n), median(rr, n), goal[k]
+      }
+    }' "$work/window.txt" >"$work/window-rows.txt"
+  while read -r name figure base ratio goal; do row "$name" "$figure" "$base" "$ratio" "$goal" "at most"; done \
+    <"$work/window-rows.txt"
+  echo "window: $turns turns against the hello-world (Xvfb, 1,000 saved draws), the hello-world in the third column"
+fi
+
+# ---- the analyses against plain Python -------------------------------------------------
+echo
+python3 "$root/bench/oracles/compare.py" "$kesto5" "$build/kesto5_bench" $([ "$short" -eq 1 ] && echo --short) \
+  >"$work/oracle.txt" || missed=1
+cat "$work/oracle.txt"
+grep -q MISSED "$work/oracle.txt" && missed=1
 
 if [ "$check" -eq 1 ] && [ "$missed" -eq 1 ]; then exit 1; fi
 exit 0

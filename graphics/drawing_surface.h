@@ -50,6 +50,8 @@ public:
     // The first `count` bytes of `text`, each cell filled with the background first.
     virtual void drawText(int x, int y, std::string_view text, int count) = 0;
     virtual void copyPicture(int x, int y, const Picture& picture) = 0;
+    // Device pixels a client pixel: which of a picture's drawings copyPicture copies.
+    virtual int scale() const { return 1; }
     virtual void selectPen(PenStyle style, int width, Colour colour) = 0;
     virtual void moveTo(int x, int y) = 0;
     virtual void lineTo(int x, int y) = 0;

@@ -8,8 +8,10 @@ namespace kesto5 {
 Framebuffer::Framebuffer(int width, int height, Colour fill)
     : width_(width < 0 ? 0 : width),
       height_(height < 0 ? 0 : height),
-      rgb_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3) {
-    this->fill(Rect{0, 0, width_, height_}, fill);
+      // A grey (every window's background) is one byte value throughout: the buffer is
+      // made filled, as one memset, rather than made and then filled.
+      rgb_(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 3, fill.red()) {
+    if (fill.green() != fill.red() || fill.blue() != fill.red()) this->fill(Rect{0, 0, width_, height_}, fill);
 }
 
 void Framebuffer::fill(const Rect& r, Colour c) {

@@ -81,11 +81,11 @@ std::vector<std::uint8_t> truecolourRows(const Framebuffer& fb) {
 }
 
 // Nothing when zlib cannot compress them (it is out of memory).
-std::optional<std::string> deflateRows(const std::vector<std::uint8_t>& rows) {
+std::optional<std::string> deflateRows(const std::vector<std::uint8_t>& rows, int level) {
     uLongf size = compressBound(static_cast<uLong>(rows.size()));
     std::string compressed(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &size, rows.data(), static_cast<uLong>(rows.size()),
-                  Z_DEFAULT_COMPRESSION) != Z_OK)
+                  level) != Z_OK)
         return std::nullopt;
     compressed.resize(size);
     return compressed;
@@ -93,11 +93,11 @@ std::optional<std::string> deflateRows(const std::vector<std::uint8_t>& rows) {
 
 }  // namespace
 
-std::string encodePng(const Framebuffer& framebuffer) {
+std::string encodePng(const Framebuffer& framebuffer, bool quick) {
     if (framebuffer.width() == 0 || framebuffer.height() == 0) return {};
     const std::optional<IndexedPixels> indexed = indexPixels(framebuffer);
     const std::vector<std::uint8_t> truecolour = indexed ? std::vector<std::uint8_t>{} : truecolourRows(framebuffer);
-    const std::optional<std::string> idat = deflateRows(indexed ? indexed->rows : truecolour);
+    const std::optional<std::string> idat = deflateRows(indexed ? indexed->rows : truecolour, quick ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION);
     if (!idat) return {};
 
     std::string header;

@@ -10,6 +10,9 @@ namespace kesto5 {
 // is written with a palette of its colours in the order they first appear, row by row,
 // one byte a pixel; any other as 8-bit RGB. The same pixels always give the same bytes.
 // Empty when there is no PNG for it: a framebuffer without pixels.
-std::string encodePng(const Framebuffer& framebuffer);
+//
+// `quick` trades size for time: zlib's fastest level, for a picture of real widgets whose
+// gradients make the usual level slow; the views' pictures keep the usual level.
+std::string encodePng(const Framebuffer& framebuffer, bool quick = false);
 
 }  // namespace kesto5

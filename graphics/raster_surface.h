@@ -73,7 +73,7 @@ public:
 
     // In client pixels, as given, cut to the framebuffer.
     const Rect& clip() const { return clip_; }
-    int scale() const { return scale_; }
+    int scale() const override { return scale_; }
 
 private:
     // Fills the device pixels of `r` that lie in the clip.

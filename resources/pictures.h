@@ -10,4 +10,9 @@ const Picture& mainPicture();
 const Picture& programIcon();
 // Both carry their drawings at 2 .. kMaxScale times the size in Picture::larger.
 
+// The same pictures with only what a surface of `scale` copies of them, decoded when
+// first asked for: what the program draws with.
+const Picture& mainPictureForScale(int scale);
+const Picture& programIconForScale(int scale);
+
 }  // namespace kesto5

@@ -9,6 +9,8 @@ packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmar
 # The desktop end-to-end test: an X server, input, a window manager, window facts and
 # screenshots.
 packages+=(xvfb xdotool openbox x11-utils imagemagick)
+# The start-up benchmark watches a window's drawing and clicks it (DAMAGE, XTEST).
+packages+=(libxcb-damage0-dev libxcb-xtest0-dev)
 # The same on Wayland: Qt's Wayland platform, a compositor that runs headless, its IPC
 # (swaymsg), keys, screenshots, the tree's JSON, and the activation protocol's
 # description for the test's token client.

@@ -27,22 +27,25 @@ Outcome<DrawArchive> savedDrawsOver(sqlite3* db, const DrawArchive& base) {
     // Laid over the history alone, the ring and RecentDraws built once at the end.
     std::vector<Draw> history = base.history();
     const auto count = [&] { return static_cast<long long>(history.size()); };
+    // The words for a bad row, made only for one.
+    const auto rowFault = [](long long index, const std::string& why) {
+        return Failure{"row for " + describeHistoryIndex(index) + ": " + why};
+    };
     bool changed = false;
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
         const long long index = sqlite3_column_int64(rows.get(), 0);
-        const std::string row = "row for " + describeHistoryIndex(index) + ": ";
-        if (index < 0) return Failure{row + "no draw has a negative index"};
+        if (index < 0) return rowFault(index, "no draw has a negative index");
         DrawCells cells{};
         for (int k = 0; k < kCellsPerDraw; ++k) {
             if (sqlite3_column_type(rows.get(), k + 1) != SQLITE_INTEGER)
-                return Failure{row + sqlite3_column_name(rows.get(), k + 1) + " is not a whole number"};
+                return rowFault(index, std::string(sqlite3_column_name(rows.get(), k + 1)) + " is not a whole number");
             cells[static_cast<std::size_t>(k)] = sqlite3_column_int64(rows.get(), k + 1);
         }
-        if (const auto fault = drawCellsFault(cells)) return Failure{row + *fault};
+        if (const auto fault = drawCellsFault(cells)) return rowFault(index, *fault);
         const Draw draw = drawOfCells(cells);
         if (index > count() || index >= kMaxDrawCount) {
-            if (count() >= kMaxDrawCount) return Failure{row + kArchiveLimit};
-            return Failure{row + "the days before it are missing, from " + describeHistoryIndex(count())};
+            if (count() >= kMaxDrawCount) return rowFault(index, kArchiveLimit);
+            return rowFault(index, "the days before it are missing, from " + describeHistoryIndex(count()));
         }
         if (index < count()) history[static_cast<std::size_t>(index)] = draw;
         else history.push_back(draw);

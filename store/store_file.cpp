@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <iterator>
 #include <string_view>
 
@@ -69,7 +70,8 @@ std::uint32_t bigEndian32(const unsigned char* bytes) {
 // `db` may still hold a connection, to tell why.
 int openDatabase(const std::string& name, int flags, Database& db) {
     db.close();
-    const int rc = sqlite3_open_v2(name.c_str(), &db.handle, flags, nullptr);
+    // One connection a thread: SQLite's own locks round every call would only cost time.
+    const int rc = sqlite3_open_v2(name.c_str(), &db.handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return rc;
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kStoreBusyTimeoutMs);
@@ -322,11 +324,21 @@ Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
         return {};
     }
 
+    // A file found sound from end to end with this very stamp has not changed since and
+    // need not be checked in full again; one with a journal beside it was cut short.
+    checkedInFull_.reset();
+    const std::optional<FileStamp> stamp = stampOf(path_);
+    struct stat journal {};
+    const bool vouched = stamp && ::lstat((path_ + "-journal").c_str(), &journal) != 0 &&
+                         CheckedStamps::userCache().vouchFor(path_, *stamp);
+
     int rc = openDatabase(path_, SQLITE_OPEN_READONLY, db);
     if (rc == SQLITE_OK) rc = execute(db.get(), "BEGIN");
-    std::string verdict;
-    if (rc == SQLITE_OK) rc = quickCheck(db.get(), verdict);
+    std::string verdict = vouched ? "ok" : "";
+    if (rc == SQLITE_OK && !vouched) rc = quickCheck(db.get(), verdict);
+    bool rolledBack = false;
     if (rc == SQLITE_READONLY_ROLLBACK) {
+        rolledBack = true;
         // A write was cut short (a crash, a power loss) and left its journal. Only a
         // connection that may write can roll it back to the last confirmed write, and
         // that is done only to a file that is ours, as it stands without the journal.
@@ -344,6 +356,7 @@ Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
     }
     if (rc != SQLITE_OK) return Failure{describeSqliteError(db.get(), rc)};
     if (verdict != "ok") return Failure{"it is damaged (quick_check: " + verdict + ")"};
+    if (!vouched && !rolledBack) checkedInFull_ = stamp;
     const Outcome<StoreForm> form = storeForm(db.get());
     if (!form) return Failure{form.error()};
     version = form->version;
@@ -362,6 +375,8 @@ Status StoreFile::read(const Reader& reader) {
     if (empty) return {};
     // The read transaction ends as the connection closes.
     if (Status done = reader(db.get(), version); !done) return failed(done);
+    // Every row good too: the next look at this very file may trust it.
+    if (checkedInFull_) CheckedStamps::userCache().remember(path_, *checkedInFull_, static_cast<std::int64_t>(::time(nullptr)));
     return {};
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/outcome.h"
+#include "store/checked_stamp.h"
 
 namespace kesto5 {
 
@@ -115,6 +116,9 @@ private:
     bool mustExist_ = false;
     // The file as last read or written here; none when that is not known.
     std::optional<FileState> lastSeen_;
+    // The stamp of a file the last look checked from end to end (quick_check), to be
+    // noted as sound once its reader has found every row good.
+    std::optional<FileStamp> checkedInFull_;
 };
 
 }  // namespace kesto5

@@ -1,6 +1,7 @@
 #include "store/stored_draw.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 
 #include "archive/draw_archive.h"
@@ -8,7 +9,25 @@
 
 namespace kesto5 {
 
+namespace {
+
+// Six numbers 1..39, all different: one bit a number, no words made.
+bool isDraw(const DrawCells& cells) {
+    std::uint64_t seen = 0;
+    for (const long long n : cells) {
+        if (n < 1 || n > kNumbers) return false;
+        const std::uint64_t bit = std::uint64_t{1} << n;
+        if ((seen & bit) != 0) return false;
+        seen |= bit;
+    }
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::string> drawCellsFault(const DrawCells& cells) {
+    // Every row of a store and a file comes here; the words are made only for a bad one.
+    if (isDraw(cells)) return std::nullopt;
     for (int k = 0; k < kCellsPerDraw; ++k) {
         const long long n = cells[static_cast<std::size_t>(k)];
         const std::string name = k + 1 == kBonusCell ? "bonus " : "number ";
@@ -23,7 +42,7 @@ std::optional<std::string> drawCellsFault(const DrawCells& cells) {
 }
 
 Draw drawOfCells(const DrawCells& cells) {
-    if (drawCellsFault(cells)) throw std::logic_error("cells are not a draw");
+    if (!isDraw(cells)) throw std::logic_error("cells are not a draw");
     Draw d;
     for (int k = 0; k < kCellsPerDraw; ++k) d.cells[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(cells[static_cast<std::size_t>(k)]);
     return d;

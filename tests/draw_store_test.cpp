@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "store/checked_stamp.h"
 #include "store_test_support.h"
 #include "test_archives.h"
 
@@ -228,6 +229,46 @@ TEST(DrawStore, RowsLaidOverTheArchiveMatchTheLongerHistory) {
     // A later save of a row replaces it.
     ASSERT_TRUE(store.save(929, makeDraw(1, 2, 3, 4, 5, 6)).ok());
     EXPECT_EQ(test::loadedArchive(tmp.path().string()).historyDraw(929), makeDraw(1, 2, 3, 4, 5, 6));
+}
+
+// A store of 2,000 rows, corrections of old and recent draws among them, loads as the
+// archive the rows make applied one by one; so does a start that trusts the note of an
+// earlier check, and a store changed since its note is checked again and refused.
+TEST(DrawStore, LoadedArchiveIsTheArchiveBuiltDrawByDraw) {
+    TempDir tmp;
+    const std::string dir = tmp / "kesto5";
+    DrawStore store(dir);
+    std::vector<StoredDraw> rows;
+    for (int i = 0; i < 529; i += 2) rows.push_back({i, drawFor(i * 7)});  // 265 corrections
+    for (int i = 529; i < 529 + 1735; ++i) rows.push_back({i, drawFor(i)});
+    ASSERT_EQ(rows.size(), 2000u);
+    ASSERT_TRUE(store.saveAll(rows).ok());
+
+    DrawArchive expected = DrawArchive::builtIn();
+    for (const StoredDraw& r : rows) {
+        if (r.historyIndex < expected.drawCount()) expected.replaceHistoryDraw(r.historyIndex, r.draw);
+        else ASSERT_TRUE(expected.appendDraw(r.draw).ok());
+    }
+    const auto expectEqual = [&](const DrawArchive& loaded) {
+        EXPECT_EQ(loaded.drawCount(), 529 + 1735);
+        EXPECT_EQ(loaded.history(), expected.history());
+        EXPECT_EQ(loaded.toBytes(), expected.toBytes());
+        for (int r = 1; r <= kNewDrawRow; ++r) ASSERT_EQ(loaded.recentDraw(r), expected.recentDraw(r)) << r;
+    };
+    expectEqual(test::loadedArchive(dir));
+
+    // The note a check leaves once the file has been still for a while, made here at once.
+    const std::optional<FileStamp> stamp = stampOf(store.path());
+    ASSERT_TRUE(stamp.has_value());
+    CheckedStamps::userCache().remember(store.path(), *stamp, stamp->changedSeconds + 60);
+    ASSERT_TRUE(CheckedStamps::userCache().vouchFor(store.path(), *stamp));
+    expectEqual(test::loadedArchive(dir));
+
+    test::runSql(store.path(), "UPDATE saved_draw SET n2 = 40 WHERE history_index = 1000");
+    EXPECT_FALSE(CheckedStamps::userCache().vouchFor(store.path(), *stampOf(store.path())));
+    const Outcome<DrawArchive> loaded = DrawStore(dir).load();
+    ASSERT_FALSE(loaded.ok());
+    EXPECT_EQ(loaded.error(), store.path() + ": row for 1998-06-13 (index 1000): number 40 is out of 1..39");
 }
 
 TEST(DrawStore, InvalidRowsAreACallersError) {

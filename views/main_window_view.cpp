@@ -5,7 +5,8 @@
 namespace kesto5 {
 
 void paintMainWindow(Session&, AnalysisWindow&, DrawingSurface& surface) {
-    surface.copyPicture(kPictureX, kPictureY, mainPicture());
+    // Only the drawing for the surface's scale is decoded, when it is first shown.
+    surface.copyPicture(kPictureX, kPictureY, mainPictureForScale(surface.scale()));
 }
 
 }  // namespace kesto5

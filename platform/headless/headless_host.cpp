@@ -6,6 +6,7 @@
 #include "help/dialogs.h"
 #include "resources/menus.h"
 #include "views/analysis_window.h"
+#include "graphics/dropping_surface.h"
 #include "graphics/raster_surface.h"
 
 namespace kesto5 {
@@ -51,15 +52,36 @@ void HeadlessHost::invalidate(AnalysisWindow& window, const Rect& rect) {
     d.pending = unite(d.pending, intersect(rect, kClientRect));
 }
 
+void HeadlessHost::drawOn(AnalysisWindow& window, const Rect& clip, const std::function<void(DrawingSurface&)>& draw) {
+    WindowData& d = data(window);
+    if (!keepPixels_) {
+        d.pixelsDropped = true;
+        DroppingSurface surface(scale_);
+        draw(surface);
+        return;
+    }
+    RasterSurface surface(d.framebuffer, clip, glyphs_);
+    draw(surface);
+}
+
 void HeadlessHost::paintNow(AnalysisWindow& window, const Rect& rect) {
-    RasterSurface surface(data(window).framebuffer, rect, glyphs_);
     paintLog_.push_back(rect);
-    window.paint(surface, rect);
+    drawOn(window, rect, [&](DrawingSurface& surface) { window.paint(surface, rect); });
 }
 
 void HeadlessHost::drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) {
-    RasterSurface surface(data(window).framebuffer, kClientRect, glyphs_);
-    draw(surface);
+    drawOn(window, kClientRect, draw);
+}
+
+void HeadlessHost::keepPixels(bool keep) {
+    keepPixels_ = keep;
+    if (!keep) return;
+    for (auto& [window, d] : windows_)
+        if (d.pixelsDropped) {
+            d.pixelsDropped = false;
+            d.framebuffer.fill(scaled(kClientRect, scale_), colours::lightGrey);
+            d.pending = kClientRect;
+        }
 }
 
 void HeadlessHost::showDialog(AnalysisWindow&, const DialogResource& dialog) { dialogs_.emplace_back(dialog.name); }

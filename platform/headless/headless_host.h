@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -48,6 +49,11 @@ public:
     void passTime(KeyTime time);
     // Runs the paints that repaint requests left pending, as a message loop would.
     void pumpRepaints();
+    // While off, paints and immediate drawings run as always (they may change what the
+    // session holds) on a surface that keeps no pixels: for the windows on the way to a
+    // picture, whose pixels nobody reads. Turned on again, the windows drawn meanwhile
+    // are erased and wait for a whole paint, as an uncovered window does.
+    void keepPixels(bool keep);
 
     int scale() const { return scale_; }
     AnalysisWindow* topWindow() const { return stack_.empty() ? nullptr : stack_.back(); }
@@ -79,10 +85,13 @@ private:
         Framebuffer framebuffer;
         Rect pending;
         std::map<int, bool> disabled;  // items greyed at some point; true while grey
+        bool pixelsDropped = false;    // drawn while pixels were not kept
     };
     WindowData& data(const AnalysisWindow& window);
     const WindowData& data(const AnalysisWindow& window) const;
     void paintNow(AnalysisWindow& window, const Rect& rect);
+    // Runs `draw` on the window's framebuffer clipped to `clip`, or on no pixels at all.
+    void drawOn(AnalysisWindow& window, const Rect& clip, const std::function<void(DrawingSurface&)>& draw);
     Framebuffer blankFramebuffer() const;
 
     const GlyphSource& glyphs_;
@@ -94,6 +103,7 @@ private:
     std::vector<Rect> paintLog_;
     bool quitRequested_ = false;
     bool answer_ = true;
+    bool keepPixels_ = true;
 };
 
 }  // namespace kesto5

@@ -5,6 +5,7 @@
 #include "resources/menus.h"
 #include "resources/pictures.h"
 #include "views/analysis_window.h"
+#include "graphics/dropping_surface.h"
 #include "graphics/raster_surface.h"
 #include "platform/qt/desktop_integration.h"
 #include "platform/qt/icon_files.h"
@@ -277,6 +278,7 @@ struct QtHost::Entry {
     std::vector<QPushButton*> buttons;
     std::map<int, QAction*> actions;
     QPointer<QWidget> lastFocus;  // where the focus was when a window covered this one
+    bool pixelsDropped = false;   // drawn while pixels were not kept
 };
 
 // Shows a framebuffer drawn at `drawScale` over a client area of `logicalScale` logical
@@ -735,12 +737,30 @@ void QtHost::paintPending() {
     if (top.dirty.empty()) return;
     const Rect area = top.dirty;
     top.dirty = Rect{};
+    if (!keepPixels_) {
+        top.pixelsDropped = true;
+        DroppingSurface surface(drawScale_);
+        top.window->paint(surface, area);
+        return;
+    }
     RasterSurface surface(top.framebuffer, area, glyphs_);
     top.window->paint(surface, area);
     if (!entries_.empty() && entries_.back().get() == &top) {
         repaintCanvas(top, area);
         updateAccessibleText(top);
     }
+}
+
+void QtHost::keepPixels(bool keep) {
+    keepPixels_ = keep;
+    if (!keep) return;
+    for (auto& e : entries_)
+        if (e->pixelsDropped) {
+            e->pixelsDropped = false;
+            e->framebuffer.fill(scaled(kClientRect, drawScale_), colours::lightGrey);
+            e->dirty = kClientRect;
+            schedulePaint();
+        }
 }
 
 void QtHost::repaintCanvas(Entry& entry, const Rect& rect) {
@@ -755,6 +775,12 @@ void QtHost::repaintCanvas(Entry& entry, const Rect& rect) {
 void QtHost::drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) {
     Entry* e = find(window);
     if (e == nullptr) return;
+    if (!keepPixels_) {
+        e->pixelsDropped = true;
+        DroppingSurface surface(drawScale_);
+        draw(surface);
+        return;
+    }
     RasterSurface surface(e->framebuffer, kClientRect, glyphs_);
     draw(surface);
     repaintCanvas(*e, kClientRect);
@@ -803,7 +829,7 @@ QDialog* QtHost::buildDialog(const DialogResource& resource, QWidget* owner) con
             }
             case DialogItem::Kind::icon: {
                 auto* icon = new QLabel(dialog);
-                icon->setPixmap(pixmapOf(programIcon(), scale_));
+                icon->setPixmap(pixmapOf(programIconForScale(scale_), scale_));
                 icon->setGeometry(r.x(), r.y(), kIconSize, kIconSize);
                 break;
             }

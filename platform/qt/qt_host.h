@@ -82,6 +82,10 @@ public:
     bool chooseMenuItem(int id);
     void click(int x, int y, bool rightButton);
     void settle();
+    // While off, paints and immediate drawings run on a surface that keeps no pixels, and
+    // nothing reaches the screen: for windows passed on the way to a picture. Turned on
+    // again, the windows drawn meanwhile are erased and wait for a whole paint.
+    void keepPixels(bool keep);
     // The time the keys are told with, in milliseconds since the host began.
     KeyTime keyTime() const;
 
@@ -141,6 +145,7 @@ private:
     bool paintScheduled_ = false;
     bool quitRequested_ = false;
     bool closing_ = false;
+    bool keepPixels_ = true;
 };
 
 }  // namespace kesto5
