@@ -21,7 +21,7 @@ bool isNumber(int n) { return n >= 1 && n <= kNumbers; }
 
 int sliceOfRow(int row) {
     int slice = 1;
-    while (slice < kSlices && row >= windowStartRow[at(slice + 1)]) ++slice;
+    while (slice < kSlices && row >= spanStartRow(spanOfNumber(slice + 1))) ++slice;
     return slice;
 }
 
@@ -29,7 +29,7 @@ int sliceOfRow(int row) {
 // 16380 is the least common multiple of the five divisors 156, 91, 45, 14 and 7.
 constexpr long kSliceUnits = [] {
     long m = 1;
-    for (int k = 1; k <= kSlices; ++k) m = std::lcm(m, static_cast<long>(windowHalfSize[static_cast<std::size_t>(k)]));
+    for (int k = 1; k <= kSlices; ++k) m = std::lcm(m, static_cast<long>(spanHalfSize(spanOfNumber(k))));
     return m;
 }();
 
@@ -69,7 +69,7 @@ const char* strategyName(Strategy strategy) {
     return "random";
 }
 
-PastRatings::PastRatings(std::span<const Draw> history, int bonusCount) : history_(history), bonusCount_(bonusCount) {
+PastRatings::PastRatings(std::span<const Draw> history, Bonus bonus) : history_(history), cells_(cellsCounted(bonus)) {
     for (int row = 1; row <= kBacktestPast; ++row) add(row, atRow(row), 1);
 }
 
@@ -79,7 +79,7 @@ const Draw& PastRatings::atRow(int row) const { return history_[at(draw_ - kNewD
 void PastRatings::add(int row, const Draw& d, int sign) {
     std::uint64_t seen = 0;
     auto& slice = sliceCounts_[at(sliceOfRow(row))];
-    for (int c = 1; c <= bonusCount_; ++c) {
+    for (int c = 1; c <= cells_; ++c) {
         const int n = d.cell(c);
         if (!isNumber(n)) continue;
         counts_[at(n)] += sign;
@@ -98,9 +98,9 @@ void PastRatings::moveOn() {
     // passes into the slice before, and the predicted draw comes in as row 312.
     add(1, atRow(1), -1);
     for (int k = 2; k <= kSlices; ++k) {
-        const int row = windowStartRow[at(k)];
+        const int row = spanStartRow(spanOfNumber(k));
         const Draw& d = atRow(row);
-        for (int c = 1; c <= bonusCount_; ++c) {
+        for (int c = 1; c <= cells_; ++c) {
             const int n = d.cell(c);
             if (!isNumber(n)) continue;
             --sliceCounts_[at(k)][at(n)];
@@ -116,9 +116,9 @@ void PastRatings::moveOn() {
 std::array<double, kNumbers + 1> PastRatings::overdueRatings() const {
     // The overdue chart's own arithmetic, step for step, so that the figures are the same.
     std::array<double, kNumbers + 1> rating{};
-    const double expected = bonusCount_ / 45.0;
+    const double expected = cells_ / 45.0;
     for (int k = 1; k <= kSlices; ++k) {
-        const double divisor = windowHalfSize[at(k)];
+        const double divisor = spanHalfSize(spanOfNumber(k));
         for (int n = 1; n <= kNumbers; ++n) {
             double t = sliceCounts_[at(k)][at(n)] / divisor;
             t = t - expected;
@@ -151,7 +151,7 @@ Pick PastRatings::pick(Strategy strategy, std::uint64_t randomStart) const {
             case Strategy::overdue:
                 // The rating falls by slice * count / divisor for each slice.
                 for (int s = 1; s <= kSlices; ++s)
-                    k -= s * sliceCounts_[at(s)][at(n)] * (kSliceUnits / windowHalfSize[at(s)]);
+                    k -= s * sliceCounts_[at(s)][at(n)] * (kSliceUnits / spanHalfSize(spanOfNumber(s)));
                 break;
             case Strategy::rising: k = 2L * positionSum_[at(n)] - (kBacktestPast + 1L) * drawsWith_[at(n)]; break;
             case Strategy::random: break;
@@ -172,9 +172,9 @@ int matchesOf(const Pick& pick, const Draw& draw) {
     return matches;
 }
 
-Backtest runBacktest(const DrawArchive& archive, int bonusCount, std::uint64_t randomStart) {
+Backtest runBacktest(const DrawArchive& archive, Bonus bonus, std::uint64_t randomStart) {
     Backtest b;
-    b.bonusCount = bonusCount;
+    b.bonus = bonus;
     const double share = static_cast<double>(kPickSize) / kNumbers;
     b.matchVariance = kPickSize * share * (1 - share) * (kNumbers - kRegularCells) / (kNumbers - 1.0);
     const double perDraw = kPickSize * share;  // 25 / 39
@@ -190,7 +190,7 @@ Backtest runBacktest(const DrawArchive& archive, int bonusCount, std::uint64_t r
         b.strategies.push_back(std::move(r));
     }
     if (draws > 0) {
-        for (PastRatings past(history, bonusCount); !past.atEnd(); past.moveOn()) {
+        for (PastRatings past(history, bonus); !past.atEnd(); past.moveOn()) {
             const Draw& actual = history[at(past.draw())];
             for (StrategyResult& r : b.strategies) {
                 const int m = matchesOf(past.pick(r.strategy, randomStart), actual);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/draw_archive.h"
+#include "archive/selection_state.h"
 
 namespace kesto5 {
 
@@ -38,7 +39,7 @@ using Pick = std::array<int, kPickSize>;
 class PastRatings {
 public:
     // Placed at record 312, the first with 312 draws before it; history holds at least 312.
-    PastRatings(std::span<const Draw> history, int bonusCount);
+    PastRatings(std::span<const Draw> history, Bonus bonus);
 
     int draw() const { return draw_; }  // the history record being predicted
     bool atEnd() const { return draw_ >= static_cast<int>(history_.size()); }
@@ -56,7 +57,7 @@ private:
     const Draw& atRow(int row) const;
 
     std::span<const Draw> history_;
-    int bonusCount_;
+    int cells_;  // counted in each draw
     int draw_ = kBacktestPast;
     std::array<int, kNumbers + 1> counts_{};
     std::array<std::array<int, kNumbers + 1>, 6> sliceCounts_{};  // overdue slices 1..5
@@ -80,12 +81,12 @@ struct StrategyResult {
 };
 
 struct Backtest {
-    int bonusCount = 6;        // how the ratings count: kBonusIncluded or kBonusExcluded
+    Bonus bonus = Bonus::included;  // how the ratings count
     int firstDraw = kBacktestPast;  // history record of the first predicted draw
     double matchVariance = 0;  // of one draw's matches under fair draws, for a band of chance
     std::vector<StrategyResult> strategies;  // hot, cold, overdue, rising, random
 };
 
-Backtest runBacktest(const DrawArchive& archive, int bonusCount, std::uint64_t randomStart = kBacktestRandomStart);
+Backtest runBacktest(const DrawArchive& archive, Bonus bonus, std::uint64_t randomStart = kBacktestRandomStart);
 
 }  // namespace kesto5

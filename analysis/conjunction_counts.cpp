@@ -19,14 +19,14 @@ constexpr int kBottomY = 392;
 
 }  // namespace
 
-ConjunctionCounts countConjunctions(const DrawArchive& archive, int testedNumber, int bonusCount, int window) {
+ConjunctionCounts countConjunctions(const DrawArchive& archive, int testedNumber, Bonus bonus, Span span) {
     ConjunctionCounts c;
     NumberTally tally{};
-    const auto first = static_cast<std::size_t>(windowStartRow[static_cast<std::size_t>(window)] - 1);
-    const NumberTest holdsTested(testedNumber, bonusCount);
+    const auto first = static_cast<std::size_t>(spanStartRow(span) - 1);
+    const NumberTest holdsTested(testedNumber, cellsCounted(bonus));
     for (const Draw& d : archive.recentRows().subspan(first))
         // The tested number's own cell is counted too: that gives timesDrawn.
-        if (holdsTested.heldBy(d)) tallyNumbers({&d, 1}, bonusCount, tally);
+        if (holdsTested.heldBy(d)) tallyNumbers({&d, 1}, cellsCounted(bonus), tally);
     for (int n = 1; n <= kNumbers; ++n)
         c.count[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(tally[static_cast<std::size_t>(n)]);
     const auto tested = static_cast<std::size_t>(testedNumber);

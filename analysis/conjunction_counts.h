@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "archive/draw_archive.h"
+#include "archive/selection_state.h"
 
 namespace kesto5 {
 
@@ -23,7 +24,7 @@ struct ConjunctionScale {
     std::int16_t step = 0;      // label step
 };
 
-ConjunctionCounts countConjunctions(const DrawArchive& archive, int testedNumber, int bonusCount, int window);
+ConjunctionCounts countConjunctions(const DrawArchive& archive, int testedNumber, Bonus bonus, Span span);
 ConjunctionScale conjunctionScaleOf(const ConjunctionCounts& counts, int testedNumber);
 
 // A left click selects a number when 47 <= x <= 631 and 31 <= y <= 392.

@@ -20,12 +20,12 @@ constexpr double kTrendStartY = 220.0;
 
 }  // namespace
 
-NumberCounts cumulativeCounts(const DrawArchive& archive, int dateCursor, int bonusCount) {
+NumberCounts cumulativeCounts(const DrawArchive& archive, int dateCursor, Bonus bonus) {
     NumberCounts counts{};
     if (dateCursor < 0) return counts;
     if (dateCursor >= archive.drawCount()) throw std::logic_error("no such history record");
     NumberTally tally{};
-    tallyNumbers(std::span<const Draw>(archive.history()).first(static_cast<std::size_t>(dateCursor) + 1), bonusCount, tally);
+    tallyNumbers(std::span<const Draw>(archive.history()).first(static_cast<std::size_t>(dateCursor) + 1), cellsCounted(bonus), tally);
     for (int n = 1; n <= kNumbers; ++n)
         counts[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(tally[static_cast<std::size_t>(n)]);
     return counts;
@@ -73,11 +73,11 @@ ChartScale chartScaleOf(const NumberCounts& counts) {
     return s;
 }
 
-TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int testedNumber, int bonusCount) {
+TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int testedNumber, Bonus bonus) {
     TrendSeries t;
     t.span = static_cast<std::int16_t>(limit - start);
     t.trendEndIndex = static_cast<std::int16_t>(t.span > kTrendMaxDraws ? start + kTrendMaxDraws - 1 : limit - 1);
-    t.hitStep = 1.0 - 39.0 / bonusCount;
+    t.hitStep = 1.0 - 39.0 / cellsCounted(bonus);
 
     double y = kTrendStartY;
     int x = kTrendStartX;
@@ -88,7 +88,7 @@ TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int 
     TrendPoint* point = t.points.data();
     *point++ = TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     const std::vector<Draw>& history = archive.history();
-    const NumberTest tested(testedNumber, bonusCount);
+    const NumberTest tested(testedNumber, cellsCounted(bonus));
     for (int i = start; i < last; ++i) {
         ++x;
         const double d = tested.heldBy(history[static_cast<std::size_t>(i)]) ? t.hitStep : 1.0;

@@ -7,6 +7,7 @@
 
 #include "analysis/frequency_counts.h"
 #include "archive/draw_archive.h"
+#include "archive/selection_state.h"
 
 namespace kesto5 {
 
@@ -32,14 +33,14 @@ inline constexpr int kTrendMaxDraws = 600;
 struct TrendSeries {
     std::int16_t span = 0;           // limit - start
     std::int16_t trendEndIndex = 0;  // last history record covered
-    double hitStep = 0;              // 1 - 39 / bonusCount
+    double hitStep = 0;              // 1 - 39 / the cells counted
     std::vector<TrendPoint> points;  // the start point (7, 220) first
 };
 
-// Counts of every number over history records 0..dateCursor, cells 1..bonusCount.
-NumberCounts cumulativeCounts(const DrawArchive& archive, int dateCursor, int bonusCount);
+// Counts of every number over history records 0..dateCursor, the cells `bonus` counts.
+NumberCounts cumulativeCounts(const DrawArchive& archive, int dateCursor, Bonus bonus);
 ChartScale chartScaleOf(const NumberCounts& counts);
-TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int testedNumber, int bonusCount);
+TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int testedNumber, Bonus bonus);
 // "1 Draw", "N  Draws", or "600  Draws" above the cap.
 std::string trendSpanLabel(int span);
 

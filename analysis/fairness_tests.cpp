@@ -10,7 +10,7 @@
 #include "analysis/regression.h"
 #include "analysis/skipping_habits.h"
 #include "archive/selection_state.h"
-#include "archive/split_mix64.h"
+#include "base/split_mix64.h"
 
 namespace kesto5 {
 
@@ -33,9 +33,9 @@ double pearson(std::span<const int> observed, double expected) {
 }
 
 // The counted numbers of a draw as a set, bit n for number n.
-std::uint64_t countedSet(const Draw& d, int bonusCount) {
+std::uint64_t countedSet(const Draw& d, int cells) {
     std::uint64_t set = 0;
-    for (int c = 1; c <= bonusCount; ++c)
+    for (int c = 1; c <= cells; ++c)
         if (isNumber(d.cell(c))) set |= std::uint64_t{1} << d.cell(c);
     return set;
 }
@@ -144,22 +144,22 @@ const char* countWord(int n) {
 
 std::string pValueText(double p) { return p < 0.00005 ? "below 0.0001" : formatFixed(p, 4); }
 
-std::span<const Draw> fairnessSpan(const DrawArchive& archive, int window) {
+std::span<const Draw> fairnessSpan(const DrawArchive& archive, Span span) {
     const std::span<const Draw> history(archive.history());
-    return history.last(static_cast<std::size_t>(skippingWindowLength(archive, window)));
+    return history.last(static_cast<std::size_t>(skippingSpanLength(archive, span)));
 }
 
-SinglesTest testSingles(std::span<const Draw> draws, int bonusCount) {
+SinglesTest testSingles(std::span<const Draw> draws, int cells) {
     SinglesTest t;
     for (const Draw& d : draws)
-        for (int c = 1; c <= bonusCount; ++c)
+        for (int c = 1; c <= cells; ++c)
             if (isNumber(d.cell(c))) ++t.counts[at(d.cell(c))];
     const double n = static_cast<double>(draws.size());
-    t.expected = n * bonusCount / kNumbers;
+    t.expected = n * cells / kNumbers;
     t.chiSquare = pearson(std::span(t.counts).subspan(1), t.expected);
     // Drawing without replacement makes the counts of a draw negatively related; this
     // factor restores the chi-square law (Genest, Lockhart and Stephens 2002).
-    t.statistic = t.chiSquare * (kNumbers - 1) / (kNumbers - bonusCount);
+    t.statistic = t.chiSquare * (kNumbers - 1) / (kNumbers - cells);
     t.pValue = chiSquareSurvival(t.statistic, t.degreesOfFreedom);
     return t;
 }
@@ -174,8 +174,8 @@ BonusNumberTest testBonusNumber(std::span<const Draw> draws) {
     return t;
 }
 
-std::array<double, 2> pairWeights(int bonusCount) {
-    const double N = kNumbers, k = bonusCount;
+std::array<double, 2> pairWeights(int cells) {
+    const double N = kNumbers, k = cells;
     const double p = k * (k - 1) / (N * (N - 1));
     const double q = p * (k - 2) / (N - 2);
     const double r = q * (k - 3) / (N - 3);
@@ -184,13 +184,13 @@ std::array<double, 2> pairWeights(int bonusCount) {
     return {lambda1 / p, lambda2 / p};
 }
 
-PairsTest testPairs(std::span<const Draw> draws, int bonusCount) {
+PairsTest testPairs(std::span<const Draw> draws, int cells) {
     PairsTest t;
     std::array<int, kPairCount> counts{};
     for (const Draw& d : draws) {
         std::array<int, kCellsPerDraw> numbers{};
         int size = 0;
-        for (int c = 1; c <= bonusCount; ++c)
+        for (int c = 1; c <= cells; ++c)
             if (isNumber(d.cell(c))) numbers[static_cast<std::size_t>(size++)] = d.cell(c);
         for (int i = 0; i < size; ++i)
             for (int j = i + 1; j < size; ++j) {
@@ -198,9 +198,9 @@ PairsTest testPairs(std::span<const Draw> draws, int bonusCount) {
                 if (a != b) ++counts[static_cast<std::size_t>(pairIndex(std::min(a, b), std::max(a, b)))];
             }
     }
-    t.expected = static_cast<double>(draws.size()) * bonusCount * (bonusCount - 1) / 2 / kPairCount;
+    t.expected = static_cast<double>(draws.size()) * cells * (cells - 1) / 2 / kPairCount;
     t.chiSquare = pearson(counts, t.expected);
-    t.weights = pairWeights(bonusCount);
+    t.weights = pairWeights(cells);
     t.pValue = weightedChiSquareSurvival(t.chiSquare, t.weights[0], t.degreesOfFreedom[0], t.weights[1],
                                          t.degreesOfFreedom[1]);
 
@@ -215,28 +215,28 @@ PairsTest testPairs(std::span<const Draw> draws, int bonusCount) {
     return t;
 }
 
-RepeatsTest testRepeats(std::span<const Draw> draws, int bonusCount) {
+RepeatsTest testRepeats(std::span<const Draw> draws, int cells) {
     RepeatsTest t;
     if (draws.size() < 2) return t;
     t.pairsOfDraws = static_cast<int>(draws.size()) - 1;
-    std::uint64_t before = countedSet(draws[0], bonusCount);
+    std::uint64_t before = countedSet(draws[0], cells);
     for (std::size_t i = 1; i < draws.size(); ++i) {
-        const std::uint64_t now = countedSet(draws[i], bonusCount);
+        const std::uint64_t now = countedSet(draws[i], cells);
         t.total += std::popcount(before & now);
         before = now;
     }
-    t.expected = static_cast<double>(t.pairsOfDraws) * bonusCount * bonusCount / kNumbers;
+    t.expected = static_cast<double>(t.pairsOfDraws) * cells * cells / kNumbers;
     // Under fair draws the overlap of two neighbours does not depend on either draw's
     // numbers, so the n - 1 overlaps are independent and their sum's law is a convolution.
-    const std::vector<double> overlap = hypergeometricLaw(kNumbers, bonusCount, bonusCount);
+    const std::vector<double> overlap = hypergeometricLaw(kNumbers, cells, cells);
     const std::vector<double> law = convolutionPower(overlap, t.pairsOfDraws);
     t.pValue = std::min(1.0, 2 * std::min(lowerTail(law, t.total), upperTail(law, t.total)));
     return t;
 }
 
-std::array<double, kGapClasses> expectedGaps(int draws, int bonusCount) {
+std::array<double, kGapClasses> expectedGaps(int draws, int cells) {
     std::array<double, kGapClasses> expected{};
-    const double pi = static_cast<double>(bonusCount) / kNumbers;
+    const double pi = static_cast<double>(cells) / kNumbers;
     double stay = 1.0;  // (1 - pi)^(g - 1)
     for (int g = 1; g < draws; ++g) {
         expected[static_cast<std::size_t>(std::min(g, kLongestGapClass) - 1)] += kNumbers * (draws - g) * pi * pi * stay;
@@ -252,8 +252,8 @@ double gapChiSquare(const std::array<int, kGapClasses>& observed, const std::arr
     return sum;
 }
 
-std::vector<double> simulatedGapChiSquares(int draws, int bonusCount, const FairnessOptions& options) {
-    return simulateGaps(draws, bonusCount, expectedGaps(draws, bonusCount), options.gapSimulations, options.seed);
+std::vector<double> simulatedGapChiSquares(int draws, int cells, const FairnessOptions& options) {
+    return simulateGaps(draws, cells, expectedGaps(draws, cells), options.gapSimulations, options.seed);
 }
 
 double gapPValue(std::span<const double> simulated, double chiSquare) {
@@ -261,9 +261,9 @@ double gapPValue(std::span<const double> simulated, double chiSquare) {
     return (static_cast<double>(atLeast) + 1.0) / (static_cast<double>(simulated.size()) + 1.0);
 }
 
-CountBand fairCountBand(int draws, int bonusCount) {
+CountBand fairCountBand(int draws, int cells) {
     // One draw counts the number or not; n of them make the binomial law.
-    const std::vector<double> once = hypergeometricLaw(kNumbers, bonusCount, 1);
+    const std::vector<double> once = hypergeometricLaw(kNumbers, cells, 1);
     const std::vector<double> law = convolutionPower(once, std::max(draws, 0));
     const int last = static_cast<int>(law.size()) - 1;
     CountBand band{0, last};
@@ -272,19 +272,19 @@ CountBand fairCountBand(int draws, int bonusCount) {
     return band;
 }
 
-GapsTest testGaps(std::span<const Draw> draws, int bonusCount, const FairnessOptions& options) {
+GapsTest testGaps(std::span<const Draw> draws, int cells, const FairnessOptions& options) {
     GapsTest t;
     std::array<int, kNumbers + 1> last;
     last.fill(-1);
     for (std::size_t i = 0; i < draws.size(); ++i)
-        for (int c = 1; c <= bonusCount; ++c) {
+        for (int c = 1; c <= cells; ++c) {
             const int n = draws[i].cell(c);
             if (!isNumber(n)) continue;
             if (last[at(n)] >= 0) addGap(t.observed, static_cast<int>(i) - last[at(n)]);
             last[at(n)] = static_cast<int>(i);
         }
     const int n = static_cast<int>(draws.size());
-    t.expected = expectedGaps(n, bonusCount);
+    t.expected = expectedGaps(n, cells);
     t.chiSquare = gapChiSquare(t.observed, t.expected);
     // The gaps of one number, and of different numbers in one draw, are not independent,
     // so the law of X^2 is what fair spans give; the fixed seed makes two runs agree.
@@ -293,7 +293,7 @@ GapsTest testGaps(std::span<const Draw> draws, int bonusCount, const FairnessOpt
         t.pValue = gapPValue(options.gapLaw, t.chiSquare);
     } else if (options.gapSimulations > 0) {
         t.simulations = options.gapSimulations;
-        t.pValue = gapPValue(simulateGaps(n, bonusCount, t.expected, t.simulations, options.seed), t.chiSquare);
+        t.pValue = gapPValue(simulateGaps(n, cells, t.expected, t.simulations, options.seed), t.chiSquare);
     }
     return t;
 }
@@ -332,17 +332,18 @@ void judgeFairness(FairnessTests& r) {
                 (one ? " (p-value " : " (p-values ") + listed(pValues) + ", below " + level + "): " + listed(meanings) + ".";
 }
 
-FairnessTests testFairness(const DrawArchive& archive, int window, int bonusCount, const FairnessOptions& options) {
-    const std::span<const Draw> draws = fairnessSpan(archive, window);
+FairnessTests testFairness(const DrawArchive& archive, Span span, Bonus bonus, const FairnessOptions& options) {
+    const std::span<const Draw> draws = fairnessSpan(archive, span);
+    const int cells = cellsCounted(bonus);
     FairnessTests r;
-    r.window = window;
-    r.bonusCount = bonusCount;
+    r.span = span;
+    r.bonus = bonus;
     r.draws = static_cast<int>(draws.size());
-    r.singles = testSingles(draws, bonusCount);
+    r.singles = testSingles(draws, cells);
     r.bonusNumber = testBonusNumber(draws);
-    r.pairs = testPairs(draws, bonusCount);
-    r.repeats = testRepeats(draws, bonusCount);
-    r.gaps = testGaps(draws, bonusCount, options);
+    r.pairs = testPairs(draws, cells);
+    r.repeats = testRepeats(draws, cells);
+    r.gaps = testGaps(draws, cells, options);
     judgeFairness(r);
     return r;
 }

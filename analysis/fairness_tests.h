@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/draw_archive.h"
+#include "archive/selection_state.h"
 
 namespace kesto5 {
 
@@ -22,7 +23,8 @@ inline constexpr double kFairnessLevel = 0.01;  // for all the tests together
 inline constexpr int kGapSimulations = 10000;
 inline constexpr std::uint64_t kGapSimulationSeed = 0x6B6573746F35ull;
 
-// Counts over the counted cells (bonusCount per draw), index 1..39.
+// Counts over the counted cells (`cells` per draw, cellsCounted of the bonus choice),
+// index 1..39.
 struct SinglesTest {
     std::array<int, kNumbers + 1> counts{};
     double expected = 0;    // n * k / 39
@@ -80,8 +82,8 @@ struct GapsTest {
 enum class FairnessTest { singles, bonusNumber, pairs, repeats, gaps };
 
 struct FairnessTests {
-    int window = 1;     // span 1..6 as the analyses use them; 6 is every draw
-    int bonusCount = 6; // cells counted per draw: kBonusIncluded or kBonusExcluded
+    Span span = Span::past312;
+    Bonus bonus = Bonus::included;
     int draws = 0;      // n
     SinglesTest singles;
     BonusNumberTest bonusNumber;
@@ -103,28 +105,28 @@ struct FairnessOptions {
 };
 
 // The draws of span 1..5 (the newest 312, 182, 91, 28 or 14) or 6 (every draw).
-std::span<const Draw> fairnessSpan(const DrawArchive& archive, int window);
+std::span<const Draw> fairnessSpan(const DrawArchive& archive, Span span);
 
-FairnessTests testFairness(const DrawArchive& archive, int window, int bonusCount, const FairnessOptions& options = {});
+FairnessTests testFairness(const DrawArchive& archive, Span span, Bonus bonus, const FairnessOptions& options = {});
 
 // The single tests over any run of draws, for the simulations that check their laws.
-SinglesTest testSingles(std::span<const Draw> draws, int bonusCount);
+SinglesTest testSingles(std::span<const Draw> draws, int cells);
 BonusNumberTest testBonusNumber(std::span<const Draw> draws);
-PairsTest testPairs(std::span<const Draw> draws, int bonusCount);
-RepeatsTest testRepeats(std::span<const Draw> draws, int bonusCount);
-GapsTest testGaps(std::span<const Draw> draws, int bonusCount, const FairnessOptions& options = {});
+PairsTest testPairs(std::span<const Draw> draws, int cells);
+RepeatsTest testRepeats(std::span<const Draw> draws, int cells);
+GapsTest testGaps(std::span<const Draw> draws, int cells, const FairnessOptions& options = {});
 
 // w1 = lambda1 / p and w2 = lambda2 / p for k counted numbers of 39.
-std::array<double, 2> pairWeights(int bonusCount);
+std::array<double, 2> pairWeights(int cells);
 // 39 (n - g) pi^2 (1 - pi)^(g - 1) for g = 1..20, and its sum over g >= 21; pi = k / 39.
-std::array<double, kGapClasses> expectedGaps(int draws, int bonusCount);
+std::array<double, kGapClasses> expectedGaps(int draws, int cells);
 // Pearson's X^2 over the classes whose expectation is not 0.
 double gapChiSquare(const std::array<int, kGapClasses>& observed, const std::array<double, kGapClasses>& expected);
 // The gaps' X^2 of `options.gapSimulations` fair spans of `draws` draws, in the order
 // simulated: the law the gap test's p-value is read from. It depends on nothing but the
 // span's length, the numbers counted and the seed, so one law serves every span of that
 // length.
-std::vector<double> simulatedGapChiSquares(int draws, int bonusCount, const FairnessOptions& options = {});
+std::vector<double> simulatedGapChiSquares(int draws, int cells, const FairnessOptions& options = {});
 // (1 + the simulated values at or above chiSquare) / (1 + the simulations).
 double gapPValue(std::span<const double> simulated, double chiSquare);
 
@@ -137,7 +139,7 @@ struct CountBand {
     friend bool operator==(const CountBand&, const CountBand&) = default;
 };
 inline constexpr double kCountBandTail = 0.025;
-CountBand fairCountBand(int draws, int bonusCount);
+CountBand fairCountBand(int draws, int cells);
 
 // A p-value as the verdict writes it: four decimals, or "below 0.0001".
 std::string pValueText(double p);

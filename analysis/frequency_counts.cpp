@@ -18,11 +18,10 @@ std::int16_t labelStepFor(double pixelsPerCount) {
     return static_cast<std::int16_t>(static_cast<int>(16.0 / pixelsPerCount) + 1);
 }
 
-FrequencyCounts computeFrequencyCounts(const DrawArchive& archive, int window, int bonusCount) {
+FrequencyCounts computeFrequencyCounts(const DrawArchive& archive, Span span, Bonus bonus) {
     FrequencyCounts f;
     NumberTally tally{};
-    tallyNumbers(archive.recentRows().subspan(static_cast<std::size_t>(windowStartRow[static_cast<std::size_t>(window)] - 1)),
-                 bonusCount, tally);
+    tallyNumbers(archive.recentRows().subspan(static_cast<std::size_t>(spanStartRow(span) - 1)), cellsCounted(bonus), tally);
     for (int n = 1; n <= kNumbers; ++n)
         f.counts[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(tally[static_cast<std::size_t>(n)]);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/draw_archive.h"
+#include "archive/selection_state.h"
 
 namespace kesto5 {
 
@@ -27,9 +28,9 @@ struct AxisMark {
 // Labels at least 16 pixels apart: trunc(16 / pixelsPerCount) + 1.
 std::int16_t labelStepFor(double pixelsPerCount);
 
-// Counts over RecentDraws rows windowStartRow[window]..312 (window 1..5),
-// counting cells 1..bonusCount (5 or 6).
-FrequencyCounts computeFrequencyCounts(const DrawArchive& archive, int window, int bonusCount);
+// Counts over the RecentDraws rows of `span` (one of the first five), counting the
+// cells `bonus` counts.
+FrequencyCounts computeFrequencyCounts(const DrawArchive& archive, Span span, Bonus bonus);
 
 // Height of number n's bar: (counts[n] - minCount) * scale.
 int frequencyBarHeight(const FrequencyCounts& counts, int number);

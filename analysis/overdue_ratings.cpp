@@ -33,17 +33,18 @@ std::int16_t overdueBarHeight(double rating, std::int16_t barScale) {
     return static_cast<std::int16_t>(kHeightQuantum * static_cast<int>(rating * f));
 }
 
-OverdueRatings computeOverdueRatings(const DrawArchive& archive, int bonusCount) {
+OverdueRatings computeOverdueRatings(const DrawArchive& archive, Bonus bonus) {
     OverdueRatings o;
-    const double expected = bonusCount / 45.0;
+    const double expected = cellsCounted(bonus) / 45.0;
 
     for (int k = 1; k <= kSlices; ++k) {
         NumberTally count{};
         const auto slice = static_cast<std::size_t>(k);
-        tallyNumbers(archive.recentRows().subspan(static_cast<std::size_t>(windowStartRow[slice] - 1),
-                                                  static_cast<std::size_t>(windowStartRow[slice + 1] - windowStartRow[slice])),
-                     bonusCount, count);
-        const double divisor = windowHalfSize[slice];
+        const Span span = spanOfNumber(static_cast<int>(slice));
+        const int start = spanStartRow(span), end = spanStartRow(spanOfNumber(static_cast<int>(slice) + 1));
+        tallyNumbers(archive.recentRows().subspan(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(end - start)),
+                     cellsCounted(bonus), count);
+        const double divisor = spanHalfSize(span);
         for (int n = 1; n <= kNumbers; ++n) {
             const auto i = static_cast<std::size_t>(n);
             double t = count[i] / divisor;

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "archive/draw_archive.h"
+#include "archive/selection_state.h"
 
 namespace kesto5 {
 
@@ -14,7 +15,7 @@ struct OverdueRatings {
     std::array<std::int16_t, kNumbers + 1> barHeight{};  // multiples of 4
 };
 
-OverdueRatings computeOverdueRatings(const DrawArchive& archive, int bonusCount);
+OverdueRatings computeOverdueRatings(const DrawArchive& archive, Bonus bonus);
 
 // Chart units per rating unit for a rating range: trunc(331 / range), at least 1 and at
 // most 32767; a range of 0 gives 1.

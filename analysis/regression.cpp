@@ -240,16 +240,16 @@ std::string padLeft(std::string text, std::size_t width) {
     return text;
 }
 
-OccurrenceSeries buildOccurrenceSeries(const DrawArchive& archive, int testedNumber, int bonusCount) {
+OccurrenceSeries buildOccurrenceSeries(const DrawArchive& archive, int testedNumber, Bonus bonus) {
     OccurrenceSeries series;
     const std::span<const Draw> rows = archive.recentRows();
-    const NumberTest tested(testedNumber, bonusCount);
+    const NumberTest tested(testedNumber, cellsCounted(bonus));
     for (std::size_t i = 0; i < rows.size(); ++i) series.y[i + 1] = tested.heldBy(rows[i]) ? 1 : 0;
     return series;
 }
 
-RegressionResult regressWindow(const OccurrenceSeries& series, int window) {
-    const int s = windowStartRow[static_cast<std::size_t>(window)];
+RegressionResult regressWindow(const OccurrenceSeries& series, Span span) {
+    const int s = spanStartRow(span);
     const int n = kRingSlots - s + 1;
     const double count = n;
     RegressionResult r;
@@ -283,10 +283,10 @@ RegressionResult regressWindow(const OccurrenceSeries& series, int window) {
     return r;
 }
 
-RegressionTexts formatRegressionTexts(const RegressionResult& result, int windowSize, int bonusCount) {
+RegressionTexts formatRegressionTexts(const RegressionResult& result, Span span, Bonus bonus) {
     static constexpr std::string_view kUndefined = "--.---";
     RegressionTexts t;
-    const double factor = ((result.endValue - result.intercept) / windowSize) * 1000;
+    const double factor = ((result.endValue - result.intercept) / spanSize(span)) * 1000;
     const double percent = (result.correlation * result.correlation) * 100;
     const double frequency = result.meanY * 100;
     const bool defined = result.correlationDefined;
@@ -294,15 +294,15 @@ RegressionTexts formatRegressionTexts(const RegressionResult& result, int window
     t.correlation = paddedText("", defined ? &result.correlation : nullptr, 4, kUndefined, 8, "");
     t.correlationPercent = paddedText("{", defined ? &percent : nullptr, 3, kUndefined, 6, "%}");
     t.frequency = paddedText("", &frequency, 2, kUndefined, 5, "%");
-    t.expectedFrequency = bonusCount == kBonusIncluded ? "{13.33%}" : "{11.11%}";
+    t.expectedFrequency = bonus == Bonus::included ? "{13.33%}" : "{11.11%}";
     return t;
 }
 
-RegressionLine regressionLineOf(const RegressionResult& result, int window) {
-    const int s = windowStartRow[static_cast<std::size_t>(window)];
+RegressionLine regressionLineOf(const RegressionResult& result, Span span) {
+    const int s = spanStartRow(span);
     const int rise0 = static_cast<int>(kLinePixelsPerShare * result.intercept);
     const int rise1 = static_cast<int>(kLinePixelsPerShare * result.endValue);
-    const int base = 365 - 34 * (window + 1);
+    const int base = 365 - 34 * (spanNumber(span) + 1);
     return RegressionLine{2 * s + 6, base + rise1 - rise0, kLineRightX, base};
 }
 

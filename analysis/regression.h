@@ -5,6 +5,7 @@
 #include <string>
 
 #include "archive/draw_archive.h"
+#include "archive/selection_state.h"
 
 namespace kesto5 {
 
@@ -43,9 +44,9 @@ std::string formatFixed(double value, int decimals);
 // Pads on the left with spaces to at least `width` characters.
 std::string padLeft(std::string text, std::size_t width);
 
-OccurrenceSeries buildOccurrenceSeries(const DrawArchive& archive, int testedNumber, int bonusCount);
-RegressionResult regressWindow(const OccurrenceSeries& series, int window);  // window 1..5
-RegressionTexts formatRegressionTexts(const RegressionResult& result, int windowSize, int bonusCount);
-RegressionLine regressionLineOf(const RegressionResult& result, int window);
+OccurrenceSeries buildOccurrenceSeries(const DrawArchive& archive, int testedNumber, Bonus bonus);
+RegressionResult regressWindow(const OccurrenceSeries& series, Span span);  // one of the first five
+RegressionTexts formatRegressionTexts(const RegressionResult& result, Span span, Bonus bonus);
+RegressionLine regressionLineOf(const RegressionResult& result, Span span);
 
 }  // namespace kesto5

@@ -16,26 +16,26 @@ void addGap(SkippingHabits& s, int gap) { ++s.gapCount[static_cast<std::size_t>(
 
 }  // namespace
 
-int skippingWindowLength(const DrawArchive& archive, int testWindow) {
-    if (testWindow == static_cast<int>(TestWindow::sinceFirstDraw)) return archive.drawCount();
-    return windowSize[static_cast<std::size_t>(testWindow)];
+int skippingSpanLength(const DrawArchive& archive, Span span) {
+    if (span == Span::sinceFirstDraw) return archive.drawCount();
+    return spanSize(span);
 }
 
-SkippingHabits computeSkippingHabits(const DrawArchive& archive, int testedNumber, int bonusCount, int testWindow) {
+SkippingHabits computeSkippingHabits(const DrawArchive& archive, int testedNumber, Bonus bonus, Span span) {
     SkippingHabits s;
     const int last = archive.drawCount() - 1;
-    const int windowLength = skippingWindowLength(archive, testWindow);
+    const int spanLength = skippingSpanLength(archive, span);
     int nextIndex = 0;
     const std::vector<Draw>& history = archive.history();
-    const NumberTest tested(testedNumber, bonusCount);
+    const NumberTest tested(testedNumber, cellsCounted(bonus));
     for (int i = 0; i <= last; ++i) {
         // A record counts at most once even if it were to hold the number twice.
         if (!tested.heldBy(history[static_cast<std::size_t>(i)])) continue;
         const int gap = i - nextIndex;
         nextIndex = i + 1;
-        if (i > last - windowLength) addGap(s, gap);
+        if (i > last - spanLength) addGap(s, gap);
     }
-    // The running gap always ends at the latest draw, so it counts whatever the window.
+    // The running gap always ends at the latest draw, so it counts whatever the span.
     if (nextIndex <= last) addGap(s, last + 1 - nextIndex);
     return s;
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "archive/draw_archive.h"
+#include "archive/selection_state.h"
 
 namespace kesto5 {
 
@@ -13,9 +14,9 @@ struct SkippingHabits {
     std::array<std::int16_t, kGapCells> gapCount{};
 };
 
-// Window length of test window 1..6 (6 is every draw of the history).
-int skippingWindowLength(const DrawArchive& archive, int testWindow);
+// How many draws `span` covers; since the first draw, every draw of the history.
+int skippingSpanLength(const DrawArchive& archive, Span span);
 
-SkippingHabits computeSkippingHabits(const DrawArchive& archive, int testedNumber, int bonusCount, int testWindow);
+SkippingHabits computeSkippingHabits(const DrawArchive& archive, int testedNumber, Bonus bonus, Span span);
 
 }  // namespace kesto5

@@ -2,7 +2,7 @@
 
 #include "app/archive_export.h"
 #include "app/options.h"
-#include "archive/shown_text.h"
+#include "base/shown_text.h"
 #include "archive/draw_dates.h"
 #include "archive/selection_state.h"
 
@@ -47,9 +47,9 @@ Outcome<int> numberOption(std::string_view option, const std::string& value, int
     return *n;
 }
 
-Outcome<int> bonusOption(std::string_view option, const std::string& value) {
-    if (value == "included") return kBonusIncluded;
-    if (value == "excluded") return kBonusExcluded;
+Outcome<Bonus> bonusOption(std::string_view option, const std::string& value) {
+    if (value == "included") return Bonus::included;
+    if (value == "excluded") return Bonus::excluded;
     return badValue(option, value, "included, excluded");
 }
 

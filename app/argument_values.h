@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "archive/outcome.h"
+#include "archive/selection_state.h"
+#include "base/outcome.h"
 
 namespace kesto5 {
 
@@ -22,8 +23,8 @@ std::optional<int> historyIndexOfIsoDate(std::string_view text, int first, int l
 // what it allows. `context` is empty or starts with a blank (" for frequency").
 Outcome<int> numberOption(std::string_view option, const std::string& value, int low, int high,
                           std::string_view context = {});
-// "included" or "excluded": the bonus count, 6 or 5.
-Outcome<int> bonusOption(std::string_view option, const std::string& value);
+// "included" or "excluded".
+Outcome<Bonus> bonusOption(std::string_view option, const std::string& value);
 // A draw date among history indices `first`..`last`.
 Outcome<int> drawDateOption(std::string_view option, const std::string& value, int first, int last,
                             std::string_view context = {});

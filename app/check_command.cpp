@@ -7,7 +7,7 @@
 #include "app/argument_values.h"
 #include "app/cli.h"
 #include "archive/draw_dates.h"
-#include "archive/shown_text.h"
+#include "base/shown_text.h"
 
 namespace kesto5 {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "analysis/ticket_check.h"
-#include "app/json_writer.h"
+#include "base/json_writer.h"
 #include "app/options.h"
 #include "archive/draw_archive.h"
 

@@ -16,12 +16,15 @@
 #include "app/render_command.h"
 #include "app/render_scenario.h"
 #include "app/tickets_command.h"
-#include "app/report.h"
+#include "app/view_options.h"
 #include "archive/draw_dates.h"
-#include "archive/shown_text.h"
 #include "archive/selection_state.h"
+#include "base/shown_text.h"
 #include "store/draw_csv.h"
 #include "store/draw_store.h"
+#include "views/view_description.h"
+#include "views/view_reports.h"
+#include "views/window_table.h"
 
 namespace kesto5 {
 
@@ -92,25 +95,31 @@ constexpr Option kRenderOptions[] = {
 
 
 
-std::string analysisList() {
-    std::string list;
-    for (const AnalysisInfo& info : analyses) list += (list.empty() ? "" : ", ") + std::string(info.name);
-    return list;
+// The choices a view offers, from its description; a report always takes --bonus.
+std::string viewOptionsText(const ViewDescription& view, ViewNaming naming) {
+    const bool render = naming == ViewNaming::views;
+    std::string options;
+    auto add = [&](const std::string& option) { options += (options.empty() ? "" : ", ") + option; };
+    if (view.hasSpans()) add("--window " + std::to_string(view.firstSpan) + ".." + std::to_string(view.lastSpan));
+    if (render && view.bonus) add("--bonus");
+    if (view.number) add("--number");
+    if (view.date != DateChoice::none) add("--date");
+    if (render && view.clicks) add("--click");
+    if (render && view.seed) add("--seed");
+    return options;
 }
 
 std::string reportDetails() {
     std::string text = "Analyses and the options each takes besides --bonus and --json:\n";
-    for (const AnalysisInfo& info : analyses) {
-        std::string options;
-        if (info.maxWindow != 0)
-            options += "--window " + std::to_string(info.minWindow) + ".." + std::to_string(info.maxWindow);
-        if (info.usesNumber) options += options.empty() ? "--number" : ", --number";
-        if (info.usesDate) options += options.empty() ? "--date" : ", --date";
-        std::string line = "  " + std::string(info.name);
+    for (const ViewDescription& view : viewDescriptions()) {
+        if (!view.hasReport()) continue;
+        const std::string options = viewOptionsText(view, ViewNaming::reports);
+        std::string line = "  " + std::string(view.report.name);
         line.resize(15, ' ');
-        line += info.summary;
+        line += view.report.summary;
+        // A long summary still leaves two blanks before the options.
         if (!options.empty()) {
-            line.resize(58, ' ');
+            line.resize(std::max<std::size_t>(58, line.size() + 2), ' ');
             line += options;
         }
         text += line + '\n';
@@ -119,7 +128,18 @@ std::string reportDetails() {
 }
 
 std::string renderDetails() {
-    return "The view is reached as a user would reach it: its main-window button, then the\n"
+    std::string text = "Views and the choices each offers:\n";
+    for (const ViewDescription& view : viewDescriptions()) {
+        std::string line = "  " + std::string(view.name);
+        const std::string options = viewOptionsText(view, ViewNaming::views);
+        if (!options.empty()) {
+            line.resize(24, ' ');
+            line += options;
+        }
+        text += line + '\n';
+    }
+    return text +
+           "\nThe view is reached as a user would reach it: its main-window button, then the\n"
            "date, the number, the span and the bonus through its own buttons and menus,\n"
            "then the clicks. The picture is the 638 x 440 drawing area of the window (N times\n"
            "as wide and high with --scale N), or with --frame the whole 640 x 480 window.\n";
@@ -130,11 +150,11 @@ constexpr Subcommand kExport{"export", "", false,
                              "kesto5 export --output draws.csv", kExportOptions};
 constexpr Subcommand kReport{"report", "ANALYSIS", true,
                              "one analysis as a table, or with --json as one JSON object",
-                             "kesto5 report regression --number 7 --json", kReportOptions, analysisList,
+                             "kesto5 report regression --number 7 --json", kReportOptions, reportNames,
                              reportDetails};
 constexpr Subcommand kRender{"render", "VIEW", true, "a view of the program as a PNG picture, drawn without a display",
                              "kesto5 render frequency --window 5 --bonus excluded --output frequency.png",
-                             kRenderOptions, renderableViewNames, renderDetails};
+                             kRenderOptions, viewNames, renderDetails};
 
 std::string importDetails() {
     return "FILE is CSV as export writes it: the header date,n1,n2,n3,n4,n5,bonus, then one draw a\n"
@@ -257,39 +277,19 @@ int runExport(const DrawArchive& archive, const ParsedArguments& parsed, std::sp
 }
 
 Outcome<ReportRequest> reportRequestOf(const DrawArchive& archive, const ParsedArguments& parsed) {
-    const AnalysisInfo* info = findAnalysis(*parsed.operand);
-    if (info == nullptr) return Failure{"unknown analysis " + quoted(*parsed.operand) + "; allowed: " + analysisList()};
-    const std::string name(info->name);
-
+    const ViewDescription* view = findReport(*parsed.operand);
+    if (view == nullptr) return Failure{"unknown analysis " + quoted(*parsed.operand) + "; allowed: " + reportNames()};
+    const Outcome<RenderRequest> chosen = bindViewOptions(*view, ViewNaming::reports, archive, parsed);
+    KESTO5_TRY(chosen);
+    // What the view shows when it opens, unless the command line chose otherwise.
+    const SelectionState opened = openingState(archive, view->viewState);
     ReportRequest request;
-    request.analysis = info->analysis;
+    request.view = view;
+    request.span = chosen->span.value_or(opened.span);
+    request.bonus = chosen->bonus.value_or(opened.bonus);
+    request.testedNumber = chosen->number.value_or(opened.testedNumber);
+    request.dateCursor = chosen->dateCursor.value_or(opened.dateCursor);
     request.json = parsed.has("--json");
-
-    if (const std::string* window = parsed.find("--window")) {
-        if (info->maxWindow == 0) return Failure{"--window: " + name + " takes no window"};
-        const Outcome<int> w = numberOption("--window", *window, info->minWindow, info->maxWindow, " for " + name);
-        if (!w) return Failure{w.error()};
-        request.window = *w;
-    }
-    if (const std::string* number = parsed.find("--number")) {
-        if (!info->usesNumber) return Failure{"--number: " + name + " takes no number"};
-        const Outcome<int> n = numberOption("--number", *number, 1, kNumbers);
-        if (!n) return Failure{n.error()};
-        request.testedNumber = *n;
-    }
-    if (const std::string* bonus = parsed.find("--bonus")) {
-        const Outcome<int> b = bonusOption("--bonus", *bonus);
-        if (!b) return Failure{b.error()};
-        request.bonusCount = *b;
-    }
-    // The program's start values: the newest draw for the chart, the first for the trend.
-    request.dateCursor = info->analysis == Analysis::cumulative ? archive.drawCount() - 1 : 0;
-    if (const std::string* date = parsed.find("--date")) {
-        if (!info->usesDate) return Failure{"--date: " + name + " takes no date; only cumulative and trend do"};
-        const Outcome<int> d = drawDateOption("--date", *date, 0, archive.drawCount() - 1, " of the archive");
-        if (!d) return Failure{d.error()};
-        request.dateCursor = *d;
-    }
     return request;
 }
 
@@ -309,7 +309,7 @@ Outcome<std::string> dataDirOf(const ParsedArguments& parsed) {
 Outcome<DrawArchive> archiveOf(const DrawArchive& base, const ParsedArguments& parsed) {
     if (parsed.has("--builtin")) return base;
     const Outcome<std::string> dir = dataDirOf(parsed);
-    if (!dir) return Failure{dir.error()};
+    KESTO5_TRY(dir);
     return DrawStore(*dir, base).load();
 }
 

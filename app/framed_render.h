@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/render_scenario.h"
-#include "archive/outcome.h"
+#include "base/outcome.h"
 
 #include <QImage>
 

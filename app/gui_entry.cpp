@@ -19,11 +19,14 @@
 namespace {
 
 // The framed picture from the real widgets, on the offscreen platform: no screen needed.
-bool renderFramedPng(const kesto5::DrawArchive& archive, const kesto5::RenderRequest& request,
-                     kesto5::TimeOfDay time, std::string& png, std::string& error) noexcept {
+kesto5::Outcome<std::string> renderFramedPng(const kesto5::DrawArchive& archive, const kesto5::RenderRequest& request,
+                                             kesto5::TimeOfDay time) noexcept {
+    using kesto5::Failure;
     try {
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        kesto5::usePrivateFontConfiguration();
+        // Without the program's own font configuration the picture would not be the
+        // pixels every machine draws.
+        KESTO5_TRY(kesto5::usePrivateFontConfiguration());
         kesto5::dropHarmlessQtWarnings();
         kesto5::QtHost::prepareApplication();
         int argc = 1;
@@ -31,10 +34,7 @@ bool renderFramedPng(const kesto5::DrawArchive& archive, const kesto5::RenderReq
         char* argv[] = {name, nullptr};
         QApplication app(argc, argv);
         const kesto5::Outcome<QImage> image = kesto5::renderFramed(archive, request, time);
-        if (!image) {
-            error = image.error();
-            return false;
-        }
+        KESTO5_TRY(image);
         // Through the program's own encoder, as every other picture, at its quick level:
         // Qt's PNG writer took half of the whole command's time.
         const QImage rgb = image->convertToFormat(QImage::Format_RGB888);
@@ -44,15 +44,9 @@ bool renderFramedPng(const kesto5::DrawArchive& archive, const kesto5::RenderReq
             for (int x = 0; x < rgb.width(); ++x, row += 3)
                 framebuffer.setPixel(x, y, kesto5::Colour::fromRgb(row[0], row[1], row[2]));
         }
-        png = kesto5::encodePng(framebuffer, true);
-        if (png.empty()) {
-            error = "cannot encode the picture";
-            return false;
-        }
-        return true;
+        return kesto5::encodePng(framebuffer, true);
     } catch (const std::exception& e) {
-        error = e.what();
-        return false;
+        return Failure{e.what()};
     }
 }
 

@@ -15,13 +15,12 @@ namespace {
 // <prefix>/lib/kesto5 when it is installed in <prefix>/bin. Found from the program's own
 // file, never from the current directory or the environment, which another user may
 // have set up.
-fs::path libraryPath(std::string& error) {
+Outcome<fs::path> libraryPath() {
     std::error_code ec;
     const fs::path program = fs::read_symlink("/proc/self/exe", ec);
-    if (ec) {
-        error = "cannot load the window library: cannot tell where the program is (/proc/self/exe: " + ec.message() + ")";
-        return {};
-    }
+    if (ec)
+        return Failure{"cannot load the window library: cannot tell where the program is (/proc/self/exe: " +
+                       ec.message() + ")"};
     const fs::path beside = program.parent_path() / kGuiLibraryName;
     if (fs::exists(beside, ec)) return beside;
     return program.parent_path().parent_path() / "lib" / "kesto5" / kGuiLibraryName;
@@ -29,15 +28,15 @@ fs::path libraryPath(std::string& error) {
 
 }  // namespace
 
-const GuiEntry* loadGuiLibrary(std::string& error) {
-    const fs::path path = libraryPath(error);
-    if (path.empty()) return nullptr;
-    auto fail = [&](std::string reason) -> const GuiEntry* {
+Outcome<const GuiEntry*> loadGuiLibrary() {
+    const Outcome<fs::path> found = libraryPath();
+    KESTO5_TRY(found);
+    const fs::path& path = *found;
+    auto fail = [&](std::string reason) {
         // dlerror names the file first; it is named once already.
         const std::string prefix = path.string() + ": ";
         if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
-        error = "cannot load the window library " + path.string() + ": " + reason;
-        return nullptr;
+        return Failure{"cannot load the window library " + path.string() + ": " + reason};
     };
     // Every symbol bound now, so that a broken library fails here and not in the middle.
     void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);

@@ -6,6 +6,7 @@
 #include "app/render_scenario.h"
 #include "archive/draw_archive.h"
 #include "archive/selection_state.h"
+#include "base/outcome.h"
 
 namespace kesto5 {
 
@@ -18,19 +19,18 @@ struct GuiEntry {
     // The desktop program, as runApplication (run_application.h).
     int (*runApplication)(const char* programName, const WindowOptions& options);
     // A view reached as `kesto5 render` reaches it, drawn inside the real window frame,
-    // as PNG bytes; false with the reason in `error` when it cannot be drawn. Null until
-    // the library can draw one.
-    bool (*renderFramed)(const DrawArchive& archive, const RenderRequest& request, TimeOfDay time, std::string& png,
-                         std::string& error) noexcept;
+    // as PNG bytes, or why it cannot be drawn.
+    Outcome<std::string> (*renderFramed)(const DrawArchive& archive, const RenderRequest& request,
+                                         TimeOfDay time) noexcept;
 };
 
 // The library's file name, beside the program in the build tree and in
 // <prefix>/lib/kesto5 once installed.
 inline constexpr const char* kGuiLibraryName = "libkesto5_gui.so";
 
-// Loads the window library found from the program's own path; null, with the line to
-// tell the user in `error`, when it cannot.
-const GuiEntry* loadGuiLibrary(std::string& error);
+// Loads the window library found from the program's own path, or fails with the line
+// to tell the user.
+Outcome<const GuiEntry*> loadGuiLibrary();
 
 }  // namespace kesto5
 

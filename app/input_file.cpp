@@ -8,7 +8,8 @@
 #include <cstring>
 #include <istream>
 
-#include "archive/shown_text.h"
+#include "base/file_descriptor.h"
+#include "base/shown_text.h"
 
 namespace kesto5 {
 
@@ -55,11 +56,9 @@ Outcome<std::string> readInputFile(const std::string& path, std::istream& standa
         if (standardInput.bad()) return cannotRead(path, "a read failed");
         return text;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return cannotRead(path, std::strerror(errno));
-    Outcome<std::string> text = readDescriptor(path, fd);
-    ::close(fd);
-    return text;
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (!fd.valid()) return cannotRead(path, std::strerror(errno));
+    return readDescriptor(path, fd.get());
 }
 
 }  // namespace kesto5

@@ -3,7 +3,7 @@
 #include <iosfwd>
 #include <string>
 
-#include "archive/outcome.h"
+#include "base/outcome.h"
 
 namespace kesto5 {
 

@@ -14,13 +14,12 @@ int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     const kesto5::CommandLineIo io{std::cin, std::cout, std::cerr, [argv](const kesto5::WindowOptions& options) {
                                        // Only the window needs Qt; the command line starts without it.
-                                       std::string error;
-                                       const kesto5::GuiEntry* gui = kesto5::loadGuiLibrary(error);
-                                       if (gui == nullptr) {
-                                           std::cerr << "kesto5: " << error << '\n';
+                                       const kesto5::Outcome<const kesto5::GuiEntry*> gui = kesto5::loadGuiLibrary();
+                                       if (!gui) {
+                                           std::cerr << "kesto5: " << gui.error() << '\n';
                                            return kesto5::kExitFailure;
                                        }
-                                       return gui->runApplication(argv[0], options);
+                                       return (*gui)->runApplication(argv[0], options);
                                    },
                                    STDIN_FILENO};
     return kesto5::runCommandLine(args, io);

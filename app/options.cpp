@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "archive/shown_text.h"
+#include "base/shown_text.h"
 
 namespace kesto5 {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "archive/outcome.h"
+#include "base/outcome.h"
 
 namespace kesto5 {
 

@@ -12,7 +12,8 @@
 #include <ostream>
 #include <random>
 
-#include "archive/shown_text.h"
+#include "base/file_descriptor.h"
+#include "base/shown_text.h"
 
 namespace kesto5 {
 
@@ -20,35 +21,6 @@ namespace {
 
 // Linux's own limit on the links followed in one lookup.
 constexpr int kMaxLinkHops = 40;
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd = -1) : fd_(fd) {}
-    ~FileDescriptor() { reset(); }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-        reset();
-        fd_ = other.fd_;
-        other.fd_ = -1;
-        return *this;
-    }
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    // Closes now; false (with errno) when the close reports a late write error.
-    bool close() {
-        const int fd = fd_;
-        fd_ = -1;
-        return ::close(fd) == 0;
-    }
-    void reset() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
-    }
-
-private:
-    int fd_;
-};
 
 struct Target {
     const std::string& shownPath;  // the name as the user gave it
@@ -64,18 +36,6 @@ std::string directoryOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-bool writeAll(int fd, std::string_view content) {
-    while (!content.empty()) {
-        const ssize_t n = ::write(fd, content.data(), content.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        content.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
 }
 
 // The name a chain of symbolic links ends at (which need not exist yet).
@@ -215,7 +175,7 @@ Status writeOutputFile(const std::string& path, std::string_view content, std::o
     Target target{path, path};
     if (path.empty()) return failure(target, ENOENT);
     Outcome<std::string> followed = followLinks(target);
-    if (!followed) return Failure{followed.error()};
+    KESTO5_TRY(followed);
     target.path = *followed;
     if (const std::string* kept = storeFileNamed(target.path, storeFiles)) {
         const bool store = kept == &storeFiles.front();

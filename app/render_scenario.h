@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/headless/headless_host.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 
 namespace kesto5 {
 
@@ -15,32 +15,17 @@ struct RenderClick {
     bool right = false;
 };
 
-// What `kesto5 render` is asked to show.
+// What a view is asked to show: the view by its render name, then whatever the
+// command line chose in it (`render` applies the choices, `report` answers with them).
 struct RenderRequest {
     std::string view{};
-    std::optional<int> bonusCount{};  // 5 or 6
-    std::optional<int> window{};
+    std::optional<Bonus> bonus{};
+    std::optional<Span> span{};
     std::optional<int> number{};
     std::optional<int> dateCursor{};  // a history index
     std::vector<RenderClick> clicks{};
+    std::optional<int> seed{};  // the time of day of the random pick, in hundredths of a second
 };
-
-struct RenderableView {
-    std::string_view name;
-    int openButton;            // main-window button or "More Views" item, 0 for the main window itself
-    bool followOn;             // opened from its date view with button 1020
-    int minWindow, maxWindow;  // 0, 0 when the view has no span menu
-    bool takesBonus;
-    bool takesNumber;
-    bool takesDate;
-    bool takesClicks;
-    bool takesSeed;
-};
-
-const std::vector<RenderableView>& renderableViews();
-const RenderableView* findRenderableView(std::string_view name);
-// "main, frequency, ...": the names, for messages and help.
-std::string renderableViewNames();
 
 // The time of day a seed stands for, so that a random pick can be reproduced.
 TimeOfDay timeOfDayOfSeed(unsigned long long seed);
@@ -61,10 +46,11 @@ public:
 };
 
 // Starts the program (`session` on the host behind `user`) and reaches the view the
-// way a user would: its main-window button, then the buttons and menu items that apply
-// the options (a number is chosen in the regression view first when the view has no
-// number menu), then the clicks. Leaves every repaint done. Only the view reached keeps
-// its pixels: the windows on the way run their paints without drawing.
+// way a user would, as its description says: the main window's button or item that
+// opens it, then the buttons and menu items that apply the choices (a number is chosen
+// in the regression view first when the view has no number menu), then the clicks.
+// Leaves every repaint done. Only the view reached keeps its pixels: the windows on the
+// way run their paints without drawing.
 void reachView(Session& session, UserActions& user, const RenderRequest& request);
 void reachView(Session& session, HeadlessHost& host, const RenderRequest& request);
 

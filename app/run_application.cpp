@@ -19,7 +19,7 @@
 #include "platform/runtime_directory.h"
 #include "graphics/builtin_glyph_source.h"
 #include "store/draw_store.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 
 namespace kesto5 {
 
@@ -77,12 +77,14 @@ int runApplication(const char* programName, const WindowOptions& options) {
         }
     }
 
-    usePrivateFontConfiguration();
+    if (const Status fonts = usePrivateFontConfiguration(); !fonts) tell(fonts.error());
     dropHarmlessQtWarnings();
     settleWholeScale(programName);
     QtHost::prepareApplication();
     QApplication app(argc, argv);
     display.reset();
+    // On X11 the application's name becomes the window's class name (WM_CLASS), which
+    // names the window the way its icon resource "CV" always did.
     QApplication::setApplicationName("CV");
     // Ties the window to its desktop entry, for the icon and name a desktop shows.
     QGuiApplication::setDesktopFileName("io.github.kesto5.Kesto5Analyzer");

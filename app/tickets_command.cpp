@@ -9,8 +9,8 @@
 #include "app/argument_values.h"
 #include "app/check_command.h"
 #include "app/cli.h"
-#include "app/json_writer.h"
-#include "archive/shown_text.h"
+#include "base/json_writer.h"
+#include "base/shown_text.h"
 #include "store/draw_store.h"
 
 namespace kesto5 {

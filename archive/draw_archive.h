@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "archive/draw.h"
-#include "archive/outcome.h"
+#include "base/outcome.h"
 
 namespace kesto5 {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <ctime>
 
-#include "archive/split_mix64.h"
+#include "base/split_mix64.h"
 
 namespace kesto5 {
 
@@ -34,10 +34,7 @@ void drawRandomPick(SelectionState& state, const TimeOfDay& now) {
 
 SelectionState startSelectionState(const TimeOfDay& now) {
     SelectionState state;
-    state.viewState = static_cast<std::int16_t>(ViewState::mainOnly);
     drawRandomPick(state, now);
-    state.testedNumber = 1;
-    state.bonusCount = kBonusIncluded;
     return state;
 }
 

@@ -4,7 +4,7 @@
 
 #include "archive/draw_archive.h"
 #include "archive/draw_dates.h"
-#include "archive/shown_text.h"
+#include "base/shown_text.h"
 
 namespace kesto5 {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "archive/draw.h"
-#include "archive/outcome.h"
+#include "base/outcome.h"
 
 namespace kesto5 {
 

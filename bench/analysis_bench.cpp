@@ -34,7 +34,7 @@ void setDrawCount(benchmark::State& state, const DrawArchive& archive) {
 
 void BM_FrequencyCounts(benchmark::State& state, ArchiveSource source) {
     const DrawArchive& archive = source();
-    for (auto _ : state) benchmark::DoNotOptimize(computeFrequencyCounts(archive, 1, kBonusIncluded));
+    for (auto _ : state) benchmark::DoNotOptimize(computeFrequencyCounts(archive, Span::past312, Bonus::included));
     setDrawCount(state, archive);
 }
 
@@ -42,10 +42,10 @@ void BM_FrequencyCounts(benchmark::State& state, ArchiveSource source) {
 void BM_Regression(benchmark::State& state, ArchiveSource source) {
     const DrawArchive& archive = source();
     for (auto _ : state) {
-        const OccurrenceSeries series = buildOccurrenceSeries(archive, 7, kBonusIncluded);
+        const OccurrenceSeries series = buildOccurrenceSeries(archive, 7, Bonus::included);
         for (int w = 1; w <= kSpanCount; ++w) {
-            const RegressionResult result = regressWindow(series, w);
-            RegressionTexts texts = formatRegressionTexts(result, windowSize[static_cast<std::size_t>(w)], kBonusIncluded);
+            const RegressionResult result = regressWindow(series, spanOfNumber(w));
+            RegressionTexts texts = formatRegressionTexts(result, spanOfNumber(w), Bonus::included);
             benchmark::DoNotOptimize(texts);
         }
     }
@@ -54,20 +54,20 @@ void BM_Regression(benchmark::State& state, ArchiveSource source) {
 
 void BM_ConjunctionCounts(benchmark::State& state, ArchiveSource source) {
     const DrawArchive& archive = source();
-    for (auto _ : state) benchmark::DoNotOptimize(countConjunctions(archive, 7, kBonusIncluded, 1));
+    for (auto _ : state) benchmark::DoNotOptimize(countConjunctions(archive, 7, Bonus::included, Span::past312));
     setDrawCount(state, archive);
 }
 
 void BM_OverdueRatings(benchmark::State& state, ArchiveSource source) {
     const DrawArchive& archive = source();
-    for (auto _ : state) benchmark::DoNotOptimize(computeOverdueRatings(archive, kBonusIncluded));
+    for (auto _ : state) benchmark::DoNotOptimize(computeOverdueRatings(archive, Bonus::included));
     setDrawCount(state, archive);
 }
 
 // Window 6 reads the whole history.
 void BM_SkippingHabits(benchmark::State& state, ArchiveSource source) {
     const DrawArchive& archive = source();
-    for (auto _ : state) benchmark::DoNotOptimize(computeSkippingHabits(archive, 7, kBonusIncluded, 6));
+    for (auto _ : state) benchmark::DoNotOptimize(computeSkippingHabits(archive, 7, Bonus::included, Span::sinceFirstDraw));
     setDrawCount(state, archive);
 }
 
@@ -75,7 +75,7 @@ void BM_SkippingHabits(benchmark::State& state, ArchiveSource source) {
 void BM_CumulativeChart(benchmark::State& state, ArchiveSource source) {
     const DrawArchive& archive = source();
     for (auto _ : state) {
-        const NumberCounts counts = cumulativeCounts(archive, archive.drawCount() - 1, kBonusIncluded);
+        const NumberCounts counts = cumulativeCounts(archive, archive.drawCount() - 1, Bonus::included);
         ChartScale scale = chartScaleOf(counts);
         benchmark::DoNotOptimize(scale);
     }
@@ -86,7 +86,7 @@ void BM_CumulativeChart(benchmark::State& state, ArchiveSource source) {
 void BM_TrendSeries(benchmark::State& state, ArchiveSource source) {
     const DrawArchive& archive = source();
     for (auto _ : state) {
-        TrendSeries series = trendSeriesOf(archive, 0, archive.drawCount(), 7, kBonusIncluded);
+        TrendSeries series = trendSeriesOf(archive, 0, archive.drawCount(), 7, Bonus::included);
         std::string label = trendSpanLabel(series.span);
         benchmark::DoNotOptimize(series);
         benchmark::DoNotOptimize(label);
@@ -98,14 +98,14 @@ void BM_TrendSeries(benchmark::State& state, ArchiveSource source) {
 // their cost grows linearly with the draws.
 void BM_SkippingHabitsBySize(benchmark::State& state) {
     const DrawArchive& archive = generatedArchive(static_cast<int>(state.range(0)));
-    for (auto _ : state) benchmark::DoNotOptimize(computeSkippingHabits(archive, 7, kBonusIncluded, 6));
+    for (auto _ : state) benchmark::DoNotOptimize(computeSkippingHabits(archive, 7, Bonus::included, Span::sinceFirstDraw));
     state.SetComplexityN(state.range(0));
 }
 
 void BM_CumulativeChartBySize(benchmark::State& state) {
     const DrawArchive& archive = generatedArchive(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        ChartScale scale = chartScaleOf(cumulativeCounts(archive, archive.drawCount() - 1, kBonusIncluded));
+        ChartScale scale = chartScaleOf(cumulativeCounts(archive, archive.drawCount() - 1, Bonus::included));
         benchmark::DoNotOptimize(scale);
     }
     state.SetComplexityN(state.range(0));
@@ -114,26 +114,26 @@ void BM_CumulativeChartBySize(benchmark::State& state) {
 // Every draw (span 6); the gaps' p-value from 10,000 fair spans, or not at all.
 void BM_FairnessWithoutGapSimulation(benchmark::State& state, ArchiveSource source) {
     const DrawArchive& archive = source();
-    for (auto _ : state) benchmark::DoNotOptimize(testFairness(archive, 6, kBonusIncluded, {0, kGapSimulationSeed}));
+    for (auto _ : state) benchmark::DoNotOptimize(testFairness(archive, Span::sinceFirstDraw, Bonus::included, {0, kGapSimulationSeed}));
     setDrawCount(state, archive);
 }
 
 void BM_FairnessWithGapSimulation(benchmark::State& state, ArchiveSource source) {
     const DrawArchive& archive = source();
-    for (auto _ : state) benchmark::DoNotOptimize(testFairness(archive, 6, kBonusIncluded));
+    for (auto _ : state) benchmark::DoNotOptimize(testFairness(archive, Span::sinceFirstDraw, Bonus::included));
     setDrawCount(state, archive);
 }
 
 // Span 1, the newest 312 draws, which the views start with.
 void BM_FairnessOfThePast312(benchmark::State& state, ArchiveSource source) {
     const DrawArchive& archive = source();
-    for (auto _ : state) benchmark::DoNotOptimize(testFairness(archive, 1, kBonusIncluded));
+    for (auto _ : state) benchmark::DoNotOptimize(testFairness(archive, Span::past312, Bonus::included));
     setDrawCount(state, archive);
 }
 
 void BM_Backtest(benchmark::State& state, ArchiveSource source) {
     const DrawArchive& archive = source();
-    for (auto _ : state) benchmark::DoNotOptimize(runBacktest(archive, kBonusIncluded));
+    for (auto _ : state) benchmark::DoNotOptimize(runBacktest(archive, Bonus::included));
     setDrawCount(state, archive);
 }
 

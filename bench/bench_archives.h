@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "archive/draw_archive.h"
-#include "archive/split_mix64.h"
+#include "base/split_mix64.h"
 
 namespace kesto5::bench {
 

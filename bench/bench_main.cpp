@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include <cstdlib>
+#include <iostream>
 
 #include "platform/qt/font_setup.h"
 
@@ -10,7 +11,10 @@
 // no display is needed.
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    kesto5::usePrivateFontConfiguration();
+    if (const kesto5::Status fonts = kesto5::usePrivateFontConfiguration(); !fonts) {
+        std::cerr << "kesto5_bench: " << fonts.error() << '\n';
+        return 1;
+    }
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

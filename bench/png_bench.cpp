@@ -21,9 +21,9 @@ void encodeView(benchmark::State& state, const char* name) {
     reachView(session, host, RenderRequest{name});
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const std::string png = encodePng(host.topFramebuffer());
-        bytes = png.size();
-        benchmark::DoNotOptimize(png.data());
+        const Outcome<std::string> png = encodePng(host.topFramebuffer());
+        bytes = png->size();
+        benchmark::DoNotOptimize(png->data());
     }
     state.counters["bytes"] = static_cast<double>(bytes);
 }

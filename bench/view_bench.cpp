@@ -7,7 +7,7 @@
 #include "platform/headless/headless_host.h"
 #include "platform/qt/qt_glyph_source.h"
 #include "resources/command_ids.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "graphics/raster_surface.h"
 
 namespace {

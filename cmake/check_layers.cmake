@@ -7,16 +7,18 @@ endif()
 #
 # One line per folder: the folder, then the folders it may include.
 set(KESTO5_LAYERS
-  "archive"
-  "analysis archive"
-  "store archive"
-  "graphics"
-  "resources graphics"
-  "help resources graphics"
-  "views help resources graphics store analysis archive"
-  "platform/headless views help resources graphics store analysis archive"
-  "platform archive"
-  "platform/qt platform views help resources graphics store analysis archive"
+  "base"
+  "archive base"
+  "generated archive base"
+  "analysis archive base"
+  "store archive base"
+  "graphics base"
+  "resources graphics base"
+  "help resources graphics base"
+  "views help resources graphics store analysis archive base"
+  "platform/headless views help resources graphics store analysis archive base"
+  "platform archive base"
+  "platform/qt platform views help resources graphics store analysis archive base"
 )
 
 function(kesto5_check_layers source_dir)
@@ -26,12 +28,14 @@ function(kesto5_check_layers source_dir)
     list(POP_FRONT layer folder)
     file(GLOB files "${source_dir}/${folder}/*.h" "${source_dir}/${folder}/*.cpp")
     foreach(file IN LISTS files)
-      file(STRINGS "${file}" includes REGEX "^#include \"[a-z_/]+\\.h\"")
+      # Every quoted include, whatever its name is made of; system headers come in <>.
+      file(STRINGS "${file}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
       foreach(line IN LISTS includes)
-        string(REGEX REPLACE "^#include \"([a-z_/]+)/[a-z_]+\\.h\".*" "\\1" included "${line}")
-        if(included STREQUAL line)
+        string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*" "\\1" path "${line}")
+        if(NOT path MATCHES "/")
           continue()  # a header of the same folder, without a folder name
         endif()
+        get_filename_component(included "${path}" DIRECTORY)
         if(NOT included STREQUAL folder AND NOT included IN_LIST layer)
           file(RELATIVE_PATH shown "${source_dir}" "${file}")
           string(APPEND problems "\n  ${shown}: ${line} (${folder}/ may include only: ${folder} ${layer})")

@@ -80,25 +80,27 @@ std::vector<std::uint8_t> truecolourRows(const Framebuffer& fb) {
     return rows;
 }
 
-// Nothing when zlib cannot compress them (it is out of memory).
-std::optional<std::string> deflateRows(const std::vector<std::uint8_t>& rows, int level) {
+// Fails when zlib cannot compress them (it is out of memory).
+Outcome<std::string> deflateRows(const std::vector<std::uint8_t>& rows, int level) {
     uLongf size = compressBound(static_cast<uLong>(rows.size()));
     std::string compressed(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &size, rows.data(), static_cast<uLong>(rows.size()),
                   level) != Z_OK)
-        return std::nullopt;
+        return Failure{"cannot encode the picture: zlib cannot compress it"};
     compressed.resize(size);
     return compressed;
 }
 
 }  // namespace
 
-std::string encodePng(const Framebuffer& framebuffer, bool quick) {
-    if (framebuffer.width() == 0 || framebuffer.height() == 0) return {};
+Outcome<std::string> encodePng(const Framebuffer& framebuffer, bool quick) {
+    if (framebuffer.width() == 0 || framebuffer.height() == 0)
+        return Failure{"cannot encode the picture: a PNG has at least one pixel"};
     const std::optional<IndexedPixels> indexed = indexPixels(framebuffer);
     const std::vector<std::uint8_t> truecolour = indexed ? std::vector<std::uint8_t>{} : truecolourRows(framebuffer);
-    const std::optional<std::string> idat = deflateRows(indexed ? indexed->rows : truecolour, quick ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION);
-    if (!idat) return {};
+    const Outcome<std::string> idat =
+        deflateRows(indexed ? indexed->rows : truecolour, quick ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION);
+    KESTO5_TRY(idat);
 
     std::string header;
     putBigEndian(header, static_cast<std::uint32_t>(framebuffer.width()));

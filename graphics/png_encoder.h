@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/outcome.h"
 #include "graphics/framebuffer.h"
 
 namespace kesto5 {
@@ -9,10 +10,11 @@ namespace kesto5 {
 // The framebuffer as a PNG file's bytes. A picture of at most 256 colours (every view)
 // is written with a palette of its colours in the order they first appear, row by row,
 // one byte a pixel; any other as 8-bit RGB. The same pixels always give the same bytes.
-// Empty when there is no PNG for it: a framebuffer without pixels.
+// Fails when there is no PNG for it (a framebuffer without pixels) or zlib runs out of
+// memory.
 //
 // `quick` trades size for time: zlib's fastest level, for a picture of real widgets whose
 // gradients make the usual level slow; the views' pictures keep the usual level.
-std::string encodePng(const Framebuffer& framebuffer, bool quick = false);
+Outcome<std::string> encodePng(const Framebuffer& framebuffer, bool quick = false);
 
 }  // namespace kesto5

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "archive/outcome.h"
+#include "base/outcome.h"
 
 namespace kesto5 {
 

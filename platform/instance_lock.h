@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "archive/outcome.h"
+#include "base/file_descriptor.h"
+#include "base/outcome.h"
 
 namespace kesto5 {
 
@@ -20,18 +22,14 @@ public:
     static Outcome<Acquired> acquire(const std::string& directory);
     static std::string lockFilePath(const std::string& directory);
 
-    InstanceLock(InstanceLock&& other) noexcept;
-    InstanceLock& operator=(InstanceLock&& other) noexcept;
-    InstanceLock(const InstanceLock&) = delete;
-    InstanceLock& operator=(const InstanceLock&) = delete;
-    ~InstanceLock();
-
     // The open lock file, for checking how it is held.
-    int descriptor() const { return fd_; }
+    int descriptor() const { return fd_.get(); }
 
 private:
-    explicit InstanceLock(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    // Closing the file drops the lock. The file itself stays: removing it would let a
+    // third run lock a new file while a second still holds the old one.
+    explicit InstanceLock(FileDescriptor fd) : fd_(std::move(fd)) {}
+    FileDescriptor fd_;
 };
 
 struct InstanceLock::Acquired {

@@ -59,33 +59,19 @@ std::string raiseSocketPath(const std::string& runtimeDirectory) { return runtim
 Outcome<RaiseSocket> RaiseSocket::open(const std::string& path) {
     sockaddr_un address;
     if (!addressOf(path, address)) return Failure{"cannot listen at " + path + ": the path is too long for a socket"};
-    RaiseSocket socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (socket.fd_ < 0) return Failure{"cannot listen at " + path + ": " + systemError(errno)};
+    RaiseSocket socket(FileDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0)));
+    if (!socket.fd_.valid()) return Failure{"cannot listen at " + path + ": " + systemError(errno)};
     // We hold the instance lock, so no one else listens here: what is in the way was
     // left by a run that ended.
     struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) ::unlink(path.c_str());
-    if (::bind(socket.fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(socket.fd_, kBacklog) != 0)
+    if (::bind(socket.fd_.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(socket.fd_.get(), kBacklog) != 0)
         return Failure{"cannot listen at " + path + ": " + systemError(errno)};
     return socket;
 }
 
-RaiseSocket::RaiseSocket(RaiseSocket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-RaiseSocket& RaiseSocket::operator=(RaiseSocket&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-}
-
-RaiseSocket::~RaiseSocket() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-int RaiseSocket::release() { return std::exchange(fd_, -1); }
+int RaiseSocket::release() { return fd_.release(); }
 
 std::optional<uid_t> peerUser(int fd) {
     ucred credentials{};
@@ -103,13 +89,13 @@ Status askToRaise(const std::string& socketPath, const ActivationRequest& reques
     const Clock::time_point deadline = start + patience;
     const Clock::time_point findDeadline = start + std::min(patience, kFindPatience);
 
-    int fd = -1;
+    FileDescriptor fd;
     for (;;) {
-        fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0) return Failure{"cannot reach it" + where + ": " + systemError(errno)};
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) break;
+        fd = FileDescriptor(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+        if (!fd.valid()) return Failure{"cannot reach it" + where + ": " + systemError(errno)};
+        if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) break;
         const int error = errno;
-        ::close(fd);
+        fd.reset();
         const bool notThere = error == ENOENT || error == ECONNREFUSED;
         if (!notThere && error != EAGAIN && error != EINTR) return Failure{"cannot reach it" + where + ": " + systemError(error)};
         if (Clock::now() >= findDeadline) {
@@ -121,26 +107,22 @@ Status askToRaise(const std::string& socketPath, const ActivationRequest& reques
     }
 
     std::string answer;
-    auto finish = [fd](Status status) {
-        ::close(fd);
-        return status;
-    };
-    if (!sendAll(fd, raiseRequestLine(request))) return finish(Failure{"cannot ask it" + where + ": " + systemError(errno)});
+    if (!sendAll(fd.get(), raiseRequestLine(request))) return Failure{"cannot ask it" + where + ": " + systemError(errno)};
     const std::string_view expected = kRaiseAnswer;
     while (answer.find('\n') == std::string::npos && answer.size() <= expected.size()) {
-        pollfd waiting{fd, POLLIN, 0};
+        pollfd waiting{fd.get(), POLLIN, 0};
         const int ready = ::poll(&waiting, 1, milliseconds(deadline - Clock::now()));
         if (ready < 0 && errno == EINTR) continue;
-        if (ready == 0) return finish(Failure{"it did not answer" + where + " in time"});
+        if (ready == 0) return Failure{"it did not answer" + where + " in time"};
         char buffer[64];
-        const ssize_t got = ready < 0 ? -1 : ::recv(fd, buffer, sizeof buffer, 0);
+        const ssize_t got = ready < 0 ? -1 : ::recv(fd.get(), buffer, sizeof buffer, 0);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) return finish(Failure{"it did not answer" + where + ": " + systemError(errno)});
-        if (got == 0) return finish(Failure{"it closed the connection" + where + " without an answer"});
+        if (got < 0) return Failure{"it did not answer" + where + ": " + systemError(errno)};
+        if (got == 0) return Failure{"it closed the connection" + where + " without an answer"};
         answer.append(buffer, static_cast<std::size_t>(got));
     }
-    if (answer != expected) return finish(Failure{"it gave an answer that is not ours" + where});
-    return finish(Status{});
+    if (answer != expected) return Failure{"it gave an answer that is not ours" + where};
+    return {};
 }
 
 }  // namespace kesto5

@@ -5,8 +5,10 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
-#include "archive/outcome.h"
+#include "base/file_descriptor.h"
+#include "base/outcome.h"
 #include "platform/activation_request.h"
 
 namespace kesto5 {
@@ -23,18 +25,12 @@ public:
     // holder of the instance lock may call it.
     static Outcome<RaiseSocket> open(const std::string& path);
 
-    RaiseSocket(RaiseSocket&& other) noexcept;
-    RaiseSocket& operator=(RaiseSocket&& other) noexcept;
-    RaiseSocket(const RaiseSocket&) = delete;
-    RaiseSocket& operator=(const RaiseSocket&) = delete;
-    ~RaiseSocket();
-
     // Hands the listening descriptor over to whoever serves it, who closes it.
     int release();
 
 private:
-    explicit RaiseSocket(int fd) : fd_(fd) {}
-    int fd_ = -1;
+    explicit RaiseSocket(FileDescriptor fd) : fd_(std::move(fd)) {}
+    FileDescriptor fd_;
 };
 
 // The user of the process at the other end of a connected local socket; nothing when

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "archive/outcome.h"
+#include "base/outcome.h"
 
 namespace kesto5 {
 

@@ -9,11 +9,11 @@
 
 namespace kesto5 {
 
-// A stored picture as it is kept in the source: a palette of at most 16 colours
+// A stored picture as the program keeps it: a palette of at most 16 colours
 // (0x00BBGGRR) and one text per row, top row first, one hex digit per pixel naming its
 // palette entry. An icon may name one entry see-through; its colour is what the pixels
 // show where the picture is drawn opaque. tools/make_pictures.cpp writes
-// resources/picture_data.cpp in this form.
+// the data in this form, in every build.
 struct PictureData {
     int width = 0;
     int height = 0;

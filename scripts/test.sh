@@ -11,7 +11,6 @@ jobs=$(nproc)
 
 "$root/scripts/build.sh" "$root/build"
 ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
-"$root/scripts/check-generated.sh" "$root/build"
 
 "$root/scripts/build.sh" "$root/build-sanitize" -DKESTO5_SANITIZE=ON -DKESTO5_BENCHMARKS=OFF
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions="$root/tests/lsan.supp" \

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/file_descriptor.h"
+
 namespace kesto5 {
 
 namespace {
@@ -44,12 +46,12 @@ bool makePrivateDirectories(const std::string& dir) {
 }  // namespace
 
 std::optional<FileStamp> stampOf(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return std::nullopt;
     struct stat info {};
     unsigned char header[kHeaderBytes] = {};
-    const bool read = ::fstat(fd, &info) == 0 && ::read(fd, header, sizeof header) == static_cast<ssize_t>(sizeof header);
-    ::close(fd);
+    const bool read =
+        ::fstat(fd.get(), &info) == 0 && ::read(fd.get(), header, sizeof header) == static_cast<ssize_t>(sizeof header);
     if (!read) return std::nullopt;
     FileStamp s;
     s.device = info.st_dev, s.inode = info.st_ino, s.size = static_cast<std::uint64_t>(info.st_size);
@@ -79,11 +81,10 @@ std::string CheckedStamps::noteFile(const std::string& path) const {
 
 bool CheckedStamps::vouchFor(const std::string& path, const FileStamp& stamp) const {
     if (directory_.empty()) return false;
-    const int fd = ::open(noteFile(path).c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    const FileDescriptor fd(::open(noteFile(path).c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return false;
     char text[256];
-    const ssize_t n = ::read(fd, text, sizeof text);
-    ::close(fd);
+    const ssize_t n = ::read(fd.get(), text, sizeof text);
     const std::string want = textOf(stamp);
     return n == static_cast<ssize_t>(want.size()) && std::memcmp(text, want.data(), want.size()) == 0;
 }
@@ -96,11 +97,9 @@ void CheckedStamps::remember(const std::string& path, const FileStamp& stamp, st
     // Written beside and renamed over, so that a reader sees a whole note or none.
     const std::string note = noteFile(path);
     std::string temporary = note + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0) return;
-    const std::string text = textOf(stamp);
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    ::close(fd);
+    FileDescriptor fd(::mkstemp(temporary.data()));
+    if (!fd.valid()) return;
+    const bool written = writeAll(fd.get(), textOf(stamp)) && fd.close();
     if (!written || ::rename(temporary.c_str(), note.c_str()) != 0) ::unlink(temporary.c_str());
 }
 

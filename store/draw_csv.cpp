@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "archive/draw_dates.h"
-#include "archive/shown_text.h"
+#include "base/shown_text.h"
 
 namespace kesto5 {
 
@@ -24,7 +24,7 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // The fields of one line, or the reason it has none.
-std::optional<std::vector<std::string>> splitFields(std::string_view line, std::string& error) {
+Outcome<std::vector<std::string>> splitFields(std::string_view line) {
     std::vector<std::string> fields;
     std::size_t pos = 0;
     for (;;) {
@@ -32,10 +32,7 @@ std::optional<std::vector<std::string>> splitFields(std::string_view line, std::
         std::string field;
         if (pos < line.size() && line[pos] == '"') {
             for (++pos;; ++pos) {
-                if (pos >= line.size()) {
-                    error = "a quoted field does not end on its line";
-                    return std::nullopt;
-                }
+                if (pos >= line.size()) return Failure{"a quoted field does not end on its line"};
                 if (line[pos] == '"') {
                     if (pos + 1 < line.size() && line[pos + 1] == '"') ++pos;
                     else break;
@@ -44,17 +41,13 @@ std::optional<std::vector<std::string>> splitFields(std::string_view line, std::
             }
             ++pos;
             while (pos < line.size() && isBlank(line[pos])) ++pos;
-            if (pos < line.size() && line[pos] != ',') {
-                error = "text after the closing quote of field " + std::to_string(fields.size() + 1);
-                return std::nullopt;
-            }
+            if (pos < line.size() && line[pos] != ',')
+                return Failure{"text after the closing quote of field " + std::to_string(fields.size() + 1)};
         } else {
             const std::size_t end = std::min(line.find(',', pos), line.size());
             const std::string_view raw = trimmed(line.substr(pos, end - pos));
-            if (raw.find('"') != std::string_view::npos) {
-                error = "a quote inside field " + std::to_string(fields.size() + 1);
-                return std::nullopt;
-            }
+            if (raw.find('"') != std::string_view::npos)
+                return Failure{"a quote inside field " + std::to_string(fields.size() + 1)};
             field = raw;
             pos = end;
         }
@@ -98,57 +91,40 @@ private:
 };
 
 // The day index of a YYYY-MM-DD date at or after the first draw, or the reason not.
-std::optional<long> dayOfDate(const std::string& date, std::string& error) {
+Outcome<long> dayOfDate(const std::string& date) {
     if (date.size() != 10 || date[4] != '-' || date[7] != '-' || !allDigits(date.substr(0, 4)) ||
-        !allDigits(date.substr(5, 2)) || !allDigits(date.substr(8, 2))) {
-        error = "date " + quoted(date) + " is not written YYYY-MM-DD";
-        return std::nullopt;
-    }
+        !allDigits(date.substr(5, 2)) || !allDigits(date.substr(8, 2)))
+        return Failure{"date " + quoted(date) + " is not written YYYY-MM-DD"};
     const auto part = [&](std::size_t from, std::size_t size) { return static_cast<int>(wholeNumber(date.substr(from, size))); };
     const std::optional<long> day = dayIndexOfDate(part(0, 4), part(5, 2), part(8, 2));
-    if (!day) {
-        error = date + " is not a date";
-        return std::nullopt;
-    }
-    if (*day < 0) {
-        error = date + " is before the first draw, " + formatIsoDate(firstDrawDate);
-        return std::nullopt;
-    }
-    return day;
+    if (!day) return Failure{date + " is not a date"};
+    if (*day < 0) return Failure{date + " is before the first draw, " + formatIsoDate(firstDrawDate)};
+    return *day;
 }
 
 // One data line as a draw, or the reason it is none.
-std::optional<CsvDraw> drawOfFields(const std::vector<std::string>& fields, int line, std::string& error) {
-    if (fields.size() != kColumns.size()) {
-        error = "expected 7 fields (date,n1,n2,n3,n4,n5,bonus), found " + std::to_string(fields.size());
-        return std::nullopt;
-    }
+Outcome<CsvDraw> drawOfFields(const std::vector<std::string>& fields, int line) {
+    if (fields.size() != kColumns.size())
+        return Failure{"expected 7 fields (date,n1,n2,n3,n4,n5,bonus), found " + std::to_string(fields.size())};
     CsvDraw row;
     row.line = line;
     row.date = fields[0];
-    const std::optional<long> day = dayOfDate(row.date, error);
-    if (!day) return std::nullopt;
+    const Outcome<long> day = dayOfDate(row.date);
+    KESTO5_TRY(day);
     row.dayIndex = *day;
     DrawCells cells{};
     for (std::size_t k = 0; k < cells.size(); ++k) {
         const std::string& text = fields[k + 1];
-        if (!allDigits(text)) {
-            error = std::string(kColumns[k + 1]) + " " + quoted(text) + " is not a whole number";
-            return std::nullopt;
-        }
+        if (!allDigits(text)) return Failure{std::string(kColumns[k + 1]) + " " + quoted(text) + " is not a whole number"};
         cells[k] = wholeNumber(text);
-        if (cells[k] == kNumberCap) {
-            // Told as the file has it, not as the number it was cut to.
-            error = std::string(k + 1 == kBonusCell ? "bonus " : "number ") + shownText(text) + " is out of 1.." +
-                    std::to_string(kNumbers);
-            return std::nullopt;
-        }
+        // Told as the file has it, not as the number it was cut to.
+        if (cells[k] == kNumberCap)
+            return Failure{std::string(k + 1 == kBonusCell ? "bonus " : "number ") + shownText(text) + " is out of 1.." +
+                           std::to_string(kNumbers)};
     }
-    if (const auto fault = drawCellsFault(cells)) {
-        error = *fault;
-        return std::nullopt;
-    }
-    row.draw = drawOfCells(cells);
+    const Outcome<Draw> draw = drawOfCells(cells);
+    KESTO5_TRY(draw);
+    row.draw = *draw;
     return row;
 }
 
@@ -173,10 +149,9 @@ DrawCsv readDrawCsv(std::string_view text) {
         ++lineNumber;
         if (line.ends_with('\r')) line.remove_suffix(1);
 
-        std::string error;
-        const auto fields = splitFields(line, error);
+        const Outcome<std::vector<std::string>> fields = splitFields(line);
         if (!fields) {
-            problems.add(lineNumber, std::move(error));
+            problems.add(lineNumber, fields.error());
             headerSeen = true;
             continue;
         }
@@ -187,11 +162,11 @@ DrawCsv readDrawCsv(std::string_view text) {
             problems.add(lineNumber, "the header must be date,n1,n2,n3,n4,n5,bonus");
             // A file without its header still has its first draw read, so that the rows
             // after it are not told as a gap.
-            if (auto row = drawOfFields(*fields, lineNumber, error)) csv.rows.push_back(std::move(*row));
+            if (Outcome<CsvDraw> row = drawOfFields(*fields, lineNumber)) csv.rows.push_back(std::move(*row));
             continue;
         }
-        if (auto row = drawOfFields(*fields, lineNumber, error)) csv.rows.push_back(std::move(*row));
-        else problems.add(lineNumber, std::move(error));
+        if (Outcome<CsvDraw> row = drawOfFields(*fields, lineNumber)) csv.rows.push_back(std::move(*row));
+        else problems.add(lineNumber, row.error());
     }
     if (!headerSeen) problems.add(std::max(lineNumber, 1), "no header date,n1,n2,n3,n4,n5,bonus");
     return csv;

@@ -41,8 +41,9 @@ Outcome<DrawArchive> savedDrawsOver(sqlite3* db, const DrawArchive& base) {
                 return rowFault(index, std::string(sqlite3_column_name(rows.get(), k + 1)) + " is not a whole number");
             cells[static_cast<std::size_t>(k)] = sqlite3_column_int64(rows.get(), k + 1);
         }
-        if (const auto fault = drawCellsFault(cells)) return rowFault(index, *fault);
-        const Draw draw = drawOfCells(cells);
+        const Outcome<Draw> checked = drawOfCells(cells);
+        if (!checked) return rowFault(index, checked.error());
+        const Draw& draw = *checked;
         if (index > count() || index >= kMaxDrawCount) {
             if (count() >= kMaxDrawCount) return rowFault(index, kArchiveLimit);
             return rowFault(index, "the days before it are missing, from " + describeHistoryIndex(count()));
@@ -120,11 +121,11 @@ Outcome<DrawArchive> DrawStore::load() {
     const Status read = file_.read([&](sqlite3* db, int version) -> Status {
         if (version == 0) return {};  // made, but never saved to
         Outcome<DrawArchive> merged = savedDrawsOver(db, base_);
-        if (!merged) return Failure{merged.error()};
+        KESTO5_TRY(merged);
         loaded = std::move(*merged);
         return {};
     });
-    if (!read) return Failure{read.error()};
+    KESTO5_TRY(read);
     return loaded ? std::move(*loaded) : base_;
 }
 
@@ -132,18 +133,18 @@ Outcome<DrawArchive> DrawStore::write(const Planner& plan) {
     std::optional<DrawArchive> result;
     const Status written = file_.write([&](sqlite3* db) -> Outcome<bool> {
         Outcome<DrawArchive> current = savedDrawsOver(db, base_);
-        if (!current) return Failure{current.error()};
+        KESTO5_TRY(current);
         const std::vector<StoredDraw> rows = plan(*current);
         if (rows.empty()) {
             result = std::move(*current);
             return false;
         }
         for (const StoredDraw& r : rows) requireStorable(r);
-        if (Status stored = storeRows(db, rows, *current); !stored) return Failure{stored.error()};
+        KESTO5_TRY(storeRows(db, rows, *current));
         result = std::move(*current);
         return true;
     });
-    if (!written) return Failure{written.error()};
+    KESTO5_TRY(written);
     return std::move(*result);
 }
 
@@ -223,7 +224,7 @@ Outcome<DrawStore::EntrySave> DrawStore::saveEntry(const DrawArchive& seen, int 
         if (taken) return {};
         return {{historyIndex, draw}};
     });
-    if (!after) return Failure{after.error()};
+    KESTO5_TRY(after);
     return EntrySave{!taken, std::move(*after)};
 }
 
@@ -239,7 +240,7 @@ Outcome<ImportPlan> DrawStore::importDraws(const DrawCsv& csv, bool replace) {
         plan = planImport(current, csv, replace);
         return plan.rows;
     });
-    if (!after) return Failure{after.error()};
+    KESTO5_TRY(after);
     return plan;
 }
 
@@ -247,7 +248,7 @@ Status DrawStore::saveAll(std::span<const StoredDraw> rows) {
     for (const StoredDraw& r : rows) requireStorable(r);
     if (rows.empty()) return {};
     const Outcome<DrawArchive> after = write([&](const DrawArchive&) { return std::vector<StoredDraw>(rows.begin(), rows.end()); });
-    if (!after) return Failure{after.error()};
+    KESTO5_TRY(after);
     return {};
 }
 

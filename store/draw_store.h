@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "archive/draw_archive.h"
-#include "archive/outcome.h"
+#include "base/outcome.h"
 #include "store/draw_csv.h"
 #include "store/store_file.h"
 #include "store/stored_draw.h"

@@ -12,7 +12,8 @@
 #include <iterator>
 #include <string_view>
 
-#include "archive/shown_text.h"
+#include "base/file_descriptor.h"
+#include "base/shown_text.h"
 
 namespace kesto5 {
 
@@ -162,7 +163,7 @@ Outcome<StoreForm> storeForm(sqlite3* db) {
     if (applicationId != 0) return Failure{foreignFault("its application id is " + hex32(applicationId))};
     bool firstReleaseTable = false;
     const Outcome<std::string> strange = strangeObjects(db, firstReleaseTable);
-    if (!strange) return Failure{strange.error()};
+    KESTO5_TRY(strange);
     if (!strange->empty()) return Failure{foreignFault("it has no application id and holds " + *strange)};
     if (!firstReleaseTable && version != 0)
         return Failure{foreignFault("it has no application id, schema version " + std::to_string(version) + " and no tables")};
@@ -201,10 +202,7 @@ std::string fileUri(const std::string& path) {
 }
 
 void syncDirectory(const std::string& dir) {
-    if (const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    if (const FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)); fd.valid()) ::fsync(fd.get());
 }
 
 std::string parentOf(const std::string& path) {
@@ -285,11 +283,10 @@ Status StoreFile::checkBeforeOpening() const {
                        "DELETE in the sqlite3 shell takes them in and removes it)"};
     // No connection of ours to the file is open here, so this descriptor takes no lock
     // away from SQLite when it closes.
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return {};  // opening it again tells why
+    const FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return {};  // opening it again tells why
     unsigned char header[100] = {};
-    const ssize_t n = ::pread(fd, header, sizeof header, 0);
-    ::close(fd);
+    const ssize_t n = ::pread(fd.get(), header, sizeof header, 0);
     // A file too short for its header is still taken for one by SQLite, as far as it goes.
     if (n < 20 || std::memcmp(header, "SQLite format 3", 16) != 0) return {};
     // SQLite reads a store in write-ahead-log mode only through files it makes beside
@@ -358,7 +355,7 @@ Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
     if (verdict != "ok") return Failure{"it is damaged (quick_check: " + verdict + ")"};
     if (!vouched && !rolledBack) checkedInFull_ = stamp;
     const Outcome<StoreForm> form = storeForm(db.get());
-    if (!form) return Failure{form.error()};
+    KESTO5_TRY(form);
     version = form->version;
     const std::optional<std::uint32_t> counter = changeCounterOf(db.get());
     if (counter) lastSeen_ = FileState{true, info.st_dev, info.st_ino, *counter};
@@ -387,13 +384,13 @@ Status StoreFile::prepareFile(Made& made) {
     if (mustExist_) return Failure{"the store is no longer there"};
     if (Status dirs = makeDirectories(dir_, made.directories); !dirs) return dirs;
     // Made here rather than by SQLite, which would give it the mode of any new file.
-    const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) {
+    FileDescriptor fd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (!fd.valid()) {
         if (errno == EEXIST) return {};  // another program made it meanwhile
         return Failure{"it cannot be created: " + systemError(errno)};
     }
-    if (::fstat(fd, &info) == 0) made.file = FileState{true, info.st_dev, info.st_ino, 0};
-    ::close(fd);
+    if (::fstat(fd.get(), &info) == 0) made.file = FileState{true, info.st_dev, info.st_ino, 0};
+    fd.reset();
     syncDirectory(dir_);
     return {};
 }
@@ -498,11 +495,10 @@ std::optional<StoreFile::FileState> StoreFile::currentState() const {
     if (::stat(path_.c_str(), &info) != 0) return errno == ENOENT ? std::optional<FileState>(FileState{}) : std::nullopt;
     FileState state{true, info.st_dev, info.st_ino, 0};
     if (info.st_size == 0) return state;
-    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
+    const FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return std::nullopt;
     unsigned char bytes[4] = {};
-    const ssize_t n = ::pread(fd, bytes, sizeof bytes, 24);
-    ::close(fd);
+    const ssize_t n = ::pread(fd.get(), bytes, sizeof bytes, 24);
     if (n != static_cast<ssize_t>(sizeof bytes)) return std::nullopt;
     state.changeCounter = bigEndian32(bytes);
     return state;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/outcome.h"
+#include "base/outcome.h"
 #include "store/checked_stamp.h"
 
 namespace kesto5 {

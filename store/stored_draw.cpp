@@ -23,26 +23,26 @@ bool isDraw(const DrawCells& cells) {
     return true;
 }
 
-}  // namespace
-
-std::optional<std::string> drawCellsFault(const DrawCells& cells) {
-    // Every row of a store and a file comes here; the words are made only for a bad one.
-    if (isDraw(cells)) return std::nullopt;
+// Why the cells are no draw; only for cells that isDraw refused.
+Failure drawFault(const DrawCells& cells) {
     for (int k = 0; k < kCellsPerDraw; ++k) {
         const long long n = cells[static_cast<std::size_t>(k)];
         const std::string name = k + 1 == kBonusCell ? "bonus " : "number ";
-        if (n < 1 || n > kNumbers) return name + std::to_string(n) + " is out of 1.." + std::to_string(kNumbers);
+        if (n < 1 || n > kNumbers) return {name + std::to_string(n) + " is out of 1.." + std::to_string(kNumbers)};
         for (int j = 0; j < k; ++j)
             if (cells[static_cast<std::size_t>(j)] == n) {
-                if (k + 1 == kBonusCell) return "bonus " + std::to_string(n) + " is also one of the five numbers";
-                return "number " + std::to_string(n) + " is there twice";
+                if (k + 1 == kBonusCell) return {"bonus " + std::to_string(n) + " is also one of the five numbers"};
+                return {"number " + std::to_string(n) + " is there twice"};
             }
     }
-    return std::nullopt;
+    throw std::logic_error("cells that are a draw have no fault");
 }
 
-Draw drawOfCells(const DrawCells& cells) {
-    if (!isDraw(cells)) throw std::logic_error("cells are not a draw");
+}  // namespace
+
+Outcome<Draw> drawOfCells(const DrawCells& cells) {
+    // Every row of a store and a file comes here; the words are made only for a bad one.
+    if (!isDraw(cells)) return drawFault(cells);
     Draw d;
     for (int k = 0; k < kCellsPerDraw; ++k) d.cells[static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(cells[static_cast<std::size_t>(k)]);
     return d;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 
 #include "archive/draw.h"
+#include "base/outcome.h"
 
 namespace kesto5 {
 
@@ -20,11 +20,10 @@ struct StoredDraw {
 // 300 read from a file is not taken for a 44.
 using DrawCells = std::array<long long, kCellsPerDraw>;
 
-// What makes the cells no draw, in plain words ("number 40 is out of 1..39"); none
-// when they are five distinct numbers 1..39 and a bonus 1..39 that is not one of them.
-std::optional<std::string> drawCellsFault(const DrawCells& cells);
-// The draw of cells that drawCellsFault accepts.
-Draw drawOfCells(const DrawCells& cells);
+// The draw of cells that are five distinct numbers 1..39 and a bonus 1..39 that is not
+// one of them; failing, what makes them no draw, in plain words ("number 40 is out of
+// 1..39").
+Outcome<Draw> drawOfCells(const DrawCells& cells);
 
 // The same draw: the five numbers in any order, and the same bonus.
 bool sameDraw(const Draw& a, const Draw& b);

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/outcome.h"
+#include "base/outcome.h"
 #include "archive/ticket.h"
 
 namespace kesto5 {

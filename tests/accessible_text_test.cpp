@@ -17,6 +17,7 @@
 #include "resources/command_ids.h"
 #include "view_test_support.h"
 #include "views/accessible_text.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -55,24 +56,24 @@ TEST(AccessibleText, EveryViewReadsOutItsFigures) {
         {"frequency analyzer", {{kOpenFrequencyAnalyzer}},
          [&] {
              Lines l{"Bonus Numbers: Included", "Past 312 Draws"};
-             const Lines bars = countLines(computeFrequencyCounts(a, 1, 6).counts);
+             const Lines bars = countLines(computeFrequencyCounts(a, Span::past312, Bonus::included).counts);
              l.insert(l.end(), bars.begin(), bars.end());
              return l;
          }},
         {"frequency analyzer, 14 draws without the bonus", {{kOpenFrequencyAnalyzer}, {kExcludeBonus}, {spanItem(5), true}},
          [&] {
              Lines l{"Bonus Numbers: Excluded", "Past 2 Weeks - 14 Draws"};
-             const Lines bars = countLines(computeFrequencyCounts(a, 5, 5).counts);
+             const Lines bars = countLines(computeFrequencyCounts(a, Span::past14, Bonus::excluded).counts);
              l.insert(l.end(), bars.begin(), bars.end());
              return l;
          }},
         {"regression of 7 without the bonus", {{kOpenRegressionAnalyzer}, {numberItem(7), true}, {kExcludeBonus}},
          [&] {
              Lines l{"Tested Number: 7", "Bonus Numbers: Excluded"};
-             const OccurrenceSeries series = buildOccurrenceSeries(a, 7, 5);
+             const OccurrenceSeries series = buildOccurrenceSeries(a, 7, Bonus::excluded);
              for (int w = 1; w <= 5; ++w) {
-                 const int size = windowSize[static_cast<std::size_t>(w)];
-                 const RegressionTexts t = formatRegressionTexts(regressWindow(series, w), size, 5);
+                 const int size = spanSize(spanOfNumber(w));
+                 const RegressionTexts t = formatRegressionTexts(regressWindow(series, spanOfNumber(w)), spanOfNumber(w), Bonus::excluded);
                  l.push_back("Past " + std::to_string(size) + " Draws: Reg.Factor= " + trimmed(t.regressionFactor) +
                              " Cor= " + trimmed(t.correlation) + " " + trimmed(t.correlationPercent) +
                              " Freq= " + trimmed(t.frequency) + " {11.11%}");
@@ -82,7 +83,7 @@ TEST(AccessibleText, EveryViewReadsOutItsFigures) {
         {"conjunction, a click on 9", {{kOpenConjunctionAnalyzer}},
          [&] {
              Lines l{"Bonus Numbers: Included", "Past 312 Draws"};
-             const ConjunctionCounts c = countConjunctions(a, 9, 6, 1);
+             const ConjunctionCounts c = countConjunctions(a, 9, Bonus::included, Span::past312);
              l.push_back("Number: 9 Drawn: " + std::to_string(c.timesDrawn) + " Times");
              const Lines bars = countLines(c.count, 9);
              l.insert(l.end(), bars.begin(), bars.end());
@@ -91,7 +92,7 @@ TEST(AccessibleText, EveryViewReadsOutItsFigures) {
         {"overdue chart", {{kOpenOverdueChart}, {kExcludeBonus}},
          [&] {
              Lines l{"Bonus Numbers: Excluded"};
-             const OverdueRatings r = computeOverdueRatings(a, 5);
+             const OverdueRatings r = computeOverdueRatings(a, Bonus::excluded);
              for (int n = 1; n <= kNumbers; ++n) {
                  // One decimal of barHeight / 33, rounded.
                  const int rounded = (r.barHeight[static_cast<std::size_t>(n)] * 100 / 33 + 5) / 10;
@@ -110,7 +111,7 @@ TEST(AccessibleText, EveryViewReadsOutItsFigures) {
         {"frequency chart on the first draw", {{kOpenFrequencyChartSelectDate}, {kFirstEnteredDraw}, {kOpenFollowOnView}, {kExcludeBonus}},
          [&] {
              Lines l{"Bonus Numbers: Excluded", "From: Sunday September 17, 1995", "To: Sunday September 17, 1995     (1 Draw)"};
-             const Lines bars = countLines(cumulativeCounts(a, 0, 5));
+             const Lines bars = countLines(cumulativeCounts(a, 0, Bonus::excluded));
              l.insert(l.end(), bars.begin(), bars.end());
              return l;
          }},
@@ -121,14 +122,14 @@ TEST(AccessibleText, EveryViewReadsOutItsFigures) {
         {"patterns", {{kOpenPatterns}, {kExcludeBonus}},
          [&] {
              Lines l{"Bonus Numbers: Excluded", "Indicated Number: 1"};
-             const Lines rows = countLines(computeFrequencyCounts(a, 1, 5).counts);
+             const Lines rows = countLines(computeFrequencyCounts(a, Span::past312, Bonus::excluded).counts);
              l.insert(l.end(), rows.begin(), rows.end());
              return l;
          }},
         {"skipping table of 2 since the first draw", {{kOpenSkippingHabitTable}, {kNumberUp}, {spanItem(6), true}},
          [&] {
              Lines l{"Tested Number: 2", "Since September 17, 1995", "Bonus Numbers: Included"};
-             const SkippingHabits h = computeSkippingHabits(a, 2, 6, 6);
+             const SkippingHabits h = computeSkippingHabits(a, 2, Bonus::included, Span::sinceFirstDraw);
              for (int gap = 0; gap < 100; ++gap)
                  if (const int c = h.gapCount[static_cast<std::size_t>(gap)]; c > 0)
                      l.push_back("skipped " + std::to_string(gap) + ": " + std::to_string(c) + (c == 1 ? " time" : " times"));
@@ -136,7 +137,7 @@ TEST(AccessibleText, EveryViewReadsOutItsFigures) {
          }},
         {"is it chance of 14 draws without the bonus", {{kOpenFairnessTests, true}, {spanItem(5), true}, {kExcludeBonus}},
          [&] {
-             const FairnessTests t = testFairness(a, 5, 5);
+             const FairnessTests t = testFairness(a, Span::past14, Bonus::excluded);
              Lines l{"Is It Chance?", "Bonus Numbers: Excluded", "Past 2 Weeks - 14 Draws"};
              l.push_back(countLine(1, t.singles.counts[1]));
              l.push_back(countLine(39, t.singles.counts[39]));
@@ -162,7 +163,7 @@ TEST(AccessibleText, EveryViewReadsOutItsFigures) {
             EXPECT_TRUE(s.item ? p.host.chooseMenuItem(s.id) : p.host.pressButton(s.id)) << s.id;
             p.host.pumpRepaints();
         }
-        if (p.state().viewState == 3) {
+        if (p.state().viewState == ViewState::conjunctionAnalyzer) {
             p.host.click(15 * 9 + 39, 200);  // the column of 9
             p.host.pumpRepaints();
         }

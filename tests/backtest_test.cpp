@@ -12,6 +12,7 @@
 #include "analysis/regression.h"
 #include "archive/selection_state.h"
 #include "fair_draws.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -28,7 +29,7 @@ TEST(Backtest, PicksAndMatchesOfAHandMadeArchiveCountedByEye) {
     const std::vector<Draw> history = handMadeHistory();
     for (int bonus : {kBonusIncluded, kBonusExcluded}) {
         SCOPED_TRACE(bonus);
-        PastRatings past(history, bonus);
+        PastRatings past(history, bonusOfCells(bonus));
         // Before draw 312: 1..5 (and 6 when the bonus counts) drawn every time, everything
         // else never; every series is flat, so every slope is 0 and the lowest numbers win.
         const bool six = bonus == kBonusIncluded;
@@ -58,7 +59,7 @@ TEST(Backtest, PicksAndMatchesOfAHandMadeArchiveCountedByEye) {
                                  {Strategy::cold, 2 + 1, {0, 1, 1, 0, 0, 0}},
                                  {Strategy::overdue, 2 + 1, {0, 1, 1, 0, 0, 0}},
                                  {Strategy::rising, 2 + 3, {0, 0, 1, 1, 0, 0}}};
-    const Backtest b = runBacktest(DrawArchive::fromHistory(history), kBonusIncluded);
+    const Backtest b = runBacktest(DrawArchive::fromHistory(history), Bonus::included);
     ASSERT_EQ(b.strategies.size(), 5u);
     for (const Expected& e : included) {
         const StrategyResult& r = b.strategies[static_cast<std::size_t>(e.strategy)];
@@ -71,13 +72,13 @@ TEST(Backtest, PicksAndMatchesOfAHandMadeArchiveCountedByEye) {
         EXPECT_DOUBLE_EQ(r.runningExcess[1], e.matches - 50.0 / 39);
     }
     EXPECT_EQ(b.strategies[static_cast<std::size_t>(Strategy::rising)].distribution[3], 1);
-    const Backtest excluded = runBacktest(DrawArchive::fromHistory(history), kBonusExcluded);
+    const Backtest excluded = runBacktest(DrawArchive::fromHistory(history), Bonus::excluded);
     EXPECT_EQ(excluded.strategies[static_cast<std::size_t>(Strategy::rising)].matches, 2 + 2);
 }
 
 TEST(Backtest, TheLawOfTheMatchesIsThatOfFairDraws) {
     const std::vector<Draw> history = handMadeHistory();
-    const Backtest b = runBacktest(DrawArchive::fromHistory(history), kBonusIncluded);
+    const Backtest b = runBacktest(DrawArchive::fromHistory(history), Bonus::included);
     const std::vector<double> one = hypergeometricLaw(39, 5, 5);
     const std::vector<double> two = convolve(one, one);
     for (const StrategyResult& r : b.strategies) {
@@ -90,7 +91,7 @@ TEST(Backtest, TheLawOfTheMatchesIsThatOfFairDraws) {
     EXPECT_NEAR(b.matchVariance, 5 * (5.0 / 39) * (34.0 / 39) * (34.0 / 38), 1e-15);
 
     // An archive of exactly 312 draws predicts nothing.
-    const Backtest none = runBacktest(DrawArchive::fromHistory(std::vector<Draw>(312, makeDraw(1, 2, 3, 4, 5, 6))), 6);
+    const Backtest none = runBacktest(DrawArchive::fromHistory(std::vector<Draw>(312, makeDraw(1, 2, 3, 4, 5, 6))), Bonus::included);
     EXPECT_EQ(none.strategies[0].draws, 0);
     EXPECT_EQ(none.strategies[0].pValue, 1.0);
     EXPECT_TRUE(none.strategies[0].runningExcess.empty());
@@ -106,7 +107,7 @@ TEST(Backtest, OnFairDrawsEveryStrategyMatchesByChanceAlone) {
     std::array<std::vector<double>, kStrategyCount> spread;
     for (int a = 0; a < kArchives; ++a) {
         const Backtest b = runBacktest(DrawArchive::fromHistory(test::fairDraws(generator, kDraws)),
-                                       a % 2 == 0 ? kBonusIncluded : kBonusExcluded, static_cast<std::uint64_t>(a) * 1000);
+                                       a % 2 == 0 ? Bonus::included : Bonus::excluded, static_cast<std::uint64_t>(a) * 1000);
         for (std::size_t s = 0; s < kStrategyCount; ++s) {
             const int m = b.strategies[s].matches;
             EXPECT_DOUBLE_EQ(b.strategies[s].pValue, upperTail(law, m));
@@ -120,7 +121,7 @@ TEST(Backtest, OnFairDrawsEveryStrategyMatchesByChanceAlone) {
 TEST(Backtest, TheRandomStrategyIsTheProgramsPickAtAFixedTime) {
     SplitMix64 generator(31);
     const std::vector<Draw> history = test::fairDraws(generator, 400);
-    PastRatings past(history, kBonusIncluded);
+    PastRatings past(history, Bonus::included);
     for (int i = 0; i < 40; ++i) past.moveOn();
     SelectionState state;
     drawRandomPick(state, TimeOfDay{0, 0, 3, 52});  // 352 hundredths past midnight
@@ -144,20 +145,20 @@ TEST(Backtest, MovingAlongGivesTheFiguresOfTheAnalysesThemselves) {
     SplitMix64 generator(1995);
     const std::vector<Draw> history = test::fairDraws(generator, 720);
     for (int bonus : {kBonusIncluded, kBonusExcluded}) {
-        PastRatings past(history, bonus);
+        PastRatings past(history, bonusOfCells(bonus));
         for (int d : {312, 313, 443, 625, 719}) {
             SCOPED_TRACE(testing::Message() << "bonus count " << bonus << ", draw " << d);
             while (past.draw() < d) past.moveOn();
             const DrawArchive before = DrawArchive::fromHistory({history.begin(), history.begin() + d});
-            const FrequencyCounts counts = computeFrequencyCounts(before, 1, bonus);
-            const OverdueRatings overdue = computeOverdueRatings(before, bonus);
+            const FrequencyCounts counts = computeFrequencyCounts(before, Span::past312, bonusOfCells(bonus));
+            const OverdueRatings overdue = computeOverdueRatings(before, bonusOfCells(bonus));
             const std::array<double, kNumbers + 1> ratings = past.overdueRatings();
             std::array<double, kNumbers + 1> countFigure{}, slopeFigure{};
             for (int n = 1; n <= kNumbers; ++n) {
                 const auto i = static_cast<std::size_t>(n);
                 EXPECT_EQ(past.counts()[i], counts.counts[i]) << n;
                 EXPECT_EQ(ratings[i], overdue.rawRating[i]) << n;
-                const double slope = regressWindow(buildOccurrenceSeries(before, n, bonus), 1).slope;
+                const double slope = regressWindow(buildOccurrenceSeries(before, n, bonusOfCells(bonus)), Span::past312).slope;
                 EXPECT_NEAR(past.slope(n), slope, 1e-15) << n;
                 countFigure[i] = counts.counts[i];
                 slopeFigure[i] = slope;

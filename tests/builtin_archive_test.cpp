@@ -16,6 +16,7 @@
 #include "analysis/skipping_habits.h"
 #include "archive/draw_archive.h"
 #include "archive/selection_state.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -59,7 +60,7 @@ TEST(BuiltInArchive, LooksLikeAFairGame) {
         EXPECT_TRUE(seen.insert(regular).second) << "record " << i << " repeats an earlier draw";
     }
     // Over the whole history every number comes up within a plausible band.
-    const NumberCounts c = cumulativeCounts(archive(), 528, 6);
+    const NumberCounts c = cumulativeCounts(archive(), 528, Bonus::included);
     for (int n = 1; n <= 39; ++n) {
         EXPECT_GE(c[static_cast<std::size_t>(n)], 58) << n;
         EXPECT_LE(c[static_cast<std::size_t>(n)], 100) << n;
@@ -76,20 +77,20 @@ TEST(BuiltInArchive, FrequencyRanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "window " << c.window << " bonus " << c.bonus);
-        const FrequencyCounts f = computeFrequencyCounts(archive(), c.window, c.bonus);
+        const FrequencyCounts f = computeFrequencyCounts(archive(), spanOfNumber(c.window), bonusOfCells(c.bonus));
         EXPECT_EQ(f.minCount, c.minCount);
         EXPECT_EQ(f.maxCount, c.maxCount);
         int total = 0;
         for (int n = 1; n <= 39; ++n) total += f.counts[static_cast<std::size_t>(n)];
         EXPECT_EQ(total, c.total);
     }
-    const FrequencyCounts w1 = computeFrequencyCounts(archive(), 1, 6);
+    const FrequencyCounts w1 = computeFrequencyCounts(archive(), Span::past312, Bonus::included);
     EXPECT_EQ(w1.scale, 13);
     EXPECT_EQ(w1.labelStep, 2);
     int tallest = 0;
     for (int n = 1; n <= 39; ++n) tallest = std::max(tallest, frequencyBarHeight(w1, n));
     EXPECT_EQ(355 - tallest, 43);  // the bar of count 61
-    const FrequencyCounts w5 = computeFrequencyCounts(archive(), 5, 5);
+    const FrequencyCounts w5 = computeFrequencyCounts(archive(), Span::past14, Bonus::excluded);
     EXPECT_EQ(w5.scale, 66);
     EXPECT_EQ(w5.labelStep, 1);
 }
@@ -114,10 +115,10 @@ TEST(BuiltInArchive, RegressionOfNumberSeven) {
     };
     for (const RegressionCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "bonus " << c.bonus << " window " << c.window);
-        const OccurrenceSeries s = buildOccurrenceSeries(archive(), 7, c.bonus);
-        const RegressionResult r = regressWindow(s, c.window);
-        const RegressionTexts t = formatRegressionTexts(r, windowSize[c.window], c.bonus);
-        EXPECT_DOUBLE_EQ(r.meanY * windowSize[c.window], c.timesDrawn);
+        const OccurrenceSeries s = buildOccurrenceSeries(archive(), 7, bonusOfCells(c.bonus));
+        const RegressionResult r = regressWindow(s, spanOfNumber(c.window));
+        const RegressionTexts t = formatRegressionTexts(r, spanOfNumber(c.window), bonusOfCells(c.bonus));
+        EXPECT_DOUBLE_EQ(r.meanY * spanSize(spanOfNumber(c.window)), c.timesDrawn);
         EXPECT_EQ(t.regressionFactor, c.factor);
         EXPECT_EQ(t.correlation, std::string(" ") + c.correlation);
         EXPECT_EQ(t.correlationPercent, c.percent);
@@ -127,27 +128,27 @@ TEST(BuiltInArchive, RegressionOfNumberSeven) {
 }
 
 TEST(BuiltInArchive, RegressionLines) {
-    const OccurrenceSeries seven = buildOccurrenceSeries(archive(), 7, 5);
+    const OccurrenceSeries seven = buildOccurrenceSeries(archive(), 7, Bonus::excluded);
     const RegressionLine lines[] = {
         {8, 274, 630, 297}, {268, 259, 630, 263}, {450, 232, 630, 229}, {576, 116, 630, 195}, {604, 201, 630, 161},
     };
-    for (int w = 1; w <= 5; ++w) EXPECT_EQ(regressionLineOf(regressWindow(seven, w), w), lines[w - 1]) << w;
-    const OccurrenceSeries n37 = buildOccurrenceSeries(archive(), 37, 6);
-    EXPECT_EQ(regressionLineOf(regressWindow(n37, 5), 5), (RegressionLine{604, -104, 630, 161}));
+    for (int w = 1; w <= 5; ++w) EXPECT_EQ(regressionLineOf(regressWindow(seven, spanOfNumber(w)), spanOfNumber(w)), lines[w - 1]) << w;
+    const OccurrenceSeries n37 = buildOccurrenceSeries(archive(), 37, Bonus::included);
+    EXPECT_EQ(regressionLineOf(regressWindow(n37, Span::past14), Span::past14), (RegressionLine{604, -104, 630, 161}));
 }
 
 TEST(BuiltInArchive, NumbersAbsentFromTheLastFourteenDraws) {
     for (int n = 1; n <= 39; ++n) {
-        const RegressionResult r = regressWindow(buildOccurrenceSeries(archive(), n, 5), 5);
+        const RegressionResult r = regressWindow(buildOccurrenceSeries(archive(), n, Bonus::excluded), Span::past14);
         const bool absent = n == 13 || n == 17 || n == 29;
         EXPECT_EQ(r.meanY == 0, absent) << n;
         if (!absent) continue;
-        const RegressionTexts t = formatRegressionTexts(r, 14, 5);
+        const RegressionTexts t = formatRegressionTexts(r, Span::past14, Bonus::excluded);
         EXPECT_EQ(t.correlation, "  --.---");
         EXPECT_EQ(t.correlationPercent, "{--.---%}");
         EXPECT_EQ(t.regressionFactor, "   0.00");
         EXPECT_EQ(t.frequency, " 0.00%");
-        EXPECT_EQ(regressionLineOf(r, 5), (RegressionLine{604, 161, 630, 161}));
+        EXPECT_EQ(regressionLineOf(r, Span::past14), (RegressionLine{604, 161, 630, 161}));
     }
 }
 
@@ -158,11 +159,11 @@ TEST(BuiltInArchive, RegressionValuesKeepClearOfRoundingBoundaries) {
     int wholeLineEnds = 0;
     for (int n = 1; n <= 39; ++n)
         for (int bonus : {5, 6}) {
-            const OccurrenceSeries s = buildOccurrenceSeries(archive(), n, bonus);
+            const OccurrenceSeries s = buildOccurrenceSeries(archive(), n, bonusOfCells(bonus));
             for (int w = 1; w <= 5; ++w) {
                 SCOPED_TRACE(testing::Message() << "number " << n << " bonus " << bonus << " window " << w);
-                const RegressionResult r = regressWindow(s, w);
-                const double factor = ((r.endValue - r.intercept) / windowSize[w]) * 1000;
+                const RegressionResult r = regressWindow(s, spanOfNumber(w));
+                const double factor = ((r.endValue - r.intercept) / spanSize(spanOfNumber(w))) * 1000;
                 for (double nudge : {1 - 1e-10, 1 + 1e-10}) {
                     EXPECT_EQ(formatFixed(factor * nudge, 2), formatFixed(factor, 2));
                     EXPECT_EQ(formatFixed(r.meanY * 100 * nudge, 2), formatFixed(r.meanY * 100, 2));
@@ -186,7 +187,7 @@ TEST(BuiltInArchive, RegressionValuesKeepClearOfRoundingBoundaries) {
 }
 
 TEST(BuiltInArchive, ConjunctionsOfNumberSeven) {
-    const ConjunctionCounts c1 = countConjunctions(archive(), 7, 5, 1);
+    const ConjunctionCounts c1 = countConjunctions(archive(), 7, Bonus::excluded, Span::past312);
     EXPECT_EQ(c1.timesDrawn, 43);
     int sum = 0;
     for (int n = 1; n <= 39; ++n) {
@@ -205,7 +206,7 @@ TEST(BuiltInArchive, ConjunctionsOfNumberSeven) {
     EXPECT_EQ(s1.step, 1);
 
     for (int bonus : {5, 6}) {
-        const ConjunctionCounts c5 = countConjunctions(archive(), 7, bonus, 5);
+        const ConjunctionCounts c5 = countConjunctions(archive(), 7, bonusOfCells(bonus), Span::past14);
         EXPECT_EQ(c5.timesDrawn, 1);
         std::set<int> together{3, 6, 12, 34};
         if (bonus == 6) together.insert(21);
@@ -220,19 +221,19 @@ TEST(BuiltInArchive, NoConjunctionChartWithoutSpread) {
     for (int n = 1; n <= 39; ++n)
         for (int bonus : {5, 6})
             for (int w = 1; w <= 5; ++w) {
-                const ConjunctionScale s = conjunctionScaleOf(countConjunctions(archive(), n, bonus, w), n);
+                const ConjunctionScale s = conjunctionScaleOf(countConjunctions(archive(), n, bonusOfCells(bonus), spanOfNumber(w)), n);
                 EXPECT_GT(s.maxCount, s.minCount) << n << " " << bonus << " " << w;
             }
 }
 
 TEST(BuiltInArchive, OverdueRatings) {
-    const OverdueRatings ex = computeOverdueRatings(archive(), 5);
+    const OverdueRatings ex = computeOverdueRatings(archive(), Bonus::excluded);
     EXPECT_EQ(ex.barScale, 78);
     EXPECT_EQ(ex.barHeight[6], 0);
     EXPECT_EQ(ex.rawRating[6], 0.0);
     for (int n = 1; n <= 39; ++n) EXPECT_EQ(ex.barHeight[static_cast<std::size_t>(n)] == 328, n == 29) << n;
 
-    const OverdueRatings in = computeOverdueRatings(archive(), 6);
+    const OverdueRatings in = computeOverdueRatings(archive(), Bonus::included);
     EXPECT_EQ(in.barScale, 77);
     EXPECT_EQ(in.barHeight[6], 0);
     EXPECT_EQ(in.rawRating[6], 0.0);
@@ -250,12 +251,12 @@ TEST(BuiltInArchive, SkippingHabits) {
         {1, 5, {{1, 1}, {13, 1}}},
     };
     for (const Case& c : cases) {
-        const SkippingHabits h = computeSkippingHabits(archive(), c.number, 5, c.window);
+        const SkippingHabits h = computeSkippingHabits(archive(), c.number, Bonus::excluded, spanOfNumber(c.window));
         std::array<std::int16_t, kGapCells> want{};
         for (auto [cell, count] : c.cells) want[static_cast<std::size_t>(cell)] = static_cast<std::int16_t>(count);
         EXPECT_EQ(h.gapCount, want) << c.number;
     }
-    EXPECT_EQ(computeSkippingHabits(archive(), 2, 5, 6).gapCount[0], 7);
+    EXPECT_EQ(computeSkippingHabits(archive(), 2, Bonus::excluded, Span::sinceFirstDraw).gapCount[0], 7);
 }
 
 TEST(BuiltInArchive, CumulativeCountsAtTheLastDraw) {
@@ -265,7 +266,7 @@ TEST(BuiltInArchive, CumulativeCountsAtTheLastDraw) {
     const Case cases[] = {{6, 58, 100, 3, 59, 100}, {5, 51, 91, 2, 52, 91}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.bonus);
-        const ChartScale s = chartScaleOf(cumulativeCounts(archive(), 528, c.bonus));
+        const ChartScale s = chartScaleOf(cumulativeCounts(archive(), 528, bonusOfCells(c.bonus)));
         EXPECT_EQ(s.minCount, c.minCount);
         EXPECT_EQ(s.maxCount, c.maxCount);
         EXPECT_DOUBLE_EQ(s.pixelsPerCount, 331.0 / (c.maxCount - c.minCount));
@@ -284,7 +285,7 @@ TEST(BuiltInArchive, CumulativeCountsAtTheLastDraw) {
 TEST(BuiltInArchive, CumulativeRangeAtEveryDate) {
     for (int bonus : {5, 6})
         for (int d = 0; d < archive().drawCount(); ++d) {
-            const NumberCounts c = cumulativeCounts(archive(), d, bonus);
+            const NumberCounts c = cumulativeCounts(archive(), d, bonusOfCells(bonus));
             const auto [mn, mx] = std::minmax_element(c.begin() + 1, c.end());
             ASSERT_LT(*mn, *mx) << "date " << d << " bonus " << bonus;
             ASSERT_LE(chartScaleOf(c).maxCount - chartScaleOf(c).minCount, 42) << "date " << d << " bonus " << bonus;
@@ -292,13 +293,13 @@ TEST(BuiltInArchive, CumulativeRangeAtEveryDate) {
 }
 
 TEST(BuiltInArchive, TrendSeries) {
-    const TrendSeries with = trendSeriesOf(archive(), 0, archive().drawCount(), 24, 6);
+    const TrendSeries with = trendSeriesOf(archive(), 0, archive().drawCount(), 24, Bonus::included);
     ASSERT_GE(with.points.size(), 2u);
     EXPECT_EQ(with.points[1], (TrendPoint{8, 214}));
     EXPECT_EQ(with.trendEndIndex, 528);
     EXPECT_EQ(with.span, 529);
-    EXPECT_EQ(trendSeriesOf(archive(), 0, archive().drawCount(), 24, 5).points[1], (TrendPoint{8, 221}));
-    const TrendSeries last = trendSeriesOf(archive(), 528, archive().drawCount(), 24, 6);
+    EXPECT_EQ(trendSeriesOf(archive(), 0, archive().drawCount(), 24, Bonus::excluded).points[1], (TrendPoint{8, 221}));
+    const TrendSeries last = trendSeriesOf(archive(), 528, archive().drawCount(), 24, Bonus::included);
     EXPECT_EQ(last.span, 1);
     EXPECT_EQ(trendSpanLabel(last.span), "1 Draw");
     ASSERT_EQ(last.points.size(), 2u);

@@ -19,6 +19,7 @@
 #include "views/chance_texts.h"
 #include "views/fairness_view.h"
 #include "views/number_text.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -110,7 +111,7 @@ TEST(MoreViews, EachItemOpensItsViewAndTheMainMenuIsGreyMeanwhile) {
         AnalysisWindow& main = p.session.mainWindow();
         ASSERT_TRUE(p.host.chooseMenuItem(c.item));
         p.host.pumpRepaints();
-        EXPECT_EQ(p.state().viewState, c.viewState);
+        EXPECT_EQ(numberOf(p.state().viewState), c.viewState);
         EXPECT_EQ(p.host.title(), c.title);
         EXPECT_EQ(p.host.windowCount(), 2u);
         for (const int id : mainItems) EXPECT_FALSE(p.host.menuItemEnabled(main, id)) << id;
@@ -123,7 +124,7 @@ TEST(MoreViews, EachItemOpensItsViewAndTheMainMenuIsGreyMeanwhile) {
         EXPECT_EQ(p.host.dialogsShown().back(), c.dialog);
 
         ASSERT_TRUE(p.host.pressButton(kExitView));
-        EXPECT_EQ(p.state().viewState, 0);
+        EXPECT_EQ(p.state().viewState, ViewState::mainOnly);
         EXPECT_EQ(p.host.windowCount(), 1u);
         for (const int id : mainItems) EXPECT_TRUE(p.host.menuItemEnabled(main, id)) << id;
     }
@@ -156,7 +157,7 @@ TEST(FairnessView, ShowsTheTestsTheVerdictAndTheBarsOutsideTheBand) {
         EXPECT_EQ(textAt(texts, c.window == 1 ? 500 : 450, 5).text, c.span);
         EXPECT_EQ(textAt(texts, 265, 5).text, c.bonusText);
 
-        const FairnessTests t = testFairness(v.archive, c.window, c.bonus);
+        const FairnessTests t = testFairness(v.archive, spanOfNumber(c.window), bonusOfCells(c.bonus));
         const double pValues[] = {t.singles.pValue, t.bonusNumber.pValue, t.pairs.pValue, t.repeats.pValue, *t.gaps.pValue};
         for (int i = 0; i < kFairnessTestCount; ++i) {
             const int y = kTableY + kRowHeight * (i + 1);
@@ -209,12 +210,12 @@ TEST(BacktestView, ShowsEachStrategysLineAndRowForTheBonusChosen) {
         ChanceView v(kOpenBacktest);
         ASSERT_TRUE(v.host.chooseMenuItem(bonus == kBonusIncluded ? kIncludeBonus : kExcludeBonus));
         v.host.pumpRepaints();
-        EXPECT_EQ(v.state().bonusCount, bonus);
+        EXPECT_EQ(cellsCounted(v.state().bonus), bonus);
         const RecordingSurface s = v.painted();
         const std::vector<ShownText> texts = textsOf(s);
         EXPECT_EQ(textAt(texts, 430, 5).text, bonus == kBonusIncluded ? "Included" : "Excluded");
 
-        const Backtest b = runBacktest(v.archive, bonus);
+        const Backtest b = runBacktest(v.archive, bonusOfCells(bonus));
         ASSERT_EQ(b.strategies.size(), 5u);
         std::vector<std::string> lineColours;
         std::vector<std::pair<int, int>> lineEnds;

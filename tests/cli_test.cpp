@@ -35,10 +35,11 @@
 #include "analysis/skipping_habits.h"
 #include "analysis/ticket_check.h"
 #include "app/archive_export.h"
-#include "app/json_writer.h"
+#include "base/json_writer.h"
 #include "archive/draw_archive.h"
 #include "archive/draw_dates.h"
 #include "archive/selection_state.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -373,7 +374,7 @@ TEST(CommandLineErrors, ArgumentsAreShownSafely) {
 TEST(ReportJson, Frequency) {
     const Json j = runJson({"report", "frequency", "--window", "3", "--bonus", "excluded", "--json"});
     EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "counts", "minCount", "maxCount", "scale", "labelStep"}));
-    const FrequencyCounts f = computeFrequencyCounts(DrawArchive::builtIn(), 3, kBonusExcluded);
+    const FrequencyCounts f = computeFrequencyCounts(DrawArchive::builtIn(), Span::past91, Bonus::excluded);
     EXPECT_EQ(j["drawCount"].number(), DrawArchive::builtIn().drawCount());
     expectNumbers(j["counts"], f.counts, 1, kNumbers);
     EXPECT_EQ(j["minCount"].number(), f.minCount);
@@ -388,7 +389,7 @@ TEST(ReportJson, Fairness) {
     const Json j = runJson({"report", "fairness", "--window", "4", "--bonus", "excluded", "--json"});
     EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "draws", "singles", "bonusNumber", "pairs", "repeats",
                                                       "gaps", "verdict"}));
-    const FairnessTests t = testFairness(DrawArchive::builtIn(), 4, kBonusExcluded);
+    const FairnessTests t = testFairness(DrawArchive::builtIn(), Span::past28, Bonus::excluded);
     EXPECT_EQ(j["draws"].number(), 28);
     const struct {
         const char* test;
@@ -423,7 +424,7 @@ TEST(ReportJson, Fairness) {
 TEST(ReportJson, Backtest) {
     const Json j = runJson({"report", "backtest", "--bonus", "excluded", "--json"});
     EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "strategies"}));
-    const Backtest b = runBacktest(DrawArchive::builtIn(), kBonusExcluded);
+    const Backtest b = runBacktest(DrawArchive::builtIn(), Bonus::excluded);
     ASSERT_EQ(j["strategies"].size(), 5u);
     for (std::size_t i = 0; i < 5; ++i) {
         const Json s = j["strategies"][i];
@@ -442,14 +443,14 @@ TEST(ReportJson, Backtest) {
 
 TEST(ReportJson, FrequencyDefaultsToWindow1WithBonus) {
     const Json j = runJson({"report", "frequency", "--json"});
-    expectNumbers(j["counts"], computeFrequencyCounts(DrawArchive::builtIn(), 1, kBonusIncluded).counts, 1, kNumbers);
+    expectNumbers(j["counts"], computeFrequencyCounts(DrawArchive::builtIn(), Span::past312, Bonus::included).counts, 1, kNumbers);
 }
 
 TEST(ReportJson, Regression) {
     const Json j = runJson({"report", "regression", "--number", "7", "--bonus", "excluded", "--json"});
     EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "windows"}));
     ASSERT_EQ(j["windows"].size(), 5u);
-    const OccurrenceSeries series = buildOccurrenceSeries(DrawArchive::builtIn(), 7, kBonusExcluded);
+    const OccurrenceSeries series = buildOccurrenceSeries(DrawArchive::builtIn(), 7, Bonus::excluded);
     for (int w = 1; w <= 5; ++w) {
         SCOPED_TRACE(w);
         const Json& o = j["windows"][static_cast<std::size_t>(w - 1)];
@@ -457,9 +458,9 @@ TEST(ReportJson, Regression) {
                                                     "endValue", "correlation", "regressionFactorText",
                                                     "correlationText", "correlationPercentText", "frequencyText",
                                                     "expectedFrequencyText", "line"}));
-        const RegressionResult r = regressWindow(series, w);
-        const RegressionTexts t = formatRegressionTexts(r, windowSize[static_cast<std::size_t>(w)], kBonusExcluded);
-        const RegressionLine line = regressionLineOf(r, w);
+        const RegressionResult r = regressWindow(series, spanOfNumber(w));
+        const RegressionTexts t = formatRegressionTexts(r, spanOfNumber(w), Bonus::excluded);
+        const RegressionLine line = regressionLineOf(r, spanOfNumber(w));
         EXPECT_EQ(o["window"].number(), w);
         // Reals must read back to the very same doubles.
         EXPECT_EQ(o["meanX"].number(), r.meanX);
@@ -467,7 +468,7 @@ TEST(ReportJson, Regression) {
         EXPECT_EQ(o["slope"].number(), r.slope);
         EXPECT_EQ(o["intercept"].number(), r.intercept);
         EXPECT_EQ(o["endValue"].number(), r.endValue);
-        EXPECT_EQ(o["timesDrawn"].number(), std::round(r.meanY * windowSize[static_cast<std::size_t>(w)]));
+        EXPECT_EQ(o["timesDrawn"].number(), std::round(r.meanY * spanSize(spanOfNumber(w))));
         if (r.correlationDefined)
             EXPECT_EQ(o["correlation"].number(), r.correlation);
         else
@@ -485,7 +486,7 @@ TEST(ReportJson, Regression) {
 TEST(ReportJson, Conjunction) {
     const Json j = runJson({"report", "conjunction", "--number", "12", "--window", "2", "--json"});
     EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "counts", "timesDrawn"}));
-    const ConjunctionCounts c = countConjunctions(DrawArchive::builtIn(), 12, kBonusIncluded, 2);
+    const ConjunctionCounts c = countConjunctions(DrawArchive::builtIn(), 12, Bonus::included, Span::past182);
     expectNumbers(j["counts"], c.count, 1, kNumbers);
     EXPECT_EQ(j["timesDrawn"].number(), c.timesDrawn);
 }
@@ -493,7 +494,7 @@ TEST(ReportJson, Conjunction) {
 TEST(ReportJson, Overdue) {
     const Json j = runJson({"report", "overdue", "--bonus", "excluded", "--json"});
     EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "rawRating", "topRating", "barScale", "barHeight"}));
-    const OverdueRatings o = computeOverdueRatings(DrawArchive::builtIn(), kBonusExcluded);
+    const OverdueRatings o = computeOverdueRatings(DrawArchive::builtIn(), Bonus::excluded);
     expectNumbers(j["rawRating"], o.rawRating, 1, kNumbers);
     EXPECT_EQ(j["topRating"].number(), o.topRating);
     EXPECT_EQ(j["barScale"].number(), o.barScale);
@@ -503,14 +504,14 @@ TEST(ReportJson, Overdue) {
 TEST(ReportJson, Skipping) {
     const Json j = runJson({"report", "skipping", "--number", "2", "--window", "6", "--json"});
     EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "gapCount"}));
-    const SkippingHabits s = computeSkippingHabits(DrawArchive::builtIn(), 2, kBonusIncluded, 6);
+    const SkippingHabits s = computeSkippingHabits(DrawArchive::builtIn(), 2, Bonus::included, Span::sinceFirstDraw);
     expectNumbers(j["gapCount"], s.gapCount, 0, kGapCells - 1);
 }
 
 void expectCumulative(const Json& j, int dateCursor, int bonusCount) {
     EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "counts", "minCount", "maxCount", "pixelsPerCount",
                                                 "labelStep", "barHeight", "ticks", "cursorDateCountText"}));
-    const NumberCounts counts = cumulativeCounts(DrawArchive::builtIn(), dateCursor, bonusCount);
+    const NumberCounts counts = cumulativeCounts(DrawArchive::builtIn(), dateCursor, bonusOfCells(bonusCount));
     const ChartScale scale = chartScaleOf(counts);
     expectNumbers(j["counts"], counts, 1, kNumbers);
     EXPECT_EQ(j["minCount"].number(), scale.minCount);
@@ -554,7 +555,7 @@ void expectTrend(const Json& j, int start, int number, int bonusCount) {
     const DrawArchive& archive = DrawArchive::builtIn();
     EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "span", "spanLabel", "trendEndIndex", "hitStep",
                                                 "points"}));
-    const TrendSeries t = trendSeriesOf(archive, start, archive.drawCount(), number, bonusCount);
+    const TrendSeries t = trendSeriesOf(archive, start, archive.drawCount(), number, bonusOfCells(bonusCount));
     EXPECT_EQ(j["span"].number(), archive.drawCount() - start);
     EXPECT_EQ(j["spanLabel"].string(), trendSpanLabel(t.span));
     EXPECT_EQ(j["trendEndIndex"].number(), t.trendEndIndex);
@@ -726,10 +727,10 @@ TEST(ReportTable, EveryAnalysisPrintsATable) {
 
 TEST(ReportTable, RegressionShowsTheViewTexts) {
     const CliResult r = run({"report", "regression", "--number", "7"});
-    const OccurrenceSeries series = buildOccurrenceSeries(DrawArchive::builtIn(), 7, kBonusIncluded);
+    const OccurrenceSeries series = buildOccurrenceSeries(DrawArchive::builtIn(), 7, Bonus::included);
     for (int w = 1; w <= 5; ++w) {
         const RegressionTexts t =
-            formatRegressionTexts(regressWindow(series, w), windowSize[static_cast<std::size_t>(w)], kBonusIncluded);
+            formatRegressionTexts(regressWindow(series, spanOfNumber(w)), spanOfNumber(w), Bonus::included);
         for (const std::string& text : {t.regressionFactor, t.correlation, t.correlationPercent, t.frequency})
             EXPECT_NE(r.out.find(text), std::string::npos) << "window " << w << ": " << text;
     }

@@ -27,7 +27,7 @@ DrawArchive conjunctionArchive() {
 }
 
 TEST(CountConjunctions, BonusExcludedCountsRegularNumbersOnBothSides) {
-    const ConjunctionCounts c = countConjunctions(conjunctionArchive(), 39, kBonusExcluded, 5);
+    const ConjunctionCounts c = countConjunctions(conjunctionArchive(), 39, Bonus::excluded, Span::past14);
     EXPECT_EQ(c.timesDrawn, 1);
     for (int n : {3, 6, 12, 34}) EXPECT_EQ(c.count[static_cast<std::size_t>(n)], 1) << n;
     EXPECT_EQ(c.count[21], 0);  // the bonus of row 299
@@ -37,7 +37,7 @@ TEST(CountConjunctions, BonusExcludedCountsRegularNumbersOnBothSides) {
 }
 
 TEST(CountConjunctions, BonusIncludedCountsTheBonusOnBothSides) {
-    const ConjunctionCounts c = countConjunctions(conjunctionArchive(), 39, kBonusIncluded, 5);
+    const ConjunctionCounts c = countConjunctions(conjunctionArchive(), 39, Bonus::included, Span::past14);
     EXPECT_EQ(c.timesDrawn, 2);
     EXPECT_EQ(c.count[3], 2);  // in both rows
     for (int n : {1, 2, 4, 5, 6, 12, 34, 21}) EXPECT_EQ(c.count[static_cast<std::size_t>(n)], 1) << n;
@@ -46,25 +46,25 @@ TEST(CountConjunctions, BonusIncludedCountsTheBonusOnBothSides) {
 }
 
 TEST(CountConjunctions, WindowStartsAtItsFirstRow) {
-    const ConjunctionCounts c = countConjunctions(conjunctionArchive(), 39, kBonusExcluded, 4);
+    const ConjunctionCounts c = countConjunctions(conjunctionArchive(), 39, Bonus::excluded, Span::past28);
     EXPECT_EQ(c.timesDrawn, 2);
     EXPECT_EQ(c.count[10], 1);  // row 298 lies in the last 28 draws, not in the last 14
-    EXPECT_EQ(countConjunctions(conjunctionArchive(), 39, kBonusExcluded, 5).count[10], 0);
+    EXPECT_EQ(countConjunctions(conjunctionArchive(), 39, Bonus::excluded, Span::past14).count[10], 0);
 }
 
 TEST(CountConjunctions, NumberNeverDrawnInTheWindowCountsNothing) {
     const DrawArchive a = HistoryBuilder(test::kFixtureDraws, numbersExcept({38})).build();
-    const ConjunctionCounts c = countConjunctions(a, 38, kBonusIncluded, 1);
+    const ConjunctionCounts c = countConjunctions(a, 38, Bonus::included, Span::past312);
     EXPECT_EQ(c.timesDrawn, 0);
     EXPECT_EQ(sumOfCounts(c), 0);
 }
 
 TEST(CountConjunctions, NumberDrawnOnlyAsBonusCountsOnlyWithTheBonus) {
     const DrawArchive a = HistoryBuilder(test::kFixtureDraws, numbersExcept({39})).row(305, makeDraw(1, 2, 3, 4, 5, 39)).build();
-    const ConjunctionCounts five = countConjunctions(a, 39, kBonusExcluded, 1);
+    const ConjunctionCounts five = countConjunctions(a, 39, Bonus::excluded, Span::past312);
     EXPECT_EQ(five.timesDrawn, 0);
     EXPECT_EQ(sumOfCounts(five), 0);
-    const ConjunctionCounts six = countConjunctions(a, 39, kBonusIncluded, 1);
+    const ConjunctionCounts six = countConjunctions(a, 39, Bonus::included, Span::past312);
     EXPECT_EQ(six.timesDrawn, 1);
     for (int n = 1; n <= 5; ++n) EXPECT_EQ(six.count[static_cast<std::size_t>(n)], 1) << n;
     EXPECT_EQ(sumOfCounts(six), 5);

@@ -11,9 +11,10 @@
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "test_archives.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "views/conjunction_view.h"
 #include "graphics/recording_surface.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -56,7 +57,7 @@ struct ConjunctionView : test::RunningProgram<> {
 TEST(ConjunctionAnalyzerView, PaintFollowsItsSteps) {
     ConjunctionView v(7);
     v.choose(1, kBonusExcluded);
-    const ConjunctionCounts c = countConjunctions(v.archive, 7, kBonusExcluded, 1);
+    const ConjunctionCounts c = countConjunctions(v.archive, 7, Bonus::excluded, Span::past312);
     ASSERT_EQ(c.timesDrawn, 43);
 
     RecordingSurface s;
@@ -190,7 +191,7 @@ TEST(ConjunctionAnalyzerView, TwoWeeksOfNumberSeven) {
 TEST(ConjunctionAnalyzerView, NumberNotDrawnInTheWindow) {
     ConjunctionView v(13);
     v.choose(5, kBonusIncluded);
-    ASSERT_EQ(countConjunctions(v.archive, 13, kBonusIncluded, 5).timesDrawn, 0);
+    ASSERT_EQ(countConjunctions(v.archive, 13, Bonus::included, Span::past14).timesDrawn, 0);
     EXPECT_TRUE(v.shows(8, 30, padded("1", 3), colours::purple));
     EXPECT_EQ(v.at(36, 38), colours::purple);
     EXPECT_TRUE(v.shows(8, 348, padded("0", 3), colours::purple));
@@ -309,7 +310,7 @@ TEST(ConjunctionAnalyzerView, OpensOnTheNumberChosenLast) {
     v.host.pumpRepaints();
     EXPECT_EQ(v.session.state().conjunctionClickX, 1000);
     EXPECT_EQ(v.session.state().testedNumber, 25);
-    EXPECT_EQ(v.session.state().testWindow, 1);
+    EXPECT_EQ(spanNumber(v.session.state().span), 1);
     EXPECT_TRUE(v.shows(480, 5, "25", colours::yellow));
     EXPECT_TRUE(v.shows(15 * 25 + 35, 376, "5", colours::yellow));
 }

@@ -6,6 +6,7 @@
 
 #include "archive/selection_state.h"
 #include "test_archives.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -31,21 +32,21 @@ DrawArchive firstDrawArchive() {
 
 TEST(CumulativeCounts, CountFromTheFirstDrawThroughTheCursor) {
     const DrawArchive a = firstDrawArchive();
-    const NumberCounts five = cumulativeCounts(a, 0, kBonusExcluded);
+    const NumberCounts five = cumulativeCounts(a, 0, Bonus::excluded);
     for (int n = 1; n <= kNumbers; ++n) {
         const bool drawn = n == 2 || n == 15 || n == 17 || n == 19 || n == 36;
         EXPECT_EQ(five[static_cast<std::size_t>(n)], drawn ? 1 : 0) << n;
     }
-    EXPECT_EQ(cumulativeCounts(a, 0, kBonusIncluded)[24], 1);
+    EXPECT_EQ(cumulativeCounts(a, 0, Bonus::included)[24], 1);
     for (int cursor : {0, 99, kFixtureDraws - 1})
         for (int b : {kBonusExcluded, kBonusIncluded}) {
-            const NumberCounts c = cumulativeCounts(a, cursor, b);
+            const NumberCounts c = cumulativeCounts(a, cursor, bonusOfCells(b));
             EXPECT_EQ(std::accumulate(c.begin() + 1, c.end(), 0), (cursor + 1) * b) << cursor << " " << b;
         }
 }
 
 TEST(ChartScale, SingleDrawCountedGivesOneFullTick) {
-    const ChartScale s = chartScaleOf(cumulativeCounts(firstDrawArchive(), 0, kBonusExcluded));
+    const ChartScale s = chartScaleOf(cumulativeCounts(firstDrawArchive(), 0, Bonus::excluded));
     EXPECT_EQ(s.minCount, 0);
     EXPECT_EQ(s.maxCount, 1);
     EXPECT_EQ(s.pixelsPerCount, 331.0);
@@ -103,12 +104,12 @@ TEST(ChartScale, WideRangeIsHeldAtATenthOfAPixel) {
 
 TEST(TrendSeries, StartsAt7_220AndStepsByTheBonusOfTheFirstDraw) {
     const DrawArchive a = firstDrawArchive();
-    const TrendSeries with = trendSeriesOf(a, 0, kFixtureDraws, 24, kBonusIncluded);
+    const TrendSeries with = trendSeriesOf(a, 0, kFixtureDraws, 24, Bonus::included);
     ASSERT_GE(with.points.size(), 2u);
     EXPECT_EQ(with.points[0], (TrendPoint{7, 220}));
     EXPECT_EQ(with.points[1], (TrendPoint{8, 214}));  // 220 - 5.5
     EXPECT_EQ(with.hitStep, -5.5);
-    const TrendSeries without = trendSeriesOf(a, 0, kFixtureDraws, 24, kBonusExcluded);
+    const TrendSeries without = trendSeriesOf(a, 0, kFixtureDraws, 24, Bonus::excluded);
     EXPECT_EQ(without.points[1], (TrendPoint{8, 221}));
     EXPECT_NEAR(without.hitStep, -6.8, 1e-12);
 }
@@ -116,7 +117,7 @@ TEST(TrendSeries, StartsAt7_220AndStepsByTheBonusOfTheFirstDraw) {
 TEST(TrendSeries, CarriesTheRealHeightAndTruncatesTowardZero) {
     HistoryBuilder b(kFixtureDraws, numbersExcept({39}));
     for (int i = 0; i < kFixtureDraws; ++i) b.put(i, 1, 39);
-    const TrendSeries t = trendSeriesOf(b.build(), 0, kFixtureDraws, 39, kBonusIncluded);
+    const TrendSeries t = trendSeriesOf(b.build(), 0, kFixtureDraws, 39, Bonus::included);
     EXPECT_EQ(t.points[1].y, 214);  // 214.5
     EXPECT_EQ(t.points[2].y, 209);  // 209.0, not 214 - 5.5 truncated again
     EXPECT_EQ(t.points[40].y, 0);
@@ -139,7 +140,7 @@ TEST(TrendSeries, SpanEndAndPointCount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.start << ".." << c.limit << " of " << c.draws);
-        const TrendSeries t = trendSeriesOf(HistoryBuilder(c.draws).build(), c.start, c.limit, 1, kBonusIncluded);
+        const TrendSeries t = trendSeriesOf(HistoryBuilder(c.draws).build(), c.start, c.limit, 1, Bonus::included);
         EXPECT_EQ(t.span, c.span);
         EXPECT_EQ(t.trendEndIndex, c.endIndex);
         ASSERT_EQ(t.points.size(), c.points);

@@ -9,7 +9,7 @@
 #include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "views/date_selection_view.h"
 #include "graphics/recording_surface.h"
 

@@ -8,7 +8,7 @@
 #include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "views/draw_entry_view.h"
 #include "graphics/recording_surface.h"
 
@@ -41,7 +41,7 @@ struct EntryView : test::RunningProgram<RecordingHost> {
     void enter() {
         EXPECT_TRUE(host.pressButton(kOpenFollowOnView));
         host.pumpRepaints();
-        EXPECT_EQ(state().viewState, 13);
+        EXPECT_EQ(state().viewState, ViewState::enterNewData);
     }
     AnalysisWindow& view() { return session.topWindow(); }
     void click(int number, bool right = false) {
@@ -316,13 +316,13 @@ TEST(DrawEntryView, SavingNewDrawsThroughTheView) {
         for (int n : r.regulars) v.click(n);
         ASSERT_TRUE(v.host.pressButton(kSaveEntry));
         v.host.pumpRepaints();
-        EXPECT_EQ(v.state().viewState, 13) << "no bonus yet: not saved";
+        EXPECT_EQ(v.state().viewState, ViewState::enterNewData) << "no bonus yet: not saved";
         EXPECT_EQ(v.archive.drawCount(), drawCount);
         v.click(r.bonus, true);
         ASSERT_TRUE(v.host.pressButton(kSaveEntry));
         v.host.pumpRepaints();
 
-        EXPECT_EQ(v.state().viewState, 7);
+        EXPECT_EQ(v.state().viewState, ViewState::entrySelectDate);
         EXPECT_EQ(v.archive.drawCount(), ++drawCount);
         EXPECT_EQ(v.archive.historyDraw(drawCount - 1), r.saved);
         EXPECT_EQ(v.state().entryRow, 312);
@@ -357,7 +357,7 @@ TEST(DrawEntryView, SavingAChangedDrawThroughTheView) {
     ASSERT_TRUE(changed.contains(added, 5));
     ASSERT_TRUE(v.host.pressButton(kSaveEntry));
     v.host.pumpRepaints();
-    EXPECT_EQ(v.state().viewState, 7);
+    EXPECT_EQ(v.state().viewState, ViewState::entrySelectDate);
     EXPECT_EQ(v.archive.drawCount(), 529);
     EXPECT_EQ(v.archive.historyDraw(527), changed);
     EXPECT_EQ(v.state().entryRow, 311);

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "archive/draw.h"
-#include "archive/split_mix64.h"
+#include "base/split_mix64.h"
 
 namespace kesto5::test {
 

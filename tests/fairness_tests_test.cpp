@@ -10,6 +10,7 @@
 #include "archive/selection_state.h"
 #include "fair_draws.h"
 #include "test_archives.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -186,15 +187,15 @@ TEST(FairnessTests, TheGapSimulationIsRepeatableAndItsMeanIsTheExpectation) {
 
 TEST(FairnessTests, TheSpanIsTheNewestDrawsOrEveryDraw) {
     const DrawArchive a = test::HistoryBuilder(test::kFixtureDraws).build();
-    EXPECT_EQ(fairnessSpan(a, 1).size(), 312u);
-    EXPECT_EQ(fairnessSpan(a, 5).size(), 14u);
-    EXPECT_EQ(fairnessSpan(a, 6).size(), static_cast<std::size_t>(test::kFixtureDraws));
-    EXPECT_EQ(fairnessSpan(a, 5).front(), a.recentDraw(299));
-    EXPECT_EQ(fairnessSpan(a, 1).back(), a.recentDraw(312));
+    EXPECT_EQ(fairnessSpan(a, spanOfNumber(1)).size(), 312u);
+    EXPECT_EQ(fairnessSpan(a, spanOfNumber(5)).size(), 14u);
+    EXPECT_EQ(fairnessSpan(a, spanOfNumber(6)).size(), static_cast<std::size_t>(test::kFixtureDraws));
+    EXPECT_EQ(fairnessSpan(a, spanOfNumber(5)).front(), a.recentDraw(299));
+    EXPECT_EQ(fairnessSpan(a, spanOfNumber(1)).back(), a.recentDraw(312));
 
-    const FairnessTests r = testFairness(a, 2, kBonusExcluded, {0, 1});
-    EXPECT_EQ(r.window, 2);
-    EXPECT_EQ(r.bonusCount, kBonusExcluded);
+    const FairnessTests r = testFairness(a, Span::past182, Bonus::excluded, {0, 1});
+    EXPECT_EQ(r.span, Span::past182);
+    EXPECT_EQ(r.bonus, Bonus::excluded);
     EXPECT_EQ(r.draws, 182);
     EXPECT_EQ(r.testsRun, 4);
 }

@@ -54,7 +54,7 @@ bool showsCanvasAt(const QImage& frame, const CanvasRender& render, int left, in
 
 TEST(FramedRender, TheWholeWindowHoldsTheCanvasRenderPixelForPixel) {
     const DrawArchive archive = DrawArchive::builtIn();
-    for (const RenderRequest& request : {RenderRequest{"main"}, RenderRequest{"regression", 5, {}, 7},
+    for (const RenderRequest& request : {RenderRequest{"main"}, RenderRequest{"regression", Bonus::excluded, {}, 7},
                                          RenderRequest{"trend", {}, {}, 24, 300},
                                          RenderRequest{"entry", {}, {}, {}, 529, {{80, 160, false}}}}) {
         SCOPED_TRACE(request.view);

@@ -7,9 +7,10 @@
 #include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "views/frequency_analyzer_view.h"
 #include "graphics/recording_surface.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -35,7 +36,7 @@ TEST(FrequencyAnalyzerView, PaintFollowsItsSteps) {
     RecordingSurface painted;
     paintFrequencyAnalyzer(v.session, v.session.topWindow(), painted);
 
-    const FrequencyCounts f = computeFrequencyCounts(v.archive, 1, 6);
+    const FrequencyCounts f = computeFrequencyCounts(v.archive, Span::past312, Bonus::included);
     ASSERT_EQ(f.minCount, 37);
     ASSERT_EQ(f.scale, 13);
     RecordingSurface s;
@@ -101,7 +102,7 @@ TEST(FrequencyAnalyzerView, BarsAndAxisInEverySpan) {
             SCOPED_TRACE(testing::Message() << "window " << window << " bonus " << bonus);
             FrequencyView v;
             v.choose(window, bonus);
-            const FrequencyCounts f = computeFrequencyCounts(v.archive, window, bonus);
+            const FrequencyCounts f = computeFrequencyCounts(v.archive, spanOfNumber(window), bonusOfCells(bonus));
             for (int n = 1; n <= 39; ++n) {
                 const int x = 15 * n + 39;
                 const int h = frequencyBarHeight(f, n);

@@ -12,9 +12,10 @@
 #include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "views/frequency_chart_view.h"
 #include "graphics/recording_surface.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -68,7 +69,7 @@ std::vector<int> valuesFrom(int first, int last, int step) {
 TEST(FrequencyChartView, PaintFollowsItsSteps) {
     FrequencyChart v(kLastDraw, kBonusIncluded);
     ASSERT_EQ(v.session.state().dateCursor, kLastDraw);
-    const NumberCounts counts = cumulativeCounts(v.archive, kLastDraw, kBonusIncluded);
+    const NumberCounts counts = cumulativeCounts(v.archive, kLastDraw, Bonus::included);
     const ChartScale scale = chartScaleOf(counts);
     ASSERT_EQ(scale.minCount, 58);
     ASSERT_EQ(scale.ticks.size(), 42u);
@@ -194,7 +195,7 @@ TEST(FrequencyChartView, LastDrawAxis) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "bonus " << c.bonus);
         FrequencyChart v(kLastDraw, c.bonus);
-        const ChartScale scale = chartScaleOf(cumulativeCounts(v.archive, kLastDraw, c.bonus));
+        const ChartScale scale = chartScaleOf(cumulativeCounts(v.archive, kLastDraw, bonusOfCells(c.bonus)));
         ASSERT_EQ(labelledValues(scale), c.labels);
         EXPECT_TRUE(v.shows(3, 355, padded(std::to_string(c.minCount), 4), colours::purple));
         for (const AxisMark& t : scale.ticks) {
@@ -234,7 +235,7 @@ TEST(FrequencyChartView, BonusButtonsRepaintTheChart) {
 
     v.host.pressButton(kExcludeBonus);
     v.host.pumpRepaints();
-    EXPECT_EQ(v.session.state().bonusCount, kBonusExcluded);
+    EXPECT_EQ(cellsCounted(v.session.state().bonus), kBonusExcluded);
     EXPECT_EQ(v.host.paintLog().back(), kRepaintRect);
     EXPECT_TRUE(v.shows(520, 5, "Excluded", colours::blue));
     EXPECT_TRUE(v.shows(3, 355, padded("51", 4), colours::purple));
@@ -252,7 +253,7 @@ TEST(FrequencyChartView, BarsOfAVeryWideRangeStayInTheChart) {
     p.host.pumpRepaints();
     p.host.pressButton(kOpenFollowOnView);
     p.host.pumpRepaints();
-    ASSERT_EQ(p.state().viewState, 11);
+    ASSERT_EQ(p.state().viewState, ViewState::frequencyChart);
     p.host.pressButton(kExcludeBonus);
     p.host.pumpRepaints();
     const Framebuffer& shown = p.host.topFramebuffer();
@@ -267,11 +268,11 @@ TEST(FrequencyChartView, ExitKeepsTheDate) {
     FrequencyChart v(kFirstDraw, kBonusExcluded);
     v.host.pressButton(kExitFollowOnView);
     v.host.pumpRepaints();
-    EXPECT_EQ(v.session.state().viewState, 5);
+    EXPECT_EQ(v.session.state().viewState, ViewState::frequencyChartSelectDate);
     EXPECT_EQ(v.session.state().dateCursor, kFirstDraw);
     v.host.pressButton(kOpenFollowOnView);
     v.host.pumpRepaints();
-    EXPECT_EQ(v.session.state().viewState, 11);
+    EXPECT_EQ(v.session.state().viewState, ViewState::frequencyChart);
     EXPECT_TRUE(v.shows(51, 415, "Sunday September 17, 1995     (1 Draw)", colours::blue));
     EXPECT_TRUE(v.shows(3, 16, padded("1", 4), colours::purple));
 }

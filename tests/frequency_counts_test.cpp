@@ -6,6 +6,7 @@
 
 #include "archive/selection_state.h"
 #include "test_archives.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -20,7 +21,7 @@ TEST(FrequencyCounts, TotalIsSpanRowsTimesCountedCells) {
     for (int w = 1; w <= 5; ++w)
         for (int b : {kBonusExcluded, kBonusIncluded}) {
             SCOPED_TRACE(testing::Message() << "window " << w << " bonus count " << b);
-            EXPECT_EQ(total(computeFrequencyCounts(a, w, b)), windowSize[static_cast<std::size_t>(w)] * b);
+            EXPECT_EQ(total(computeFrequencyCounts(a, spanOfNumber(w), bonusOfCells(b))), spanSize(spanOfNumber(w)) * b);
         }
 }
 
@@ -30,16 +31,16 @@ TEST(FrequencyCounts, CountsOnlyTheSpanAndTheChosenCells) {
                               .putRow(299, 1, 39)  // first of the last 14
                               .putRow(312, 6, 38)  // bonus of the newest draw
                               .build();
-    EXPECT_EQ(computeFrequencyCounts(a, 5, kBonusIncluded).counts[39], 1);
-    EXPECT_EQ(computeFrequencyCounts(a, 4, kBonusIncluded).counts[39], 2);
-    EXPECT_EQ(computeFrequencyCounts(a, 5, kBonusIncluded).counts[38], 1);
-    EXPECT_EQ(computeFrequencyCounts(a, 5, kBonusExcluded).counts[38], 0);
+    EXPECT_EQ(computeFrequencyCounts(a, Span::past14, Bonus::included).counts[39], 1);
+    EXPECT_EQ(computeFrequencyCounts(a, Span::past28, Bonus::included).counts[39], 2);
+    EXPECT_EQ(computeFrequencyCounts(a, Span::past14, Bonus::included).counts[38], 1);
+    EXPECT_EQ(computeFrequencyCounts(a, Span::past14, Bonus::excluded).counts[38], 0);
 }
 
 TEST(FrequencyCounts, MinimumIsFoundAtEitherEndOfTheNumbers) {
     for (int absent : {1, 39}) {
         SCOPED_TRACE(absent);
-        const FrequencyCounts f = computeFrequencyCounts(HistoryBuilder(test::kFixtureDraws, numbersExcept({absent})).build(), 1, 6);
+        const FrequencyCounts f = computeFrequencyCounts(HistoryBuilder(test::kFixtureDraws, numbersExcept({absent})).build(), Span::past312, Bonus::included);
         EXPECT_EQ(f.counts[static_cast<std::size_t>(absent)], 0);
         EXPECT_EQ(f.minCount, 0);
         EXPECT_EQ(frequencyBarHeight(f, absent), 0);
@@ -48,7 +49,7 @@ TEST(FrequencyCounts, MinimumIsFoundAtEitherEndOfTheNumbers) {
 
 TEST(FrequencyCounts, MaxCountIsAtLeastOne) {
     // Draws with no numbers at all: every count 0, yet the range is one count.
-    const FrequencyCounts f = computeFrequencyCounts(DrawArchive::fromHistory(std::vector<Draw>(test::kFixtureDraws)), 1, 6);
+    const FrequencyCounts f = computeFrequencyCounts(DrawArchive::fromHistory(std::vector<Draw>(test::kFixtureDraws)), Span::past312, Bonus::included);
     EXPECT_EQ(f.minCount, 0);
     EXPECT_EQ(f.maxCount, 1);
     EXPECT_EQ(f.scale, 331);
@@ -56,7 +57,7 @@ TEST(FrequencyCounts, MaxCountIsAtLeastOne) {
 }
 
 TEST(FrequencyCounts, AllCountsEqualGiveFlatBarsOnAOneCountScale) {
-    const FrequencyCounts f = computeFrequencyCounts(test::evenArchive(), 1, kBonusIncluded);
+    const FrequencyCounts f = computeFrequencyCounts(test::evenArchive(), Span::past312, Bonus::included);
     EXPECT_EQ(f.minCount, 48);
     EXPECT_EQ(f.maxCount, 48);
     EXPECT_EQ(f.scale, 331);
@@ -68,7 +69,7 @@ TEST(FrequencyCounts, AllCountsEqualGiveFlatBarsOnAOneCountScale) {
 TEST(FrequencyCounts, ScaleIsTruncatedAndBarsMeasureFromTheMinimum) {
     // Row 1 holds 22..27; one cell moved from 22 to 7 gives counts 47, 48 and 49.
     const FrequencyCounts g =
-        computeFrequencyCounts(HistoryBuilder(test::kFixtureDraws).putRow(1, 1, 7).build(), 1, kBonusIncluded);
+        computeFrequencyCounts(HistoryBuilder(test::kFixtureDraws).putRow(1, 1, 7).build(), Span::past312, Bonus::included);
     EXPECT_EQ(g.counts[22], 47);
     EXPECT_EQ(g.counts[7], 49);
     EXPECT_EQ(g.minCount, 47);

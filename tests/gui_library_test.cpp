@@ -2,16 +2,22 @@
 // in the build tree and as installed.
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
-#include <sys/wait.h>
 
 #include "platform/instance_lock.h"
+#include "platform/qt/instance_channel.h"
 
 namespace {
 
@@ -79,29 +85,56 @@ TEST_F(GuiLibrary, ALibraryThatIsNoneSaysWhy) {
 }
 
 // The library loads from both places: the program goes on to find that another run
-// holds the single-instance lock, and says that run cannot be reached (the test holds
-// the lock and listens on no socket).
+// holds the single-instance lock, asks it to raise its window, and ends with exit code
+// 0. This process stands for that run and answers at once.
 TEST_F(GuiLibrary, LoadsBesideTheProgramOrFromItsInstalledPlace) {
-    const char* old = std::getenv("XDG_RUNTIME_DIR");
-    const std::string oldRuntime = old != nullptr ? old : "";
     const fs::path run = dir_ / "run";
-    fs::create_directories(run);
-    fs::permissions(run, fs::perms::owner_all, fs::perm_options::replace);
-    setenv("XDG_RUNTIME_DIR", run.c_str(), 1);
     const kesto5::Outcome<kesto5::InstanceLock::Acquired> held = kesto5::InstanceLock::acquire(run.string());
     ASSERT_TRUE(held) << held.error();
     ASSERT_TRUE(held->lock.has_value());
+    int raised = 0;
+    kesto5::Outcome<kesto5::RaiseSocket> socket = kesto5::RaiseSocket::open(kesto5::raiseSocketPath(run.string()));
+    ASSERT_TRUE(socket) << socket.error();
+    const kesto5::Outcome<std::unique_ptr<kesto5::RaiseListener>> listener = kesto5::RaiseListener::listen(
+        std::move(*socket), [&raised](const kesto5::ActivationRequest&) { ++raised; });
+    ASSERT_TRUE(listener) << listener.error();
     for (const fs::path& place : {installedLibrary(), dir_ / "bin" / "libkesto5_gui.so"}) {
         SCOPED_TRACE(place);
         install(KESTO5_GUI_LIBRARY, place);
-        std::string err;
-        EXPECT_EQ(startWindow(dir_, err), 1) << err;
-        EXPECT_EQ(err, "kesto5: another instance is running, but cannot reach it: its socket " +
-                           (run / "kesto5.socket").string() + " is gone\n");
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", QString::fromStdString(run.string()));
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        second.setProcessEnvironment(environment);
+        second.setWorkingDirectory(QString::fromStdString(dir_.string()));
+        const int before = raised;
+        second.start(QString::fromStdString(program().string()), {});
+        ASSERT_TRUE(second.waitForStarted());
+        // Our listener answers in the event loop, which runs while the second start waits.
+        for (int waited = 0; second.state() != QProcess::NotRunning && waited < 20000; waited += 10) {
+            QCoreApplication::processEvents();
+            second.waitForFinished(10);
+        }
+        ASSERT_EQ(second.state(), QProcess::NotRunning) << "the second start did not end";
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(second.readAllStandardError().toStdString(), "");
+        EXPECT_EQ(raised, before + 1) << "the second start asks the first to raise its window";
         fs::remove(place);
     }
-    if (old != nullptr) setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
-    else unsetenv("XDG_RUNTIME_DIR");
+}
+
+// Without the first run's socket a second start says it cannot reach that run, at once.
+TEST_F(GuiLibrary, ASecondStartThatCannotReachTheFirstSaysWhy) {
+    const fs::path run = dir_ / "run";
+    const kesto5::Outcome<kesto5::InstanceLock::Acquired> held = kesto5::InstanceLock::acquire(run.string());
+    ASSERT_TRUE(held) << held.error();
+    ASSERT_TRUE(held->lock.has_value());
+    install(KESTO5_GUI_LIBRARY, installedLibrary());
+    std::string err;
+    EXPECT_EQ(startWindow(dir_, err), 1) << err;
+    EXPECT_EQ(err, "kesto5: another instance is running, but cannot reach it: its socket " +
+                       (run / "kesto5.socket").string() + " is gone\n");
 }
 
 // Only the window needs Qt: the command line must not pay for loading it.

@@ -10,6 +10,7 @@
 #include "resources/command_ids.h"
 #include "view_test_support.h"
 #include "views/keyboard.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -47,7 +48,7 @@ struct Program : test::RunningProgram<> {
         if (nextDraw) host.pressButton(kOneDrawAhead);
         host.pressButton(kOpenFollowOnView);
         host.pumpRepaints();
-        ASSERT_EQ(state().viewState, 13);
+        ASSERT_EQ(state().viewState, ViewState::enterNewData);
     }
     Colour cellFrame(int number) const { return at(41 * ((number - 1) / 7) + 61, 39 * ((number - 1) % 7) + 158); }
 };

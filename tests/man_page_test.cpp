@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "views/view_description.h"
+
 namespace {
 
 struct Output {
@@ -115,6 +117,17 @@ INSTANTIATE_TEST_SUITE_P(ManPage, ManPageSubcommand, testing::ValuesIn(pageSubco
                              std::replace(name.begin(), name.end(), ' ', '_');
                              return name;
                          });
+
+// Every view `render` draws and every analysis `report` writes has its name on the page.
+TEST(ManPage, NamesEveryDescribedViewAndReport) {
+    const std::string page = pageText();
+    for (const kesto5::ViewDescription& view : kesto5::viewDescriptions()) {
+        EXPECT_TRUE(hasWord(page, std::string(view.name))) << view.name;
+        if (view.hasReport()) {
+            EXPECT_TRUE(hasWord(page, std::string(view.report.name))) << view.report.name;
+        }
+    }
+}
 
 // man and lintian format the page with groff; it must do so without a warning.
 TEST(ManPage, FormatsWithoutWarnings) {

@@ -15,14 +15,16 @@
 
 #include "archive/draw_archive.h"
 #include "archive/selection_state.h"
-#include "archive/split_mix64.h"
+#include "base/split_mix64.h"
 #include "platform/headless/headless_host.h"
 #include "resources/command_ids.h"
 #include "resources/menus.h"
 #include "stand_in_glyphs.h"
 #include "store/draw_store.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
+#include "views/window_table.h"
 #include "graphics/geometry.h"
+#include "selection_values.h"
 
 namespace kesto5::test {
 
@@ -60,7 +62,7 @@ public:
 
 private:
     std::string fail(const std::string& what) const {
-        return "step " + std::to_string(step_) + " (view " + std::to_string(session_->state().viewState) +
+        return "step " + std::to_string(step_) + " (view " + std::to_string(numberOf(session_->state().viewState)) +
                ", last action " + lastAction_ + "): " + what;
     }
 
@@ -83,7 +85,7 @@ private:
 
     void act() {
         const int roll = random_.below(100);
-        const int view = session_->state().viewState;
+        const int view = numberOf(session_->state().viewState);
         if (roll < 40) return pressButton();
         if (roll < 60) return chooseMenuItem();
         if (roll < 75) return click();
@@ -152,7 +154,7 @@ private:
         const int id = random_.below(2) == 0 ? kKnown[random_.below(static_cast<int>(std::size(kKnown)))]
                                              : random_.below(12000);
         AnalysisWindow& target = random_.below(2) == 0 ? top() : session_->mainWindow();
-        lastAction_ = "command " + std::to_string(id) + " to view " + std::to_string(target.viewState());
+        lastAction_ = "command " + std::to_string(id) + " to view " + std::to_string(numberOf(target.viewState()));
         target.command(id);
     }
 
@@ -186,23 +188,23 @@ private:
         const SelectionState& s = session_->state();
         const int count = archive_->drawCount();
         const std::vector<AnalysisWindow*> windows = session_->windows();
-        const int view = s.viewState;
+        const int view = numberOf(s.viewState);
         if (view < 0 || view >= kWindowCount) return "viewState " + std::to_string(view);
-        if (windows.empty() || windows.front()->viewState() != 0) return "the main window is not at the bottom";
-        if (top().viewState() != view) return "the top window is not the view of viewState";
-        const std::size_t expected = view == 0 ? 1 : windowLayoutOf(view).dateView == 0 ? 2 : 3;
+        if (windows.empty() || windows.front()->viewState() != ViewState::mainOnly) return "the main window is not at the bottom";
+        if (numberOf(top().viewState()) != view) return "the top window is not the view of viewState";
+        const std::size_t expected = view == 0 ? 1 : !windowLayoutOf(s.viewState).dateView ? 2 : 3;
         if (windows.size() != expected || host_->windowCount() != expected)
             return std::to_string(windows.size()) + " windows open in view " + std::to_string(view);
-        if (windowLayoutOf(view).dateView != 0) {
+        if (windowLayoutOf(s.viewState).dateView) {
             const int dateView = view == 11 ? 5 : view == 12 ? 8 : 7;
-            if (windows[1]->viewState() != dateView || top().parent() != windows[1])
+            if (numberOf(windows[1]->viewState()) != dateView || top().parent() != windows[1])
                 return "the follow-on view is not above its date view";
         }
-        if (s.bonusCount != kBonusIncluded && s.bonusCount != kBonusExcluded) return "bonusCount";
+        if (cellsCounted(s.bonus) != kBonusIncluded && cellsCounted(s.bonus) != kBonusExcluded) return "bonusCount";
         if (s.testedNumber < 1 || s.testedNumber > kNumbers) return "testedNumber " + std::to_string(s.testedNumber);
         const int maxWindow = view == 9 || view == 14 ? 6 : view == 1 || view == 3 ? 5 : 1;
         if ((view >= 1 && view <= 4) || view == 6 || view == 9 || view == 14)
-            if (s.testWindow < 1 || s.testWindow > maxWindow) return "testWindow " + std::to_string(s.testWindow);
+            if (spanNumber(s.span) < 1 || spanNumber(s.span) > maxWindow) return "testWindow " + std::to_string(spanNumber(s.span));
         if (view == 5 || view == 8 || view == 11 || view == 12) {
             if (s.dateLimit != count) return "dateLimit";
             if (s.dateCursor < 0 || s.dateCursor >= count) return "dateCursor " + std::to_string(s.dateCursor);
@@ -234,7 +236,7 @@ private:
         AnalysisWindow& w = top();
         // The regression chart's steep lines and the trend line may run into the frame,
         // which only a whole paint draws over.
-        const int view = w.viewState();
+        const int view = numberOf(w.viewState());
         const Rect area = view == 2 || view == 12 ? kRepaintRect : kClientRect;
         const Framebuffer& shown = host_->topFramebuffer();
         const Framebuffer fresh = host_->freshPaint(w);

@@ -9,9 +9,10 @@
 #include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "views/overdue_chart_view.h"
 #include "graphics/recording_surface.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -35,7 +36,7 @@ TEST(OverdueChartView, PaintFollowsItsSteps) {
     RecordingSurface painted;
     paintOverdueChart(v.session, v.session.topWindow(), painted);
 
-    const OverdueRatings r = computeOverdueRatings(v.archive, 6);
+    const OverdueRatings r = computeOverdueRatings(v.archive, Bonus::included);
     const std::string fs(1, kFigureSpace);
     RecordingSurface s;
     s.setBackgroundColour(colours::lightGrey);
@@ -81,12 +82,12 @@ TEST(OverdueChartView, BarHeightsWithAndWithoutTheBonus) {
         const std::size_t paints = v.host.paintLog().size();
         ASSERT_TRUE(v.host.pressButton(c.button));
         v.host.pumpRepaints();
-        EXPECT_EQ(v.session.state().bonusCount, c.bonus);
+        EXPECT_EQ(cellsCounted(v.session.state().bonus), c.bonus);
         ASSERT_EQ(v.host.paintLog().size(), paints + 1);
         EXPECT_EQ(v.host.paintLog().back(), kRepaintRect);
         EXPECT_TRUE(cellShows(v.host.topFramebuffer(), 330, 5, c.word, colours::blue));
 
-        const OverdueRatings r = computeOverdueRatings(v.archive, c.bonus);
+        const OverdueRatings r = computeOverdueRatings(v.archive, bonusOfCells(c.bonus));
         EXPECT_EQ(r.barScale, c.barScale);
         for (const auto& [n, h] : c.heights) EXPECT_EQ(r.barHeight[static_cast<std::size_t>(n)], h) << n;
 

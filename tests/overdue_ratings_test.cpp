@@ -6,6 +6,7 @@
 
 #include "archive/selection_state.h"
 #include "test_archives.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -26,16 +27,16 @@ TEST(OverdueRatings, SliceBoundariesAndWeights) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.row);
         const DrawArchive a = HistoryBuilder(test::kFixtureDraws, numbersExcept({38, 39})).putRow(c.row, 1, 38).build();
-        const OverdueRatings o = computeOverdueRatings(a, kBonusExcluded);
+        const OverdueRatings o = computeOverdueRatings(a, Bonus::excluded);
         EXPECT_NEAR(o.rawRating[39] - o.rawRating[38], c.slice / c.divisor, 1e-12);
     }
 }
 
 TEST(OverdueRatings, BonusColumnCountsOnlyWhenIncluded) {
     const DrawArchive a = HistoryBuilder(test::kFixtureDraws, numbersExcept({38, 39})).putRow(299, 6, 38).build();
-    const OverdueRatings excluded = computeOverdueRatings(a, kBonusExcluded);
+    const OverdueRatings excluded = computeOverdueRatings(a, Bonus::excluded);
     EXPECT_EQ(excluded.rawRating[38], excluded.rawRating[39]);
-    const OverdueRatings included = computeOverdueRatings(a, kBonusIncluded);
+    const OverdueRatings included = computeOverdueRatings(a, Bonus::included);
     EXPECT_NEAR(included.rawRating[39] - included.rawRating[38], 5.0 / 7, 1e-12);
 }
 
@@ -44,7 +45,7 @@ TEST(OverdueRatings, NegativeRatingsShiftTheHottestNumberToZero) {
     // shift, every other number stays at 15 x 5/45 = 5/3.
     HistoryBuilder b(test::kFixtureDraws, kNoNumbers);
     for (int r = 1; r <= kRingSlots; ++r) b.putRow(r, 1, 1);
-    const OverdueRatings o = computeOverdueRatings(b.build(), kBonusExcluded);
+    const OverdueRatings o = computeOverdueRatings(b.build(), Bonus::excluded);
     const double shifted = 130.0 / 156 + 2 + 3 * 63.0 / 45 + 4 + 5 * 2;
     EXPECT_EQ(o.rawRating[1], 0.0);
     EXPECT_NEAR(o.rawRating[2], shifted, 1e-12);
@@ -59,7 +60,7 @@ TEST(OverdueRatings, WithoutNegativeRatingsTheChartIsBasedAtZero) {
     // Number 1 in each row of the oldest slice only: 5/3 - 130/156 = 5/6, still positive.
     HistoryBuilder b(test::kFixtureDraws, kNoNumbers);
     for (int r = 1; r <= 130; ++r) b.putRow(r, 1, 1);
-    const OverdueRatings o = computeOverdueRatings(b.build(), kBonusExcluded);
+    const OverdueRatings o = computeOverdueRatings(b.build(), Bonus::excluded);
     EXPECT_NEAR(o.rawRating[1], 5.0 / 6, 1e-12);
     EXPECT_NEAR(o.topRating, 5.0 / 3, 1e-12);
     EXPECT_EQ(o.barScale, 198);       // 331 / (5/3) = 198.6
@@ -75,10 +76,10 @@ TEST(OverdueRatings, EqualRatingsHaveNoRangeAndFlatBars) {
     for (int k = 1; k <= 5; ++k) {
         int placed = 0;
         const int cells = kNumbers * slicePerNumber[k];
-        for (int r = windowStartRow[static_cast<std::size_t>(k)]; r < windowStartRow[static_cast<std::size_t>(k) + 1]; ++r)
+        for (int r = spanStartRow(spanOfNumber(k)); r < spanStartRow(spanOfNumber(k + 1)); ++r)
             for (int c = 1; c <= kCellsPerDraw && placed < cells; ++c, ++placed) b.putRow(r, c, placed % kNumbers + 1);
     }
-    const OverdueRatings o = computeOverdueRatings(b.build(), kBonusIncluded);
+    const OverdueRatings o = computeOverdueRatings(b.build(), Bonus::included);
     EXPECT_EQ(o.topRating, 0.0);
     EXPECT_EQ(o.barScale, 1);
     for (int n = 1; n <= kNumbers; ++n) {
@@ -89,7 +90,7 @@ TEST(OverdueRatings, EqualRatingsHaveNoRangeAndFlatBars) {
 
 TEST(OverdueRatings, HeightsOfAPatternArchiveAreWholeStepsUpToTheSpan) {
     // 38 and 39 are never drawn, so they are the coldest and get the tallest bars.
-    const OverdueRatings o = computeOverdueRatings(HistoryBuilder(test::kFixtureDraws, numbersExcept({38, 39})).build(), 6);
+    const OverdueRatings o = computeOverdueRatings(HistoryBuilder(test::kFixtureDraws, numbersExcept({38, 39})).build(), Bonus::included);
     EXPECT_EQ(o.topRating, o.rawRating[39]);
     int lowest = 331;
     for (int n = 1; n <= kNumbers; ++n) {

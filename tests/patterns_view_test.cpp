@@ -6,9 +6,10 @@
 #include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "views/patterns_view.h"
 #include "graphics/recording_surface.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -99,7 +100,7 @@ TEST(PatternsView, RedrawFollowsItsSteps) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "bonus " << c.bonus << " click " << c.clickY);
         PatternsView v;
-        v.state().bonusCount = static_cast<std::int16_t>(c.bonus);
+        v.state().bonus = bonusOfCells(c.bonus);
         v.state().clickY = static_cast<std::int16_t>(c.clickY);
         RecordingSurface drawn;
         patternsInternalDraw(v.session, v.view(), kRedrawPatterns, drawn);
@@ -200,7 +201,7 @@ TEST(PatternsView, BonusButtonsRedrawInPlace) {
     // The same state painted from scratch in a session of its own.
     PatternsView fresh;
     fresh.state().testedNumber = v.state().testedNumber;
-    fresh.state().bonusCount = kBonusExcluded;
+    fresh.state().bonus = bonusOfCells(kBonusExcluded);
     EXPECT_TRUE(v.host.topFramebuffer() == fresh.host.freshPaint(fresh.view()));
 }
 

@@ -69,7 +69,9 @@ TEST(PngEncoder, DecodesToTheSamePixels) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string png = encodePng(c.fb);
+        const Outcome<std::string> encoded = encodePng(c.fb);
+        ASSERT_TRUE(encoded) << encoded.error();
+        const std::string& png = *encoded;
         ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
         EXPECT_EQ(bigEndianAt(png, 8), 13u);
         EXPECT_EQ(png.substr(12, 4), "IHDR");
@@ -88,7 +90,7 @@ TEST(PngEncoder, ThePaletteHoldsTheColoursInTheOrderTheyAppear) {
     fb.setPixel(3, 0, colours::red);
     fb.setPixel(0, 1, colours::navy);
     fb.setPixel(2, 2, colours::red);
-    const std::string png = encodePng(fb);
+    const std::string png = encodePng(fb).value();
     const std::size_t plte = 8 + 12 + 13;
     ASSERT_EQ(png.substr(plte + 4, 4), "PLTE");
     EXPECT_EQ(bigEndianAt(png, plte), 9u);
@@ -96,8 +98,11 @@ TEST(PngEncoder, ThePaletteHoldsTheColoursInTheOrderTheyAppear) {
 }
 
 TEST(PngEncoder, AFramebufferWithoutPixelsHasNoPng) {
-    EXPECT_TRUE(encodePng(Framebuffer(0, 10)).empty());
-    EXPECT_TRUE(encodePng(Framebuffer(10, 0)).empty());
+    for (const Framebuffer& empty : {Framebuffer(0, 10), Framebuffer(10, 0)}) {
+        const Outcome<std::string> png = encodePng(empty);
+        ASSERT_FALSE(png);
+        EXPECT_EQ(png.error(), "cannot encode the picture: a PNG has at least one pixel");
+    }
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 #include "resources/menus.h"
 #include "resources/pictures.h"
 #include "stand_in_glyphs.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "views/window_table.h"
+#include "selection_values.h"
 
 #include <gtest/gtest.h>
 
@@ -193,7 +194,7 @@ TEST_F(QtHostTest, CanvasShowsTheFramebufferPixelForPixel) {
 // and the view's "Exit" brings the main window back.
 TEST_F(QtHostTest, EachMainButtonOpensItsViewAndExitReturns) {
     for (int id = kOpenViewButtons.first; id <= kOpenViewButtons.last; ++id) {
-        const WindowLayout& layout = windowLayoutOf(viewOpenedBy(id));
+        const WindowLayout& layout = windowLayoutOf(viewStateOf(viewOpenedBy(id)));
         SCOPED_TRACE(std::string(layout.title));
         click(id);
         ASSERT_EQ(top().viewState(), layout.viewState);
@@ -257,7 +258,7 @@ void expectMenuMatches(QtHost& host, AnalysisWindow& window, const QList<QAction
 
 TEST_F(QtHostTest, MenuBarHoldsTheWindowsPopupsWithHelpAtTheRightEnd) {
     click(kOpenSkippingHabitTable);  // the skipping habit table: numbers, spans and help
-    ASSERT_EQ(top().viewState(), 9);
+    ASSERT_EQ(top().viewState(), ViewState::skippingHabitTable);
     QMenuBar* bar = host_.menuBar(top());
     const MenuResource* menu = findMenu(top().layout().menu);
     ASSERT_NE(menu, nullptr);
@@ -282,7 +283,7 @@ TEST_F(QtHostTest, MenuItemsAndButtonsSendTheirCommandsToTheirWindow) {
     click(kNumberUp);
     EXPECT_EQ(session_.state().testedNumber, 18);
     click(kExcludeBonus);
-    EXPECT_EQ(session_.state().bonusCount, 5);
+    EXPECT_EQ(cellsCounted(session_.state().bonus), 5);
 }
 
 TEST_F(QtHostTest, InvalidatePaintsExactlyItsRectangleLaterWithoutErasing) {
@@ -556,7 +557,7 @@ TEST_F(QtHostTest, EnterAndSpacePressTheFocusedButton) {
         button(main(), 1005)->setFocus();
         QTest::keyClick(button(main(), 1005), key, modifiers);
         settle();
-        ASSERT_EQ(top().viewState(), 6);
+        ASSERT_EQ(top().viewState(), ViewState::patterns);
         QWidget* exit = QApplication::focusWidget();
         ASSERT_EQ(exit, button(top(), 1011));  // a view starts with the focus on its first button
         click(1013);
@@ -612,13 +613,13 @@ TEST_F(QtHostTest, KeysReachTheEntryGrid) {
     click(kOpenEntrySelectDate);
     click(kOneDrawAhead);
     click(kOpenFollowOnView);
-    ASSERT_EQ(top().viewState(), 13);
+    ASSERT_EQ(top().viewState(), ViewState::enterNewData);
     QWidget* save = button(top(), kSaveEntry);
     ASSERT_EQ(QApplication::focusWidget(), save);
     QTest::keyClicks(save, "3 9 12 20 31 b7 ");
     settle();
     EXPECT_EQ(session_.state().entryBuffer, makeDraw(3, 9, 12, 20, 31, 7));
-    EXPECT_EQ(top().viewState(), 13) << "a Space that ended a number pressed the save button";
+    EXPECT_EQ(top().viewState(), ViewState::enterNewData) << "a Space that ended a number pressed the save button";
 
     QWidget* canvas = host_.canvas(top());
     button(top(), kExitFollowOnView)->setFocus();
@@ -665,7 +666,7 @@ TEST_F(QtHostTest, FocusReturnsToTheButtonThatOpenedTheView) {
     QApplication::sendEvent(patterns, &press);
     QApplication::sendEvent(patterns, &release);
     settle();
-    ASSERT_EQ(top().viewState(), 6);
+    ASSERT_EQ(top().viewState(), ViewState::patterns);
     click(kExitView);
     EXPECT_EQ(QApplication::focusWidget(), patterns);
 }

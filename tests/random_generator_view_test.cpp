@@ -10,7 +10,7 @@
 #include "resources/command_ids.h"
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "views/random_generator_view.h"
 #include "graphics/recording_surface.h"
 

@@ -7,6 +7,7 @@
 
 #include "archive/selection_state.h"
 #include "test_archives.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -73,8 +74,8 @@ TEST(OccurrenceSeries, MarksRowsHoldingTheNumberInTheCountedCells) {
                               .putRow(100, 6, 39)  // as the bonus
                               .putRow(312, 1, 39)
                               .build();
-    const OccurrenceSeries five = buildOccurrenceSeries(a, 39, kBonusExcluded);
-    const OccurrenceSeries six = buildOccurrenceSeries(a, 39, kBonusIncluded);
+    const OccurrenceSeries five = buildOccurrenceSeries(a, 39, Bonus::excluded);
+    const OccurrenceSeries six = buildOccurrenceSeries(a, 39, Bonus::included);
     int fiveTotal = 0, sixTotal = 0;
     for (int i = 1; i <= kRingSlots; ++i) {
         fiveTotal += five.y[static_cast<std::size_t>(i)];
@@ -90,14 +91,14 @@ TEST(OccurrenceSeries, MarksRowsHoldingTheNumberInTheCountedCells) {
 
 TEST(RegressWindow, PositionMomentsDependOnlyOnTheWindowSize) {
     const OccurrenceSeries series =
-        buildOccurrenceSeries(HistoryBuilder(test::kFixtureDraws).build(), 5, kBonusIncluded);
+        buildOccurrenceSeries(HistoryBuilder(test::kFixtureDraws).build(), 5, Bonus::included);
     for (int w = 1; w <= 5; ++w) {
-        const double n = windowSize[static_cast<std::size_t>(w)];
-        const RegressionResult r = regressWindow(series, w);
+        const double n = spanSize(spanOfNumber(w));
+        const RegressionResult r = regressWindow(series, spanOfNumber(w));
         EXPECT_DOUBLE_EQ(r.meanX, (n + 1) / 2) << w;
         EXPECT_DOUBLE_EQ(r.sumXX, n * (n * n - 1) / 12) << w;
     }
-    EXPECT_DOUBLE_EQ(regressWindow(series, 5).sumXX, 227.5);
+    EXPECT_DOUBLE_EQ(regressWindow(series, Span::past14).sumXX, 227.5);
 }
 
 // Window 5 of a series with a single 1, in the newest or the oldest of its 14 rows.
@@ -108,7 +109,7 @@ OccurrenceSeries singleHit(int row) {
 }
 
 TEST(RegressWindow, SingleDrawAtEitherEndOfTheWindow) {
-    const RegressionResult newest = regressWindow(singleHit(312), 5);
+    const RegressionResult newest = regressWindow(singleHit(312), Span::past14);
     EXPECT_DOUBLE_EQ(newest.meanY, 1.0 / 14);
     EXPECT_DOUBLE_EQ(newest.sumXY, 6.5);
     EXPECT_DOUBLE_EQ(newest.slope, 1.0 / 35);
@@ -117,18 +118,18 @@ TEST(RegressWindow, SingleDrawAtEitherEndOfTheWindow) {
     ASSERT_TRUE(newest.correlationDefined);
     EXPECT_NEAR(newest.correlation, 1 / std::sqrt(5.0), 1e-12);
 
-    const RegressionResult oldest = regressWindow(singleHit(299), 5);
+    const RegressionResult oldest = regressWindow(singleHit(299), Span::past14);
     EXPECT_DOUBLE_EQ(oldest.slope, -1.0 / 35);
     EXPECT_DOUBLE_EQ(oldest.intercept, 2.0 / 7);
     EXPECT_NEAR(oldest.correlation, -1 / std::sqrt(5.0), 1e-12);
 
     // Row 298 lies before window 5 and leaves it empty.
-    EXPECT_FALSE(regressWindow(singleHit(298), 5).correlationDefined);
-    EXPECT_TRUE(regressWindow(singleHit(298), 4).correlationDefined);
+    EXPECT_FALSE(regressWindow(singleHit(298), Span::past14).correlationDefined);
+    EXPECT_TRUE(regressWindow(singleHit(298), Span::past28).correlationDefined);
 }
 
 TEST(RegressionTexts, SingleDrawAtEitherEndOfTheWindow) {
-    const RegressionTexts newest = formatRegressionTexts(regressWindow(singleHit(312), 5), 14, kBonusExcluded);
+    const RegressionTexts newest = formatRegressionTexts(regressWindow(singleHit(312), Span::past14), Span::past14, Bonus::excluded);
     EXPECT_EQ(newest.regressionFactor, "  28.57");
     EXPECT_EQ(newest.correlation, "  0.4472");
     EXPECT_EQ(newest.correlationPercent, "{20.000%}");
@@ -136,7 +137,7 @@ TEST(RegressionTexts, SingleDrawAtEitherEndOfTheWindow) {
     EXPECT_EQ(newest.expectedFrequency, "{11.11%}");
 
     // Squared, the percent of a falling line is positive too.
-    const RegressionTexts oldest = formatRegressionTexts(regressWindow(singleHit(299), 5), 14, kBonusIncluded);
+    const RegressionTexts oldest = formatRegressionTexts(regressWindow(singleHit(299), Span::past14), Span::past14, Bonus::included);
     EXPECT_EQ(oldest.regressionFactor, " -28.57");
     EXPECT_EQ(oldest.correlation, " -0.4472");
     EXPECT_EQ(oldest.correlationPercent, "{20.000%}");
@@ -144,10 +145,10 @@ TEST(RegressionTexts, SingleDrawAtEitherEndOfTheWindow) {
 }
 
 TEST(RegressionTexts, NumberAbsentFromTheWindowShowsDashes) {
-    const RegressionResult r = regressWindow(OccurrenceSeries{}, 5);
+    const RegressionResult r = regressWindow(OccurrenceSeries{}, Span::past14);
     EXPECT_FALSE(r.correlationDefined);
     EXPECT_EQ(r.slope, 0.0);
-    const RegressionTexts t = formatRegressionTexts(r, 14, kBonusExcluded);
+    const RegressionTexts t = formatRegressionTexts(r, Span::past14, Bonus::excluded);
     EXPECT_EQ(t.regressionFactor, "   0.00");
     EXPECT_EQ(t.correlation, "  --.---");
     EXPECT_EQ(t.correlationPercent, "{--.---%}");
@@ -157,23 +158,23 @@ TEST(RegressionTexts, NumberAbsentFromTheWindowShowsDashes) {
 TEST(RegressionTexts, NumberInEveryDrawOfTheWindowShowsDashesAndAFullFrequency) {
     OccurrenceSeries s;
     for (int i = 285; i <= kRingSlots; ++i) s.y[static_cast<std::size_t>(i)] = 1;
-    const RegressionResult r = regressWindow(s, 4);
+    const RegressionResult r = regressWindow(s, Span::past28);
     EXPECT_FALSE(r.correlationDefined);
     EXPECT_EQ(r.slope, 0.0);
-    const RegressionTexts t = formatRegressionTexts(r, 28, kBonusIncluded);
+    const RegressionTexts t = formatRegressionTexts(r, Span::past28, Bonus::included);
     EXPECT_EQ(t.frequency, "100.00%");
     EXPECT_EQ(t.correlation, "  --.---");
     EXPECT_EQ(t.correlationPercent, "{--.---%}");
     EXPECT_EQ(t.regressionFactor, "   0.00");
     // Window 3 holds rows without the number, so it has a correlation.
-    EXPECT_TRUE(regressWindow(s, 3).correlationDefined);
+    EXPECT_TRUE(regressWindow(s, Span::past91).correlationDefined);
 }
 
 TEST(RegressionTexts, SmallNegativeSlopeKeepsItsMinusSign) {
     RegressionResult r;
     r.intercept = 0.1;
     r.endValue = 0.1 - 0.000004 * 14;  // -0.000004 per draw over 14 draws
-    EXPECT_EQ(formatRegressionTexts(r, 14, kBonusExcluded).regressionFactor, "  -0.00");
+    EXPECT_EQ(formatRegressionTexts(r, Span::past14, Bonus::excluded).regressionFactor, "  -0.00");
 }
 
 TEST(RegressionLine, RisesFromTheSpanStartToItsBaseAtTheNewestDraw) {
@@ -181,14 +182,14 @@ TEST(RegressionLine, RisesFromTheSpanStartToItsBaseAtTheNewestDraw) {
     const int startX[] = {0, 8, 268, 450, 576, 604};
     const int base[] = {0, 297, 263, 229, 195, 161};
     for (int w = 1; w <= 5; ++w)
-        EXPECT_EQ(regressionLineOf(regressWindow(OccurrenceSeries{}, w), w),
+        EXPECT_EQ(regressionLineOf(regressWindow(OccurrenceSeries{}, spanOfNumber(w)), spanOfNumber(w)),
                   (RegressionLine{startX[w], base[w], 630, base[w]}))
             << w;
 
     // Both ends truncate toward zero: 270 a = -38.57 gives -38, 270 e = 69.43 gives 69.
-    EXPECT_EQ(regressionLineOf(regressWindow(singleHit(312), 5), 5), (RegressionLine{604, 268, 630, 161}));
+    EXPECT_EQ(regressionLineOf(regressWindow(singleHit(312), Span::past14), Span::past14), (RegressionLine{604, 268, 630, 161}));
     // 270 a = 77.14 gives 77, 270 e = -30.86 gives -30.
-    EXPECT_EQ(regressionLineOf(regressWindow(singleHit(299), 5), 5), (RegressionLine{604, 54, 630, 161}));
+    EXPECT_EQ(regressionLineOf(regressWindow(singleHit(299), Span::past14), Span::past14), (RegressionLine{604, 54, 630, 161}));
 }
 
 }  // namespace

@@ -11,9 +11,10 @@
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "test_archives.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "graphics/recording_surface.h"
 #include "views/regression_view.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -25,7 +26,7 @@ struct RegressionView : test::RunningProgram<> {
     // covers the whole client area).
     explicit RegressionView(int number = 1, int bonus = 6, DrawArchive a = DrawArchive::builtIn()) : RunningProgram(std::move(a)) {
         session.state().testedNumber = static_cast<std::int16_t>(number);
-        session.state().bonusCount = static_cast<std::int16_t>(bonus);
+        session.state().bonus = bonusOfCells(bonus);
         host.pressButton(kOpenRegressionAnalyzer);
         host.pumpRepaints();
     }
@@ -214,8 +215,8 @@ TEST(RegressionAnalyzerView, SteepLineLeavesTheChartAtTheBottom) {
     for (int row = 306; row <= 312; ++row) rising.putRow(row, 2, 1);
     RegressionView v(1, 5, rising.build());
 
-    const OccurrenceSeries series = buildOccurrenceSeries(v.archive, 1, 5);
-    const RegressionLine line = regressionLineOf(regressWindow(series, 5), 5);
+    const OccurrenceSeries series = buildOccurrenceSeries(v.archive, 1, Bonus::excluded);
+    const RegressionLine line = regressionLineOf(regressWindow(series, Span::past14), Span::past14);
     ASSERT_EQ(line.x0, 604);
     ASSERT_GT(line.y0, 440);
     const auto xAt = [&](int y) {
@@ -277,7 +278,7 @@ TEST(RegressionAnalyzerView, CommandsRepaintWithTheNewSelection) {
         ASSERT_TRUE(c.button ? v.host.pressButton(c.id) : v.host.chooseMenuItem(c.id));
         v.host.pumpRepaints();
         EXPECT_EQ(v.session.state().testedNumber, c.number);
-        EXPECT_EQ(v.session.state().bonusCount, c.bonus);
+        EXPECT_EQ(cellsCounted(v.session.state().bonus), c.bonus);
         ASSERT_EQ(v.host.paintLog().size(), paints + 1);
         EXPECT_EQ(v.host.paintLog().back(), kRepaintRect);
 

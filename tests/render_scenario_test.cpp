@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "stand_in_glyphs.h"
+#include "views/view_description.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -23,12 +25,12 @@ TEST(RenderScenario, ReachesEveryViewWithItsOptions) {
         std::vector<int> stack;
     } cases[] = {
         {{"main"}, {0}},
-        {{"frequency", 5, 3}, {0, 1}},
-        {{"conjunction", 6, 2, 25}, {0, 3}},
-        {{"skipping", 5, 6, 17}, {0, 9}},
+        {{"frequency", Bonus::excluded, Span::past91}, {0, 1}},
+        {{"conjunction", Bonus::included, Span::past182, 25}, {0, 3}},
+        {{"skipping", Bonus::excluded, Span::sinceFirstDraw, 17}, {0, 9}},
         {{"frequency-chart-date", {}, {}, {}, 300}, {0, 5}},
-        {{"frequency-chart", 5, {}, {}, 12}, {0, 5, 11}},
-        {{"trend", 6, {}, 24, 0}, {0, 8, 12}},
+        {{"frequency-chart", Bonus::excluded, {}, {}, 12}, {0, 5, 11}},
+        {{"trend", Bonus::included, {}, 24, 0}, {0, 8, 12}},
         {{"trend-date", {}, {}, {}, 527}, {0, 8}},
         {{"entry", {}, {}, {}, 529}, {0, 7, 13}},
         {{"entry-date", {}, {}, {}, 217}, {0, 7}},
@@ -37,17 +39,27 @@ TEST(RenderScenario, ReachesEveryViewWithItsOptions) {
         SCOPED_TRACE(c.request.view);
         Reached r(c.request);
         std::vector<int> stack;
-        for (const AnalysisWindow* w : r.session.windows()) stack.push_back(w->viewState());
+        for (const AnalysisWindow* w : r.session.windows()) stack.push_back(numberOf(w->viewState()));
         EXPECT_EQ(stack, c.stack);
         const SelectionState& s = r.session.state();
-        EXPECT_EQ(s.bonusCount, c.request.bonusCount.value_or(6));
+        EXPECT_EQ(s.bonus, c.request.bonus.value_or(Bonus::included));
         EXPECT_EQ(s.testedNumber, c.request.number.value_or(1));
-        if (c.request.window) {
-            EXPECT_EQ(s.testWindow, *c.request.window);
+        if (c.request.span) {
+            EXPECT_EQ(s.span, *c.request.span);
         }
         if (c.request.dateCursor) {
             EXPECT_EQ(s.dateCursor, *c.request.dateCursor);
         }
+    }
+}
+
+// Each described view is reached, on top of the windows a user passes on the way.
+TEST(RenderScenario, ReachesEveryDescribedView) {
+    for (const ViewDescription& view : viewDescriptions()) {
+        SCOPED_TRACE(std::string(view.name));
+        Reached r(RenderRequest{std::string(view.name)});
+        EXPECT_EQ(r.session.topWindow().viewState(), view.viewState);
+        EXPECT_EQ(r.session.state().viewState, view.viewState);
     }
 }
 

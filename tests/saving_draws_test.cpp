@@ -19,7 +19,7 @@
 #include "store_test_support.h"
 #include "test_archives.h"
 #include "view_test_support.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "views/draw_entry_view.h"
 
 namespace kesto5 {
@@ -52,14 +52,14 @@ struct ProgramOnStore {
     // Opens the entry view on the draw `presses` move to in the entry date view, which
     // opens first on the last draw when it is not open yet.
     void openEntry(const std::vector<int>& presses) {
-        if (state().viewState != 7) {
+        if (state().viewState != ViewState::entrySelectDate) {
             ASSERT_TRUE(host.pressButton(kOpenEntrySelectDate));
         }
         host.pumpRepaints();
         for (int id : presses) ASSERT_TRUE(host.pressButton(id));
         ASSERT_TRUE(host.pressButton(kOpenFollowOnView));
         host.pumpRepaints();
-        ASSERT_EQ(state().viewState, 13);
+        ASSERT_EQ(state().viewState, ViewState::enterNewData);
     }
     void click(int number, bool right = false) {
         host.click(41 * ((number - 1) / 7) + 79, 39 * ((number - 1) % 7) + 158, right);
@@ -88,7 +88,7 @@ TEST(SavingDraws, ASavedDrawIsThereAtTheNextStart) {
         program.openEntry({kOneDrawAhead});  // Thursday February 27, 1997
         program.enter(added);
         program.save();
-        ASSERT_EQ(program.state().viewState, 7);
+        ASSERT_EQ(program.state().viewState, ViewState::entrySelectDate);
         EXPECT_TRUE(program.host.messagesShown().empty());
 
         program.openEntry({kOneDrawBack});  // Wednesday February 26, 1997, now row 311, from the new last draw
@@ -102,7 +102,7 @@ TEST(SavingDraws, ASavedDrawIsThereAtTheNextStart) {
         changed = program.state().entryBuffer;
         ASSERT_TRUE(isValidDraw(changed));
         program.save();
-        ASSERT_EQ(program.state().viewState, 7);
+        ASSERT_EQ(program.state().viewState, ViewState::entrySelectDate);
         EXPECT_EQ(program.archive.historyDraw(528), changed);
     }
 
@@ -137,7 +137,7 @@ TEST(SavingDraws, SavesPastTheRingAgreeWithTheLongerHistory) {
         program.state().entryBuffer = d;  // the clicks are tested above; this test is about the ring
         program.state().entryIncomplete = 0;
         ASSERT_TRUE(program.host.pressButton(kSaveEntry));
-        ASSERT_EQ(program.state().viewState, 7) << i;
+        ASSERT_EQ(program.state().viewState, ViewState::entrySelectDate) << i;
         history.push_back(d);
     }
     const DrawArchive expected = DrawArchive::fromHistory(history);
@@ -168,7 +168,7 @@ TEST(SavingDraws, SavingIsOffWhenTheStoreCouldNotBeLoaded) {
     program.openEntry({kOneDrawAhead});
     program.enter(makeDraw(1, 2, 3, 4, 5, 6));
     program.save();
-    EXPECT_EQ(program.state().viewState, 13);
+    EXPECT_EQ(program.state().viewState, ViewState::enterNewData);
     EXPECT_EQ(program.state().entryBuffer, makeDraw(1, 2, 3, 4, 5, 6));
     EXPECT_EQ(program.archive.drawCount(), 529);
     ASSERT_EQ(program.host.messagesShown().size(), 2u);
@@ -190,7 +190,7 @@ TEST(SavingDraws, SavingTurnedOffWithoutAStore) {
     for (int id : {kOpenEntrySelectDate, kOneDrawBack, kOpenFollowOnView}) ASSERT_TRUE(host.pressButton(id));
     const Draw before = session.state().entryBuffer;
     ASSERT_TRUE(host.pressButton(kSaveEntry));
-    EXPECT_EQ(session.state().viewState, 13);
+    EXPECT_EQ(session.state().viewState, ViewState::enterNewData);
     EXPECT_EQ(archive.historyDraw(527), before);
     ASSERT_EQ(host.messagesShown().size(), 2u);
     EXPECT_TRUE(host.messagesShown()[1].text.ends_with("cannot tell where the saved draws are"));
@@ -208,7 +208,7 @@ TEST(SavingDraws, NoDrawIsAddedPastTheLimit) {
     EXPECT_TRUE(test::showsTextOnGrey(program.host.topFramebuffer(), 62, 114, full, colours::red));
     EXPECT_TRUE(program.host.topFramebuffer() == program.host.freshPaint(program.session.topWindow()));
     program.save();
-    EXPECT_EQ(program.state().viewState, 13);
+    EXPECT_EQ(program.state().viewState, ViewState::enterNewData);
     EXPECT_EQ(program.archive.drawCount(), kMaxDrawCount);
     ASSERT_EQ(program.host.messagesShown().size(), 1u);
     EXPECT_TRUE(program.host.messagesShown()[0].text.starts_with("No more draws can be added"));
@@ -234,7 +234,7 @@ void expectFailedSaveKeepsTheEntry(ProgramOnStore& program, const std::string& r
     program.enter(entered);
     fault();
     program.save();
-    EXPECT_EQ(program.state().viewState, 13);
+    EXPECT_EQ(program.state().viewState, ViewState::enterNewData);
     EXPECT_EQ(program.state().entryBuffer, entered);
     EXPECT_EQ(program.archive.drawCount(), count);
     EXPECT_EQ(program.archive.toBytes(), before);
@@ -347,19 +347,19 @@ TEST(SavingDraws, ASaveDecidesFromWhatTheStoreHoldsThen) {
         EXPECT_EQ(disk.drawCount(), c.count);
         if (c.message.empty()) {
             EXPECT_TRUE(program.host.messagesShown().empty());
-            EXPECT_EQ(program.state().viewState, 7);
+            EXPECT_EQ(program.state().viewState, ViewState::entrySelectDate);
             EXPECT_EQ(disk.historyDraw(c.index), ours);
             EXPECT_EQ(program.state().dateCursor, c.index) << "the date view stays on the saved draw";
             continue;
         }
         ASSERT_EQ(program.host.messagesShown().size(), 1u);
         EXPECT_EQ(program.host.messagesShown()[0].text, c.message);
-        EXPECT_EQ(program.state().viewState, 13);
+        EXPECT_EQ(program.state().viewState, ViewState::enterNewData);
         EXPECT_EQ(program.state().entryBuffer, ours);
         EXPECT_EQ(disk.historyDraw(c.index), theirs);
         // Saving again, now knowing, puts ours in place of theirs.
         program.save();
-        EXPECT_EQ(program.state().viewState, 7);
+        EXPECT_EQ(program.state().viewState, ViewState::entrySelectDate);
         EXPECT_EQ(test::loadedArchive(dir).historyDraw(c.index), ours);
         EXPECT_EQ(program.archive.toBytes(), test::loadedArchive(dir).toBytes());
         EXPECT_EQ(program.state().dateCursor, c.index);
@@ -375,7 +375,7 @@ TEST(SavingDraws, AnImportAfterASaveAndTheWindowCatchesUp) {
     program.openEntry({kOneDrawAhead});
     program.enter(makeDraw(2, 4, 6, 8, 10, 12));
     program.save();
-    ASSERT_EQ(program.state().viewState, 7);
+    ASSERT_EQ(program.state().viewState, ViewState::entrySelectDate);
     const auto import = [&](const std::string& rows) {
         std::istringstream in("date,n1,n2,n3,n4,n5,bonus\n" + rows);
         std::ostringstream out, err;

@@ -1,4 +1,5 @@
 #include "archive/selection_state.h"
+#include "selection_values.h"
 
 #include <gtest/gtest.h>
 
@@ -10,10 +11,10 @@ namespace {
 
 TEST(SelectionState, StartValues) {
     const SelectionState s = startSelectionState(TimeOfDay{9, 30, 0, 0});
-    EXPECT_EQ(s.viewState, 0);
+    EXPECT_EQ(s.viewState, ViewState::mainOnly);
     EXPECT_EQ(s.testedNumber, 1);
-    EXPECT_EQ(s.bonusCount, 6);
-    EXPECT_EQ(s.testWindow, 0);
+    EXPECT_EQ(cellsCounted(s.bonus), 6);
+    EXPECT_EQ(spanNumber(s.span), 0);
     EXPECT_EQ(s.dateCursor, 0);
     EXPECT_EQ(s.entryBuffer, Draw{});
     EXPECT_NE(s.randomPick[0], 0);
@@ -21,10 +22,10 @@ TEST(SelectionState, StartValues) {
 
 TEST(SelectionState, SpanTablesAgree) {
     for (int w = 1; w <= 5; ++w) {
-        EXPECT_EQ(windowStartRow[w], 313 - windowSize[w]) << w;
-        EXPECT_EQ(windowHalfSize[w], windowSize[w] / 2) << w;
+        EXPECT_EQ(spanStartRow(spanOfNumber(w)), 313 - spanSize(spanOfNumber(w))) << w;
+        EXPECT_EQ(spanHalfSize(spanOfNumber(w)), spanSize(spanOfNumber(w)) / 2) << w;
     }
-    EXPECT_EQ(windowStartRow[6], 313);  // an empty span of RecentDraws
+    EXPECT_EQ(spanStartRow(spanOfNumber(6)), 313);  // an empty span of RecentDraws
 }
 
 TEST(RandomPick, FiveDistinctNumbersAndTheSameForTheSameTime) {

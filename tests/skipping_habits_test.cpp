@@ -7,6 +7,7 @@
 
 #include "archive/selection_state.h"
 #include "test_archives.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -49,7 +50,7 @@ TEST(SkippingHabits, GapCellsOfHandPlacedAppearances) {
         SCOPED_TRACE(c.name);
         HistoryBuilder b(kDraws, numbersExcept({kTested}));
         for (const Appearance& a : c.appearances) b.put(a.index, a.cell, kTested);
-        const SkippingHabits s = computeSkippingHabits(b.build(), kTested, c.bonusCount, c.window);
+        const SkippingHabits s = computeSkippingHabits(b.build(), kTested, bonusOfCells(c.bonusCount), spanOfNumber(c.window));
         for (int g = 0; g < kGapCells; ++g) {
             const auto expected = c.cells.find(g);
             EXPECT_EQ(s.gapCount[static_cast<std::size_t>(g)], expected == c.cells.end() ? 0 : expected->second)
@@ -60,7 +61,7 @@ TEST(SkippingHabits, GapCellsOfHandPlacedAppearances) {
 
 TEST(SkippingHabits, FirstDrawOfTheHistoryIsAGapOfZero) {
     const DrawArchive a = HistoryBuilder(test::kFixtureDraws, numbersExcept({kTested})).put(0, 3, kTested).put(1, 2, kTested).build();
-    const SkippingHabits s = computeSkippingHabits(a, kTested, kBonusExcluded, 6);
+    const SkippingHabits s = computeSkippingHabits(a, kTested, Bonus::excluded, Span::sinceFirstDraw);
     EXPECT_EQ(s.gapCount[0], 2);   // record 0, then record 1 right after it
     EXPECT_EQ(s.gapCount[99], 1);  // running gap of 398
 }
@@ -68,7 +69,7 @@ TEST(SkippingHabits, FirstDrawOfTheHistoryIsAGapOfZero) {
 TEST(SkippingHabits, WindowLengths) {
     const DrawArchive a = HistoryBuilder(kDraws).build();
     const int lengths[] = {0, 312, 182, 91, 28, 14, kDraws};
-    for (int w = 1; w <= 6; ++w) EXPECT_EQ(skippingWindowLength(a, w), lengths[w]) << w;
+    for (int w = 1; w <= 6; ++w) EXPECT_EQ(skippingSpanLength(a, spanOfNumber(w)), lengths[w]) << w;
 }
 
 }  // namespace

@@ -13,9 +13,10 @@
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "test_archives.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "graphics/recording_surface.h"
 #include "views/skipping_table_view.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -116,12 +117,12 @@ TEST(SkippingTableView, RedrawFollowsItsSteps) {
         SCOPED_TRACE(testing::Message() << "number " << c.number << " window " << c.window);
         SkippingView v(glyphs);
         v.state().testedNumber = static_cast<std::int16_t>(c.number);
-        v.state().testWindow = static_cast<std::int16_t>(c.window);
-        v.state().bonusCount = static_cast<std::int16_t>(c.bonus);
+        v.state().span = spanOfNumber(c.window);
+        v.state().bonus = bonusOfCells(c.bonus);
         RecordingSurface drawn;
         skippingTableInternalDraw(v.session, v.view(), kRedrawSkippingTable, drawn);
 
-        const SkippingHabits h = computeSkippingHabits(v.archive, c.number, c.bonus, c.window);
+        const SkippingHabits h = computeSkippingHabits(v.archive, c.number, bonusOfCells(c.bonus), spanOfNumber(c.window));
         RecordingSurface s;
         s.setBackgroundColour(colours::lightGrey);
         s.setTextColour(colours::yellow);
@@ -175,7 +176,7 @@ TEST(SkippingTableView, BuiltInExamples) {
     for (const auto& c : cases) {
         SkippingView v(glyphs);
         for (int id : c.actions) v.act(id);
-        SCOPED_TRACE(testing::Message() << "number " << v.state().testedNumber << " window " << v.state().testWindow);
+        SCOPED_TRACE(testing::Message() << "number " << v.state().testedNumber << " window " << spanNumber(v.state().span));
         if (c.onlyThese) {
             v.expectCells(c.cells);
         } else {
@@ -241,8 +242,8 @@ TEST(SkippingTableView, ChangesLeaveNoGhosts) {
                 done += " " + std::to_string(id);
                 SkippingView fresh(*glyphs);
                 fresh.state().testedNumber = v.state().testedNumber;
-                fresh.state().testWindow = v.state().testWindow;
-                fresh.state().bonusCount = v.state().bonusCount;
+                fresh.state().span = v.state().span;
+                fresh.state().bonus = v.state().bonus;
                 ASSERT_TRUE(v.host.topFramebuffer() == fresh.host.freshPaint(fresh.view()))
                     << (glyphs == &standIn ? "stand-in" : "real font") << " after" << done;
             }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 #include <string>
 
 #include "platform/qt/font_setup.h"
@@ -20,7 +21,10 @@ int main(int argc, char** argv) {
         setenv(variable, dir.c_str(), 1);
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    kesto5::usePrivateFontConfiguration();
+    if (const kesto5::Status fonts = kesto5::usePrivateFontConfiguration(); !fonts) {
+        std::cerr << "kesto5_tests: " << fonts.error() << '\n';
+        return 1;
+    }
     int result = 0;
     {
         QApplication app(argc, argv);

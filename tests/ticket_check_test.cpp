@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "archive/split_mix64.h"
+#include "base/split_mix64.h"
 
 namespace kesto5 {
 namespace {

@@ -75,13 +75,13 @@ std::string joined(const std::vector<std::string>& lines) {
 TEST(TicketsViewTest, OpensFromMoreViewsWithItsHelpAndLeavesByExit) {
     TicketsView v;
     EXPECT_EQ(v.host.title(), "My Tickets");
-    EXPECT_EQ(v.state().viewState, static_cast<int>(ViewState::myTickets));
+    EXPECT_EQ(v.state().viewState, ViewState::myTickets);
     EXPECT_FALSE(v.host.menuItemEnabled(v.session.mainWindow(), kOpenTickets));
     EXPECT_TRUE(v.host.chooseMenuItem(kTicketsHelp));
     EXPECT_EQ(v.host.dialogsShown(), std::vector<std::string>{"DIALOG_TICKETS"});
     EXPECT_TRUE(v.reads("No tickets yet."));
     v.press(kExitView);
-    EXPECT_EQ(v.state().viewState, 0);
+    EXPECT_EQ(v.state().viewState, ViewState::mainOnly);
     EXPECT_TRUE(v.host.menuItemEnabled(kOpenTickets));
 }
 

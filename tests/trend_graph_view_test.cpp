@@ -14,10 +14,11 @@
 #include "stand_in_glyphs.h"
 #include "view_test_support.h"
 #include "test_archives.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "graphics/raster_surface.h"
 #include "graphics/recording_surface.h"
 #include "views/trend_graph_view.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -109,7 +110,7 @@ TEST(TrendGraphView, PaintFollowsItsSteps) {
         writeFrameAndTexts(s, "529  Draws", "Sunday September 17, 1995", "Wednesday  February 26, 1997", "24", "Included");
         s.moveTo(7, 220);
         s.selectPen(PenStyle::solid, 4, colours::red);
-        const TrendSeries t = trendSeriesOf(v.archive, 0, 529, 24, 6);
+        const TrendSeries t = trendSeriesOf(v.archive, 0, 529, 24, Bonus::included);
         ASSERT_EQ(t.points.size(), 530u);
         for (std::size_t i = 1; i < t.points.size(); ++i) {
             ASSERT_GT(t.points[i].y, 200);
@@ -238,7 +239,7 @@ TEST(TrendGraphView, LineIsNotClamped) {
         TrendView v(bonusOnlyArchive());
         v.press(c.bonusButton);
         const std::vector<Segment> drawn = pathSegments(v.record());
-        const TrendSeries t = trendSeriesOf(v.archive, 0, 529, 1, c.bonusButton == kIncludeBonus ? 6 : 5);
+        const TrendSeries t = trendSeriesOf(v.archive, 0, 529, 1, bonusOfCells(c.bonusButton == kIncludeBonus ? 6 : 5));
         std::vector<Segment> expected;
         for (std::size_t i = 1; i < t.points.size(); ++i)
             expected.push_back(Segment{t.points[i - 1].x, t.points[i - 1].y, t.points[i].x, t.points[i].y});
@@ -294,7 +295,7 @@ TEST(TrendGraphView, CommandsChangeTheShownNumberAndBonus) {
         EXPECT_TRUE(v.shows(610, 5, field, colours::blue)) << c.number;
         EXPECT_TRUE(v.shows(140, 35, c.bonusText, colours::blue)) << c.number;
         // The line is that of the chosen number and bonus setting.
-        const TrendSeries t = trendSeriesOf(v.archive, 0, 529, c.number, c.bonusText[0] == 'I' ? 6 : 5);
+        const TrendSeries t = trendSeriesOf(v.archive, 0, 529, c.number, bonusOfCells(c.bonusText[0] == 'I' ? 6 : 5));
         const TrendPoint p = t.points[1];
         EXPECT_EQ(v.at(p.x, p.y), colours::red) << c.number;
     }
@@ -303,9 +304,9 @@ TEST(TrendGraphView, CommandsChangeTheShownNumberAndBonus) {
 // "Exit" goes back to the date view with the same date selected.
 TEST(TrendGraphView, ExitReturnsToTheDateView) {
     TrendView v(DrawArchive::builtIn(), {kEightDrawsAhead});
-    ASSERT_EQ(v.session.state().viewState, 12);
+    ASSERT_EQ(v.session.state().viewState, ViewState::trendGraph);
     v.press(kExitFollowOnView);
-    EXPECT_EQ(v.session.state().viewState, 8);
+    EXPECT_EQ(v.session.state().viewState, ViewState::trendGraphSelectDate);
     EXPECT_EQ(v.session.state().dateCursor, 8);
     EXPECT_EQ(v.host.title(), "Archives - Trend Graph Select Date");
 }

@@ -47,7 +47,7 @@ Actions actionsOf(const AnalysisWindow& window) {
     Actions a;
     for (const ButtonLayout& b : window.layout().buttons) {
         const bool leaves = b.id == kExitView || b.id == kExitFollowOnView || b.id == kOpenFollowOnView ||
-                            (window.viewState() == 13 && b.id == kSaveEntry);
+                            (window.viewState() == ViewState::enterNewData && b.id == kSaveEntry);
         if (!leaves) a.buttons.push_back(b.id);
     }
     if (const MenuResource* menu = findMenu(window.layout().menu))

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/headless/headless_host.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "stand_in_glyphs.h"
 #include "graphics/recording_surface.h"
 

@@ -10,7 +10,8 @@
 #include "resources/command_ids.h"
 #include "help/dialogs.h"
 #include "test_archives.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
+#include "selection_values.h"
 
 namespace kesto5 {
 namespace {
@@ -42,7 +43,7 @@ public:
     DrawArchive& archive() { return archive_; }
     std::vector<int> stack() const {
         std::vector<int> v;
-        for (const AnalysisWindow* w : session_.windows()) v.push_back(w->viewState());
+        for (const AnalysisWindow* w : session_.windows()) v.push_back(numberOf(w->viewState()));
         return v;
     }
     // Presses buttons of the top window, stopping at one it does not have.
@@ -71,9 +72,9 @@ TEST(WindowFramework, StartValues) {
     Program p;
     EXPECT_EQ(p.stack(), std::vector<int>{0});
     EXPECT_EQ(p.host().title(), "Corvessa 'Kesto 5' Lottery Analyzer");
-    EXPECT_EQ(p.state().viewState, 0);
+    EXPECT_EQ(p.state().viewState, ViewState::mainOnly);
     EXPECT_EQ(p.state().testedNumber, 1);
-    EXPECT_EQ(p.state().bonusCount, 6);
+    EXPECT_EQ(cellsCounted(p.state().bonus), 6);
     for (int id : kMainOnlyItems) EXPECT_TRUE(p.host().menuItemEnabled(id)) << id;
 }
 
@@ -98,7 +99,7 @@ TEST(WindowFramework, EveryViewOpensAndCloses) {
         SCOPED_TRACE(c.title);
         Program p;
         ASSERT_TRUE(p.press({c.button}));
-        EXPECT_EQ(p.state().viewState, c.viewState);
+        EXPECT_EQ(numberOf(p.state().viewState), c.viewState);
         EXPECT_EQ(p.stack(), (std::vector<int>{0, c.viewState}));
         EXPECT_EQ(p.host().title(), c.title);
         AnalysisWindow& main = p.session().mainWindow();
@@ -110,7 +111,7 @@ TEST(WindowFramework, EveryViewOpensAndCloses) {
         EXPECT_FALSE(p.session().ended());
 
         ASSERT_TRUE(p.press({kExitView}));
-        EXPECT_EQ(p.state().viewState, 0);
+        EXPECT_EQ(p.state().viewState, ViewState::mainOnly);
         EXPECT_EQ(p.stack(), std::vector<int>{0});
         for (int id : kMainOnlyItems) EXPECT_TRUE(p.host().menuItemEnabled(id)) << id;
     }
@@ -139,7 +140,7 @@ TEST(WindowFramework, FollowOnViews) {
         SCOPED_TRACE(c.title);
         Program p;
         ASSERT_TRUE(p.press({c.button, kOpenFollowOnView}));
-        EXPECT_EQ(p.state().viewState, c.followOn);
+        EXPECT_EQ(numberOf(p.state().viewState), c.followOn);
         EXPECT_EQ(p.stack(), (std::vector<int>{0, c.dateView, c.followOn}));
         EXPECT_EQ(p.host().title(), c.title);
         AnalysisWindow& dateView = *p.session().windows()[1];
@@ -156,7 +157,7 @@ TEST(WindowFramework, FollowOnViews) {
         EXPECT_EQ(p.state().dateCursor, cursor);
 
         ASSERT_TRUE(p.press({kExitFollowOnView}));
-        EXPECT_EQ(p.state().viewState, c.dateView);
+        EXPECT_EQ(numberOf(p.state().viewState), c.dateView);
         EXPECT_EQ(p.stack(), (std::vector<int>{0, c.dateView}));
         EXPECT_EQ(p.state().dateCursor, cursor);
         EXPECT_TRUE(p.host().menuItemEnabled(c.helpItem));
@@ -175,16 +176,16 @@ TEST(WindowFramework, SelectionCommands) {
     ASSERT_TRUE(p.host().chooseMenuItem(numberItem(25)));
     EXPECT_EQ(p.state().testedNumber, 25);
     ASSERT_TRUE(p.press({kExcludeBonus}));
-    EXPECT_EQ(p.state().bonusCount, 5);
+    EXPECT_EQ(cellsCounted(p.state().bonus), 5);
     ASSERT_TRUE(p.press({kExitView, kOpenSkippingHabitTable}));  // it keeps number and bonus
     EXPECT_EQ(p.state().testedNumber, 25);
-    EXPECT_EQ(p.state().bonusCount, 5);
+    EXPECT_EQ(cellsCounted(p.state().bonus), 5);
     ASSERT_TRUE(p.host().chooseMenuItem(spanItem(6)));
-    EXPECT_EQ(p.state().testWindow, 6);
+    EXPECT_EQ(spanNumber(p.state().span), 6);
     ASSERT_TRUE(p.press({kExitView, kOpenFrequencyAnalyzer}));  // it starts again on 312 draws
-    EXPECT_EQ(p.state().testWindow, 1);
+    EXPECT_EQ(spanNumber(p.state().span), 1);
     ASSERT_TRUE(p.host().chooseMenuItem(spanItem(4)));
-    EXPECT_EQ(p.state().testWindow, 4);
+    EXPECT_EQ(spanNumber(p.state().span), 4);
     EXPECT_FALSE(p.host().chooseMenuItem(spanItem(6))) << "the analyzer's menu has no sixth span";
     EXPECT_FALSE(p.host().chooseMenuItem(numberItem(25))) << "nor a number menu";
 }
@@ -287,7 +288,7 @@ TEST(WindowFramework, HelpCommandsShowTheirDialogs) {
         for (int b : c.buttons) ASSERT_TRUE(p.press({b}));
         ASSERT_TRUE(p.host().chooseMenuItem(c.command));
         ASSERT_EQ(p.host().dialogsShown(), std::vector<std::string>{c.dialog});
-        EXPECT_EQ(p.stack().back(), p.state().viewState) << "a dialog changes nothing";
+        EXPECT_EQ(p.stack().back(), numberOf(p.state().viewState)) << "a dialog changes nothing";
     }
     // The main window's help items are grey while a view is open.
     Program p;
@@ -307,12 +308,12 @@ TEST(WindowFramework, SavingAnEntry) {
         p.state().entryBuffer.setCell(1, 0);
         p.state().entryIncomplete = 1;
         ASSERT_TRUE(p.press({kSaveEntry}));
-        EXPECT_EQ(p.state().viewState, 13) << "an incomplete entry is not saved";
+        EXPECT_EQ(p.state().viewState, ViewState::enterNewData) << "an incomplete entry is not saved";
         EXPECT_EQ(p.archive().recentDraw(304), before);
         p.state().entryBuffer = entered;
         p.state().entryIncomplete = 0;
         ASSERT_TRUE(p.press({kSaveEntry}));
-        EXPECT_EQ(p.state().viewState, 7);
+        EXPECT_EQ(p.state().viewState, ViewState::entrySelectDate);
         EXPECT_EQ(p.archive().recentDraw(304), entered);
         EXPECT_EQ(p.archive().historyDraw(520), entered);
         EXPECT_EQ(p.archive().drawCount(), 529);

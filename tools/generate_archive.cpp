@@ -1,5 +1,5 @@
 // Searches for the 529 built-in draws and writes them as the constant table
-// archive/builtin_draws.cpp.
+// generated/builtin_draws.cpp.
 //
 // The archive must reproduce the figures the program's help and examples quote
 // (frequency ranges, regression texts of number 7, overdue scales, skipping cells,
@@ -25,8 +25,8 @@
 #include <string>
 #include <vector>
 
-#include "archive/outcome.h"
-#include "archive/split_mix64.h"
+#include "base/outcome.h"
+#include "base/split_mix64.h"
 
 namespace {
 
@@ -1025,7 +1025,7 @@ kesto5::Status writeTable(const std::vector<Draw6>& history, const std::string& 
 
 int main(int argc, char** argv) {
     std::uint64_t seed = 1;
-    std::string output = "archive/builtin_draws.cpp";
+    std::string output = "generated/builtin_draws.cpp";
     long moves = 40000000;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];

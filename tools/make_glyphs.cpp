@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "archive/outcome.h"
+#include "base/outcome.h"
 #include "graphics/geometry.h"
 #include "platform/qt/font_setup.h"
 #include "platform/qt/qt_glyph_source.h"
@@ -78,7 +78,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    kesto5::usePrivateFontConfiguration();
+    // The table must be the same on every machine, so the system's settings will not do.
+    if (const kesto5::Status fonts = kesto5::usePrivateFontConfiguration(); !fonts) {
+        std::cerr << "make_glyphs: " << fonts.error() << '\n';
+        return 1;
+    }
     int appArgc = 1;
     QGuiApplication app(appArgc, argv);
     std::vector<std::unique_ptr<kesto5::QtGlyphSource>> fonts;

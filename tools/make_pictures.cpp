@@ -1,8 +1,7 @@
-// Draws the main window's picture BITMAP_1 and the icon "CV" and writes them as
-// resources/picture_data.cpp. Run by hand; its output is committed:
+// Draws the main window's picture BITMAP_1 and the icon "CV" and writes them as the
+// picture data of resources/picture_data.h; every build runs it:
 //
-//   g++ -std=c++20 -O2 -o /tmp/make_pictures tools/make_pictures.cpp
-//   /tmp/make_pictures resources/picture_data.cpp [preview-directory]
+//   make_pictures OUTPUT.cpp [preview-directory]
 //
 // Each picture is also drawn at 2 and 3 times its size, for screens of those scale
 // factors: drawn afresh from its shapes, not enlarged. With a preview directory it also

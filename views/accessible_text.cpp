@@ -17,7 +17,7 @@
 #include "graphics/drawing_surface.h"
 #include "resources/command_ids.h"
 #include "resources/menus.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "views/date_selection_view.h"
 #include "views/draw_entry_view.h"
 
@@ -25,7 +25,7 @@ namespace kesto5 {
 
 namespace {
 
-const char* bonusText(const SelectionState& s) { return s.bonusCount == kBonusIncluded ? "Included" : "Excluded"; }
+const char* bonusText(const SelectionState& s) { return s.bonus == Bonus::included ? "Included" : "Excluded"; }
 
 std::string bonusLine(const SelectionState& s) { return std::string("Bonus Numbers: ") + bonusText(s); }
 
@@ -45,9 +45,9 @@ std::string itemText(std::string_view menuName, int id) {
 }
 
 // The span of draws as its "Draws to Test" item names it.
-std::string spanText(int testWindow) { return itemText("menu9", commands::spanItem(testWindow)); }
+std::string spanText(Span span) { return itemText("menu9", commands::spanItem(spanNumber(span))); }
 
-int spanOf(const SelectionState& s, int last) { return s.testWindow >= 1 && s.testWindow <= last ? s.testWindow : 1; }
+Span spanOf(const SelectionState& s, Span last) { return s.span >= Span::past312 && s.span <= last ? s.span : Span::past312; }
 
 std::string oneDecimal(double v) {
     char text[32];
@@ -77,8 +77,8 @@ std::string trimmed(std::string text) {
 
 AccessibleLines describeFrequencyAnalyzer(Session& session, AnalysisWindow&) {
     const SelectionState& s = session.state();
-    const int span = spanOf(s, kSpanCount);
-    const FrequencyCounts f = computeFrequencyCounts(session.archive(), span, s.bonusCount);
+    const Span span = spanOf(s, Span::past14);
+    const FrequencyCounts f = computeFrequencyCounts(session.archive(), span, s.bonus);
     AccessibleLines lines{bonusLine(s), spanText(span)};
     for (int n = 1; n <= kNumbers; ++n) lines.push_back(countLine(n, f.counts[static_cast<std::size_t>(n)]));
     return lines;
@@ -87,11 +87,11 @@ AccessibleLines describeFrequencyAnalyzer(Session& session, AnalysisWindow&) {
 AccessibleLines describeRegressionAnalyzer(Session& session, AnalysisWindow&) {
     const SelectionState& s = session.state();
     AccessibleLines lines{"Frequency and Regression Chart", testedLine("Tested Number:", s.testedNumber), bonusLine(s)};
-    const OccurrenceSeries series = buildOccurrenceSeries(session.archive(), s.testedNumber, s.bonusCount);
+    const OccurrenceSeries series = buildOccurrenceSeries(session.archive(), s.testedNumber, s.bonus);
     for (int w = 1; w <= kSpanCount; ++w) {
         const RegressionTexts t =
-            formatRegressionTexts(regressWindow(series, w), windowSize[static_cast<std::size_t>(w)], s.bonusCount);
-        lines.push_back("Past " + std::to_string(windowSize[static_cast<std::size_t>(w)]) +
+            formatRegressionTexts(regressWindow(series, spanOfNumber(w)), spanOfNumber(w), s.bonus);
+        lines.push_back("Past " + std::to_string(spanSize(spanOfNumber(w))) +
                         " Draws: Reg.Factor= " + trimmed(t.regressionFactor) + " Cor= " + trimmed(t.correlation) + " " +
                         trimmed(t.correlationPercent) + " Freq= " + trimmed(t.frequency) + " " + t.expectedFrequency);
     }
@@ -100,9 +100,9 @@ AccessibleLines describeRegressionAnalyzer(Session& session, AnalysisWindow&) {
 
 AccessibleLines describeConjunctionAnalyzer(Session& session, AnalysisWindow& window) {
     const SelectionState& s = session.state();
-    const int span = spanOf(s, kSpanCount);
+    const Span span = spanOf(s, Span::past14);
     const int n = s.testedNumber;
-    const ConjunctionCounts c = countConjunctions(session.archive(), n, s.bonusCount, span);
+    const ConjunctionCounts c = countConjunctions(session.archive(), n, s.bonus, span);
     AccessibleLines lines{bonusLine(s), spanText(span),
                           "Number: " + std::to_string(n) + " Drawn: " + std::to_string(c.timesDrawn) +
                               (c.timesDrawn == 1 ? " Time" : " Times")};
@@ -114,7 +114,7 @@ AccessibleLines describeConjunctionAnalyzer(Session& session, AnalysisWindow& wi
 
 AccessibleLines describeOverdueChart(Session& session, AnalysisWindow&) {
     const SelectionState& s = session.state();
-    const OverdueRatings r = computeOverdueRatings(session.archive(), s.bonusCount);
+    const OverdueRatings r = computeOverdueRatings(session.archive(), s.bonus);
     AccessibleLines lines{"'OVERDUE' ratings from 0 (hot) to 10 (cold)", bonusLine(s)};
     // The chart's axis gives a rating point 33 units.
     for (int n = 1; n <= kNumbers; ++n) {
@@ -139,7 +139,7 @@ AccessibleLines describePatterns(Session& session, AnalysisWindow& window) {
     // Each row of the picture: the draws that number was drawn in, as its marks show them.
     std::array<int, kNumbers + 1> marks{};
     for (int r = 1; r <= kRingSlots; ++r)
-        for (int j = 1; j <= s.bonusCount && j <= kCellsPerDraw; ++j)
+        for (int j = 1; j <= cellsCounted(s.bonus) && j <= kCellsPerDraw; ++j)
             if (const int v = a.recentDraw(r).cell(j); v >= 1 && v <= kNumbers) ++marks[static_cast<std::size_t>(v)];
     for (int n = 1; n <= kNumbers; ++n) lines.push_back(countLine(n, marks[static_cast<std::size_t>(n)]));
     if (window.keyboard().used) lines.push_back("Cursor on " + std::to_string(window.keyboard().cursor.number));
@@ -148,8 +148,8 @@ AccessibleLines describePatterns(Session& session, AnalysisWindow& window) {
 
 AccessibleLines describeSkippingTable(Session& session, AnalysisWindow&) {
     const SelectionState& s = session.state();
-    const int span = spanOf(s, static_cast<int>(TestWindow::sinceFirstDraw));
-    const SkippingHabits h = computeSkippingHabits(session.archive(), s.testedNumber, s.bonusCount, span);
+    const Span span = spanOf(s, Span::sinceFirstDraw);
+    const SkippingHabits h = computeSkippingHabits(session.archive(), s.testedNumber, s.bonus, span);
     AccessibleLines lines{testedLine("Tested Number:", s.testedNumber), spanText(span), bonusLine(s)};
     // The table's cells in reading order, the blank ones left out as the table shows none.
     for (int gap = 0; gap < static_cast<int>(h.gapCount.size()); ++gap)
@@ -168,7 +168,7 @@ AccessibleLines describeRandomGenerator(Session& session, AnalysisWindow&) {
 
 AccessibleLines describeFrequencyChart(Session& session, AnalysisWindow&) {
     const SelectionState& s = session.state();
-    const NumberCounts counts = cumulativeCounts(session.archive(), s.dateCursor, s.bonusCount);
+    const NumberCounts counts = cumulativeCounts(session.archive(), s.dateCursor, s.bonus);
     AccessibleLines lines{"Number of Times Numbers Drawn", bonusLine(s), "From: " + formatDrawDate(firstDrawDate),
                           "To: " + trimmed(cursorDateCountText(s.dateCursor))};
     for (int n = 1; n <= kNumbers; ++n) lines.push_back(countLine(n, counts[static_cast<std::size_t>(n)]));
@@ -177,7 +177,7 @@ AccessibleLines describeFrequencyChart(Session& session, AnalysisWindow&) {
 
 AccessibleLines describeTrendGraph(Session& session, AnalysisWindow&) {
     const SelectionState& s = session.state();
-    const TrendSeries t = trendSeriesOf(session.archive(), s.dateCursor, s.dateLimit, s.testedNumber, s.bonusCount);
+    const TrendSeries t = trendSeriesOf(session.archive(), s.dateCursor, s.dateLimit, s.testedNumber, s.bonus);
     AccessibleLines lines{trimmed(trendSpanLabel(t.span)), "From: " + cursorDateText(s.dateCursor),
                           "To: " + formatTrendEndDate(drawDateOf(t.trendEndIndex)),
                           testedLine("Tested Number:", s.testedNumber), bonusLine(s)};

@@ -45,12 +45,12 @@ const char* verdictOf(double p) {
 
 constexpr std::string_view kTooFewDraws = "Too few draws: every prediction is made from the 312 draws before it.";
 
-std::string bonusText(int bonus) { return bonus == kBonusIncluded ? "Included" : "Excluded"; }
+std::string bonusText(Bonus bonus) { return bonus == Bonus::included ? "Included" : "Excluded"; }
 
 }  // namespace
 
 void paintBacktest(Session& session, AnalysisWindow&, DrawingSurface& s) {
-    const int bonus = session.state().bonusCount;
+    const Bonus bonus = session.state().bonus;
     const Backtest b = runBacktest(session.archive(), bonus);
     const int draws = b.strategies.empty() ? 0 : b.strategies.front().draws;
 
@@ -137,7 +137,7 @@ void paintBacktest(Session& session, AnalysisWindow&, DrawingSurface& s) {
 }
 
 std::vector<std::string> describeBacktest(Session& session, AnalysisWindow&) {
-    const int bonus = session.state().bonusCount;
+    const Bonus bonus = session.state().bonus;
     const Backtest b = runBacktest(session.archive(), bonus);
     const int draws = b.strategies.empty() ? 0 : b.strategies.front().draws;
     std::vector<std::string> lines{"Backtest of the Ratings", "Ratings count Bonus Numbers: " + bonusText(bonus),

@@ -36,7 +36,7 @@ constexpr std::array<SpanLabel, 6> kSpanLabels{{
 
 void paintConjunctionAnalyzer(Session& session, AnalysisWindow& view, DrawingSurface& s) {
     SelectionState& state = session.state();
-    const int window = state.testWindow >= 1 && state.testWindow <= kSpanCount ? state.testWindow : 1;
+    const Span span = state.span >= Span::past312 && state.span <= Span::past14 ? state.span : Span::past312;
 
     s.setBackgroundColour(colours::lightGrey);
     s.drawFilledBox(1, 1, 637, 439, 3, colours::red);
@@ -53,14 +53,14 @@ void paintConjunctionAnalyzer(Session& session, AnalysisWindow& view, DrawingSur
     }
 
     s.setTextColour(colours::blue);
-    s.drawText(125, 5, state.bonusCount == kBonusIncluded ? "Included" : "Excluded");
+    s.drawText(125, 5, state.bonus == Bonus::included ? "Included" : "Excluded");
     s.drawLine(40, 5, 40, 356, PenStyle::solid, 3, colours::darkGreen);
 
     s.setTextColour(colours::maroon);
-    const SpanLabel& span = kSpanLabels[static_cast<std::size_t>(window)];
-    s.drawText(span.x, 5, span.text);
+    const SpanLabel& label = kSpanLabels[static_cast<std::size_t>(spanNumber(span))];
+    s.drawText(label.x, 5, label.text);
 
-    const ConjunctionCounts c = countConjunctions(session.archive(), n, state.bonusCount, window);
+    const ConjunctionCounts c = countConjunctions(session.archive(), n, state.bonus, span);
 
     s.setTextColour(colours::yellow);
     s.drawText(480, 5, numberField(n, 2), 2);

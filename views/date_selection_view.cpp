@@ -20,6 +20,12 @@ std::string cellText(int day) {
 
 std::string drawNumberText(int number) { return ' ' + numberField(number, 2) + ' '; }
 
+// The date view in force: the open view, or the one beneath the open follow-on view.
+const WindowLayout& dateViewInForce(Session& session) {
+    const AnalysisWindow& top = session.topWindow();
+    return top.layout().dateView && top.parent() != nullptr ? top.parent()->layout() : top.layout();
+}
+
 // The month heading, the 42 day cells with the selected day framed, the date line and
 // the six numbers. Also leaves the date texts for the view opened on top.
 void drawCalendarContents(Session& session, DrawingSurface& s) {
@@ -66,7 +72,7 @@ void drawCalendarContents(Session& session, DrawingSurface& s) {
 Draw selectedDraw(Session& session) {
     const SelectionState& s = session.state();
     const DrawArchive& a = session.archive();
-    if (dateViewLayoutOf(s.viewState).dateSteps == DateSteps::recentRows)
+    if (dateViewInForce(session).dateSteps == DateSteps::recentRows)
         return s.entryRow >= 1 && s.entryRow <= kNewDrawRow ? a.recentDraw(s.entryRow) : Draw{};
     return s.dateCursor >= 0 && s.dateCursor < a.drawCount() ? a.historyDraw(s.dateCursor) : Draw{};
 }
@@ -80,9 +86,9 @@ void paintDateSelection(Session& session, AnalysisWindow& window, DrawingSurface
 
     s.setTextColour(colours::navy);
     s.drawText(345, 60, "Corvessa 'Kesto 5' Numbers Drawn on:");
-    // The prompt follows the view state in force, which is the follow-on view's while one
-    // is open: the date view beneath may be uncovered and painted then.
-    DatePrompt prompt = dateViewLayoutOf(session.state().viewState).prompt;
+    // The prompt follows the view in force, which is the follow-on view while one is
+    // open: the date view beneath may be uncovered and painted then.
+    DatePrompt prompt = dateViewInForce(session).prompt;
     if (prompt.text.empty()) prompt = window.layout().prompt;
     s.drawText(prompt.x, 276, prompt.text);
 

@@ -30,13 +30,13 @@ constexpr std::array<std::string_view, 7> kSpanLabels{
 // law depends only on the span's length and the numbers counted, so it is simulated once
 // for each and kept for the run. A few dozen lengths at most are ever met (the spans of
 // an archive that grows by saved draws), so old ones are simply let go past that.
-std::span<const double> gapLawOf(int draws, int bonusCount) {
+std::span<const double> gapLawOf(int draws, Bonus bonus) {
     static std::map<std::pair<int, int>, std::vector<double>> laws;
     constexpr std::size_t kKept = 32;
-    const std::pair key{draws, bonusCount};
+    const std::pair key{draws, cellsCounted(bonus)};
     if (const auto found = laws.find(key); found != laws.end()) return found->second;
     if (laws.size() >= kKept) laws.clear();
-    return laws.emplace(key, simulatedGapChiSquares(draws, bonusCount)).first->second;
+    return laws.emplace(key, simulatedGapChiSquares(draws, cellsCounted(bonus))).first->second;
 }
 
 // The counts from `first` at the base line to `last` at the top, in round steps.
@@ -60,8 +60,8 @@ struct TestRow {
 
 // What the canvas shows, for the paint and the screen reader alike.
 struct Figures {
-    int window = 1;
-    int bonus = kBonusIncluded;
+    Span span = Span::past312;
+    Bonus bonus = Bonus::included;
     FairnessTests tests;
     CountBand band;
     std::array<TestRow, kFairnessTestCount> rows{};
@@ -70,11 +70,11 @@ struct Figures {
 Figures figuresOf(Session& session) {
     const SelectionState& state = session.state();
     Figures f;
-    f.window = state.testWindow >= 1 && state.testWindow <= 6 ? state.testWindow : 1;
-    f.bonus = state.bonusCount;
-    const int draws = static_cast<int>(fairnessSpan(session.archive(), f.window).size());
-    f.tests = testFairness(session.archive(), f.window, f.bonus, {.gapLaw = gapLawOf(draws, f.bonus)});
-    f.band = fairCountBand(f.tests.draws, f.bonus);
+    f.span = state.span >= Span::past312 && state.span <= Span::sinceFirstDraw ? state.span : Span::past312;
+    f.bonus = state.bonus;
+    const int draws = static_cast<int>(fairnessSpan(session.archive(), f.span).size());
+    f.tests = testFairness(session.archive(), f.span, f.bonus, {.gapLaw = gapLawOf(draws, f.bonus)});
+    f.band = fairCountBand(f.tests.draws, cellsCounted(f.bonus));
     const FairnessTests& t = f.tests;
     f.rows = {{{"Numbers evenly drawn", t.singles.pValue},
                {"Bonus evenly drawn", t.bonusNumber.pValue},
@@ -97,7 +97,8 @@ void paintFairnessTests(Session& session, AnalysisWindow&, DrawingSurface& s) {
     const Figures f = figuresOf(session);
     const FairnessTests& t = f.tests;
     const CountBand& band = f.band;
-    const int window = f.window, bonus = f.bonus;
+    const Span window = f.span;
+    const Bonus bonus = f.bonus;
 
     s.setBackgroundColour(colours::lightGrey);
     s.drawFilledBox(1, 1, 637, 439, 3, colours::red);
@@ -107,10 +108,10 @@ void paintFairnessTests(Session& session, AnalysisWindow&, DrawingSurface& s) {
     s.setTextColour(colours::navy);
     s.drawText(150, 5, "Bonus Numbers:", 14);
     s.setTextColour(colours::blue);
-    s.drawText(265, 5, bonus == kBonusIncluded ? "Included" : "Excluded", 8);
+    s.drawText(265, 5, bonus == Bonus::included ? "Included" : "Excluded", 8);
     s.setTextColour(colours::maroon);
-    const std::string_view span = kSpanLabels[static_cast<std::size_t>(window)];
-    s.drawText(window == 1 ? 500 : 450, 5, span);
+    const std::string_view span = kSpanLabels[static_cast<std::size_t>(spanNumber(window))];
+    s.drawText(window == Span::past312 ? 500 : 450, 5, span);
 
     // The band first, so that the bars stand in front of it.
     const auto& counts = t.singles.counts;
@@ -171,8 +172,8 @@ std::vector<std::string> describeFairnessTests(Session& session, AnalysisWindow&
     const Figures f = figuresOf(session);
     const FairnessTests& t = f.tests;
     std::vector<std::string> lines{"Is It Chance?",
-                                   std::string("Bonus Numbers: ") + (f.bonus == kBonusIncluded ? "Included" : "Excluded"),
-                                   std::string(kSpanLabels[static_cast<std::size_t>(f.window)]),
+                                   std::string("Bonus Numbers: ") + (f.bonus == Bonus::included ? "Included" : "Excluded"),
+                                   std::string(kSpanLabels[static_cast<std::size_t>(spanNumber(f.span))]),
                                    "Fair draws keep a count between " + std::to_string(f.band.low) + " and " +
                                        std::to_string(f.band.high) + " 95 times in 100."};
     for (int n = 1; n <= kNumbers; ++n) {

@@ -31,7 +31,7 @@ constexpr std::array<SpanLabel, 6> kSpanLabels{{
 
 void paintFrequencyAnalyzer(Session& session, AnalysisWindow&, DrawingSurface& s) {
     const SelectionState& state = session.state();
-    const int window = state.testWindow >= 1 && state.testWindow <= 5 ? state.testWindow : 1;
+    const Span span = state.span >= Span::past312 && state.span <= Span::past14 ? state.span : Span::past312;
 
     s.setBackgroundColour(colours::lightGrey);
     s.drawFilledBox(1, 1, 637, 439, 3, colours::red);
@@ -42,14 +42,14 @@ void paintFrequencyAnalyzer(Session& session, AnalysisWindow&, DrawingSurface& s
     for (int n = 1; n <= kNumbers; ++n) drawStackedNumber(s, n);
 
     s.setTextColour(colours::blue);
-    s.drawText(265, 5, state.bonusCount == kBonusIncluded ? "Included" : "Excluded", 8);
+    s.drawText(265, 5, state.bonus == Bonus::included ? "Included" : "Excluded", 8);
     s.drawLine(40, 5, 40, 356, PenStyle::solid, 3, colours::darkGreen);
 
     s.setTextColour(colours::maroon);
-    const SpanLabel& span = kSpanLabels[static_cast<std::size_t>(window)];
-    s.drawText(span.x, 5, span.text, static_cast<int>(span.text.size()));
+    const SpanLabel& label = kSpanLabels[static_cast<std::size_t>(spanNumber(span))];
+    s.drawText(label.x, 5, label.text, static_cast<int>(label.text.size()));
 
-    const FrequencyCounts f = computeFrequencyCounts(session.archive(), window, state.bonusCount);
+    const FrequencyCounts f = computeFrequencyCounts(session.archive(), span, state.bonus);
 
     s.setTextColour(colours::navy);
     s.drawText(150, 5, "Bonus Numbers:", 14);

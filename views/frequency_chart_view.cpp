@@ -33,7 +33,7 @@ void paintFrequencyChart(Session& session, AnalysisWindow&, DrawingSurface& s) {
     s.drawText(22, 415, "To:");
 
     s.setTextColour(colours::blue);
-    s.drawText(520, 5, state.bonusCount == kBonusExcluded ? "Excluded" : "Included");
+    s.drawText(520, 5, state.bonus == Bonus::excluded ? "Excluded" : "Included");
     s.drawText(51, 395, formatDrawDate(firstDrawDate));
     // The chart always opens from its date view, whose calendar drawing leaves this
     // text behind; a chart painted without one names its date from the cursor itself.
@@ -44,7 +44,7 @@ void paintFrequencyChart(Session& session, AnalysisWindow&, DrawingSurface& s) {
     s.drawLine(40, 5, 40, 356, PenStyle::solid, 3, colours::darkGreen);
     s.setTextColour(colours::purple);
 
-    const NumberCounts counts = cumulativeCounts(session.archive(), state.dateCursor, state.bonusCount);
+    const NumberCounts counts = cumulativeCounts(session.archive(), state.dateCursor, state.bonus);
     const ChartScale scale = chartScaleOf(counts);
 
     for (const AxisMark& tick : scale.ticks) {

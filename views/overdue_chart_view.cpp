@@ -27,10 +27,10 @@ void paintOverdueChart(Session& session, AnalysisWindow&, DrawingSurface& s) {
     for (int n = 1; n <= kNumbers; ++n) drawStackedNumber(s, n);
 
     s.setTextColour(colours::blue);
-    s.drawText(330, 5, state.bonusCount == kBonusIncluded ? "Included" : "Excluded", 8);
+    s.drawText(330, 5, state.bonus == Bonus::included ? "Included" : "Excluded", 8);
     s.drawLine(40, 5, 40, 356, PenStyle::solid, 3, colours::darkGreen);
 
-    const OverdueRatings ratings = computeOverdueRatings(session.archive(), state.bonusCount);
+    const OverdueRatings ratings = computeOverdueRatings(session.archive(), state.bonus);
 
     s.setTextColour(colours::navy);
     s.drawText(212, 5, "Bonus Numbers:", 14);

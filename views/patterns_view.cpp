@@ -37,7 +37,7 @@ void redrawPatterns(Session& session, AnalysisWindow& window, DrawingSurface& s)
     }
 
     s.setTextColour(colours::blue);
-    if (state.bonusCount == kBonusIncluded) s.drawText(250, 10, "Included ", 9);
+    if (state.bonus == Bonus::included) s.drawText(250, 10, "Included ", 9);
     else s.drawText(250, 10, "Excluded", 8);
 
     s.setTextColour(colours::yellow);
@@ -51,7 +51,7 @@ void redrawPatterns(Session& session, AnalysisWindow& window, DrawingSurface& s)
             const int top = 8 * v + 28, bottom = 8 * v + 34;
             // A dashed light-grey pen paints its gaps in the light-grey background too,
             // so the whole mark of a left-out bonus number disappears.
-            if (j > state.bonusCount) s.drawLine(x, top, x, bottom, PenStyle::dash, 0, colours::lightGrey);
+            if (j > cellsCounted(state.bonus)) s.drawLine(x, top, x, bottom, PenStyle::dash, 0, colours::lightGrey);
             else if (v == state.testedNumber) s.drawLine(x, top, x, bottom, PenStyle::solid, 1, colours::yellow);
             else if (v > 0) s.drawLine(x, top, x, bottom, PenStyle::solid, 1, colours::purple);
         }

@@ -11,13 +11,13 @@ namespace kesto5 {
 
 namespace {
 
-struct Span {
+struct SpanStyle {
     std::string_view label;
     Colour colour;
 };
 
 // Indexed by test window 1..5.
-constexpr std::array<Span, 6> kSpans{{
+constexpr std::array<SpanStyle, 6> kSpanStyles{{
     {"", colours::black},
     {"Past 312 Draws", colours::blue},
     {"Past 182 Draws", colours::darkGreen},
@@ -38,7 +38,7 @@ std::string percentField(const std::string& text) {
 void paintRegressionAnalyzer(Session& session, AnalysisWindow&, DrawingSurface& s) {
     const SelectionState& state = session.state();
     const DrawArchive& archive = session.archive();
-    const int bonus = state.bonusCount;
+    const Bonus bonus = state.bonus;
     const int number = state.testedNumber;
 
     s.setBackgroundColour(colours::lightGrey);
@@ -57,7 +57,7 @@ void paintRegressionAnalyzer(Session& session, AnalysisWindow&, DrawingSurface& 
     for (int i = 1; i <= kRingSlots; ++i) s.drawLine(2 * i + 6, 368, 2 * i + 6, 371, PenStyle::solid, 1, colours::navy);
 
     s.setTextColour(colours::yellow);
-    s.drawText(350, 3, bonus == kBonusIncluded ? "Included" : "Excluded");
+    s.drawText(350, 3, bonus == Bonus::included ? "Included" : "Excluded");
     s.drawText(610, 3, numberField(number, 2), 2);
 
     // A well-formed draw holds a number at most once, so one line per marked row is one
@@ -68,14 +68,14 @@ void paintRegressionAnalyzer(Session& session, AnalysisWindow&, DrawingSurface& 
             s.drawLine(2 * i + 6, 365, 2 * i + 6, 95, PenStyle::solid, 1, colours::purple);
 
     for (int w = 1; w <= 5; ++w) {
-        const Span& span = kSpans[static_cast<std::size_t>(w)];
+        const SpanStyle& style = kSpanStyles[static_cast<std::size_t>(w)];
+        const Span span = spanOfNumber(w);
         const int y = 15 * w + 3;
-        s.setTextColour(span.colour);
-        s.drawText(10, y, span.label);
+        s.setTextColour(style.colour);
+        s.drawText(10, y, style.label);
 
-        const RegressionResult result = regressWindow(series, w);
-        const RegressionTexts texts =
-            formatRegressionTexts(result, windowSize[static_cast<std::size_t>(w)], bonus);
+        const RegressionResult result = regressWindow(series, span);
+        const RegressionTexts texts = formatRegressionTexts(result, span, bonus);
 
         s.drawText(280, y, "Cor=");
         s.drawText(310, y, withFigureSpaces(texts.correlation), 8);
@@ -87,8 +87,8 @@ void paintRegressionAnalyzer(Session& session, AnalysisWindow&, DrawingSurface& 
         s.drawText(510, y, withFigureSpaces(texts.frequency), 6);
         s.drawText(570, y, texts.expectedFrequency, 8);
 
-        const RegressionLine line = regressionLineOf(result, w);
-        s.drawLine(line.x0, line.y0, line.x1, line.y1, PenStyle::solid, 3, span.colour);
+        const RegressionLine line = regressionLineOf(result, span);
+        s.drawLine(line.x0, line.y0, line.x1, line.y1, PenStyle::solid, 3, style.colour);
     }
 }
 

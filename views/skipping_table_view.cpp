@@ -14,8 +14,8 @@ namespace {
 
 constexpr int kFigureWidth = 3;
 
-// Indexed by test window 1..6; the trailing blanks cover the tail of a longer text.
-constexpr std::array<std::string_view, 7> kWindowTexts{
+// Indexed by span 1..6; the trailing blanks cover the tail of a longer text.
+constexpr std::array<std::string_view, 7> kSpanTexts{
     "",
     "          Past  312  Draws                  ",
     "     Past 6 Months - 182 Draws       ",
@@ -29,14 +29,14 @@ constexpr std::array<std::string_view, 7> kWindowTexts{
 void redrawSkippingTable(Session& session, DrawingSurface& s) {
     const SelectionState& state = session.state();
     const DrawArchive& archive = session.archive();
-    const int window = state.testWindow >= 1 && state.testWindow <= 6 ? state.testWindow : 1;
+    const Span span = state.span >= Span::past312 && state.span <= Span::sinceFirstDraw ? state.span : Span::past312;
 
     s.setBackgroundColour(colours::lightGrey);
-    const SkippingHabits habits = computeSkippingHabits(archive, state.testedNumber, state.bonusCount, window);
+    const SkippingHabits habits = computeSkippingHabits(archive, state.testedNumber, state.bonus, span);
 
     s.setTextColour(colours::yellow);
     s.drawText(610, 7, numberField(state.testedNumber, 2) + "  ", 4);
-    if (state.bonusCount == kBonusIncluded) s.drawText(350, 372, "Included ", 9);
+    if (state.bonus == Bonus::included) s.drawText(350, 372, "Included ", 9);
     else s.drawText(350, 372, "Excluded", 8);
 
     s.setTextColour(colours::purple);
@@ -57,13 +57,13 @@ void redrawSkippingTable(Session& session, DrawingSurface& s) {
         }
 
     s.setTextColour(colours::blue);
-    // The window texts' trailing blanks do not reach the end of a longer text in every
-    // font, so the band of the draw count and the window text is cleared whole first.
+    // The span texts' trailing blanks do not reach the end of a longer text in every
+    // font, so the band of the draw count and the span text is cleared whole first.
     s.drawFilledBox(200, 7, 500, 23, 1, colours::lightGrey);
     s.drawText(200, 7, "          ", 10);
-    const std::string_view text = kWindowTexts[static_cast<std::size_t>(window)];
+    const std::string_view text = kSpanTexts[static_cast<std::size_t>(spanNumber(span))];
     s.drawText(240, 7, text, static_cast<int>(text.size()));
-    if (window == static_cast<int>(TestWindow::sinceFirstDraw)) {
+    if (span == Span::sinceFirstDraw) {
         s.setTextColour(colours::yellow);
         const std::string draws = std::to_string(archive.drawCount());
         s.drawText(200, 7, draws, static_cast<int>(draws.size()));

@@ -10,7 +10,7 @@
 
 #include "analysis/ticket_check.h"
 #include "archive/draw_dates.h"
-#include "archive/shown_text.h"
+#include "base/shown_text.h"
 #include "resources/command_ids.h"
 #include "store/draw_store.h"
 #include "views/number_text.h"
@@ -536,7 +536,7 @@ void ticketsKeyDown(Session& session, AnalysisWindow& window, const KeyPress& ke
 }
 
 void ticketsButton(Session& session, AnalysisWindow& window, int id) {
-    if (session.state().viewState != static_cast<int>(ViewState::myTickets)) return;
+    if (session.state().viewState != ViewState::myTickets) return;
     switch (id) {
         case commands::kAddTicket: addTicket(session, window); break;
         case commands::kRemoveTicket: removeTicket(session, window); break;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "views/analysis_window.h"
+#include "views/session.h"
 
 namespace kesto5 {
 

@@ -31,7 +31,7 @@ void paintTrendGraph(Session& session, AnalysisWindow&, DrawingSurface& s) {
     s.drawText(22, 35, "Bonus Numbers:");
 
     const TrendSeries series =
-        trendSeriesOf(session.archive(), state.dateCursor, state.dateLimit, state.testedNumber, state.bonusCount);
+        trendSeriesOf(session.archive(), state.dateCursor, state.dateLimit, state.testedNumber, state.bonus);
 
     s.setTextColour(colours::purple);
     s.drawText(10, 5, trendSpanLabel(series.span));
@@ -43,7 +43,7 @@ void paintTrendGraph(Session& session, AnalysisWindow&, DrawingSurface& s) {
 
     s.setTextColour(colours::blue);
     s.drawText(610, 5, numberField(state.testedNumber, 2));
-    s.drawText(140, 35, state.bonusCount == kBonusIncluded ? "Included" : "Excluded");
+    s.drawText(140, 35, state.bonus == Bonus::included ? "Included" : "Excluded");
 
     s.drawLine(10, kBaseY, 610, kBaseY, PenStyle::solid, 1, colours::blue);
     s.drawText(624, 212, "0");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "views/analysis_window.h"
+#include "views/session.h"
 
 namespace kesto5 {
 

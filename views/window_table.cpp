@@ -52,7 +52,7 @@ std::vector<ButtonLayout> dateButtons(std::string_view followOn, bool withFirstD
 
 // ---- the start values of the views ----------------------------------------------
 
-void startOnLongestSpan(const DrawArchive&, SelectionState& s) { s.testWindow = 1; }
+void startOnLongestSpan(const DrawArchive&, SelectionState& s) { s.span = Span::past312; }
 
 void startConjunction(const DrawArchive& a, SelectionState& s) {
     startOnLongestSpan(a, s);
@@ -88,7 +88,7 @@ void startEntryOfSelectedRow(const DrawArchive& a, SelectionState& s) {
 
 std::array<WindowLayout, kWindowCount> makeTable() {
     return {{
-        {.viewState = 0,
+        {.viewState = ViewState::mainOnly,
          .title = "Corvessa 'Kesto 5' Lottery Analyzer",
          .menu = "menum",
          .buttons = {{kOpenFrequencyAnalyzer, "Frequency Analyses", 10, 260, 229, 35},
@@ -104,7 +104,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
                      {kExitProgram, "Exit Program", 259, 260, 120, 70}},
          .mainWindow = true,
          .paint = paintMainWindow},
-        {.viewState = 1,
+        {.viewState = ViewState::frequencyAnalyzer,
          .title = "Frequency Analyzer",
          .menu = "menu1",
          .buttons = {{kIncludeBonus, "Bonus Numbers INCLUDED", 7, 395, 250, 40},
@@ -114,7 +114,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .opening = startOnLongestSpan,
          .paint = paintFrequencyAnalyzer,
          .accessibleText = describeFrequencyAnalyzer},
-        {.viewState = 2,
+        {.viewState = ViewState::regressionAnalyzer,
          .title = "Regression Analyzer",
          .menu = "menu2",
          .buttons = {{kIncludeBonus, "Bonus # INCLUDED", 7, 395, 153, 40},
@@ -126,7 +126,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .opening = startOnLongestSpan,
          .paint = paintRegressionAnalyzer,
          .accessibleText = describeRegressionAnalyzer},
-        {.viewState = 3,
+        {.viewState = ViewState::conjunctionAnalyzer,
          .title = "Conjunction Analyzer",
          .menu = "menu3",
          .buttons = {{kIncludeBonus, "Bonus # INCLUDED", 7, 395, 223, 40},
@@ -139,7 +139,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .mouseDown = conjunctionMouseDown,
          .keyDown = conjunctionKeyDown,
          .accessibleText = describeConjunctionAnalyzer},
-        {.viewState = 4,
+        {.viewState = ViewState::overdueChart,
          .title = "'OVERDUE' Chart",
          .menu = "menu4",
          .buttons = {{kIncludeBonus, "Bonus Numbers INCLUDED", 7, 395, 250, 40},
@@ -149,7 +149,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .opening = startOnLongestSpan,
          .paint = paintOverdueChart,
          .accessibleText = describeOverdueChart},
-        {.viewState = 5,
+        {.viewState = ViewState::frequencyChartSelectDate,
          .title = "Frequency Chart - Select Date",
          .menu = "menu5",
          .buttons = dateButtons("View Chart", true),
@@ -158,11 +158,11 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .dateSteps = DateSteps::history,
          .jumpItems = true,
          .prompt = {330, "Select End-Date for the Chart using Calendar"},
-         .followOn = 11,
+         .followOn = ViewState::frequencyChart,
          .paint = paintDateSelection,
          .internalDraw = dateSelectionInternalDraw,
          .accessibleText = describeDateSelection},
-        {.viewState = 6,
+        {.viewState = ViewState::patterns,
          .title = "Patterns",
          .menu = "menu6",
          .buttons = {{kIncludeBonus, "Bonus Numbers INCLUDED", 7, 395, 223, 40},
@@ -177,7 +177,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .internalDraw = patternsInternalDraw,
          .keyDown = patternsKeyDown,
          .accessibleText = describePatterns},
-        {.viewState = 7,
+        {.viewState = ViewState::entrySelectDate,
          .title = "Enter New or Change Old Data - Select Date",
          .menu = "menu7",
          .buttons = dateButtons("Enter/Change Data", false),
@@ -185,11 +185,11 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .opening = startOnNewestRow,
          .dateSteps = DateSteps::recentRows,
          .prompt = {350, "Please use Calendar to Select the Date"},
-         .followOn = 13,
+         .followOn = ViewState::enterNewData,
          .paint = paintDateSelection,
          .internalDraw = dateSelectionInternalDraw,
          .accessibleText = describeDateSelection},
-        {.viewState = 8,
+        {.viewState = ViewState::trendGraphSelectDate,
          .title = "Archives - Trend Graph Select Date",
          .menu = "menu8",
          .buttons = dateButtons("View Graph", true),
@@ -198,11 +198,11 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .dateSteps = DateSteps::history,
          .jumpItems = true,
          .prompt = {324, "Select Start-Date for the Graph using Calendar"},
-         .followOn = 12,
+         .followOn = ViewState::trendGraph,
          .paint = paintDateSelection,
          .internalDraw = dateSelectionInternalDraw,
          .accessibleText = describeDateSelection},
-        {.viewState = 9,
+        {.viewState = ViewState::skippingHabitTable,
          .title = "Skipping Habit Table",
          .menu = "menu9",
          .buttons = {{kIncludeBonus, "Bonus Numbers INCL", 7, 395, 153, 40},
@@ -217,7 +217,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .paint = paintSkippingTable,
          .internalDraw = skippingTableInternalDraw,
          .accessibleText = describeSkippingTable},
-        {.viewState = 10,
+        {.viewState = ViewState::randomGenerator,
          .title = "Random Numbers Generator",
          .menu = "menu0",
          .buttons = {{kGenerateRandomPick, "Generate New Random Numbers", 7, 386, 410, 50},
@@ -225,17 +225,17 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .helpItem = kRandomGeneratorHelp,
          .paint = paintRandomGenerator,
          .accessibleText = describeRandomGenerator},
-        {.viewState = 11,
+        {.viewState = ViewState::frequencyChart,
          .title = "Frequency Chart",
          .menu = "menu_1",
          .buttons = {{kIncludeBonus, "Bonus# INCL", 373, 396, 95, 40},
                      {kExcludeBonus, "Bonus# EXCL", 468, 396, 95, 40},
                      {kExitFollowOnView, "Exit", 563, 396, 70, 40}},
          .helpItem = kFrequencyChartHelp,
-         .dateView = 5,
+         .dateView = ViewState::frequencyChartSelectDate,
          .paint = paintFrequencyChart,
          .accessibleText = describeFrequencyChart},
-        {.viewState = 12,
+        {.viewState = ViewState::trendGraph,
          .title = "Trend Graph",
          .menu = "menu_2",
          .buttons = {{kIncludeBonus, "Bonus # INCLUDED", 7, 395, 153, 40},
@@ -244,10 +244,10 @@ std::array<WindowLayout, kWindowCount> makeTable() {
                      {kNumberUp, "Number UP", 419, 395, 106, 40},
                      {kExitFollowOnView, "Exit", 525, 395, 107, 40}},
          .helpItem = kTrendGraphHelp,
-         .dateView = 8,
+         .dateView = ViewState::trendGraphSelectDate,
          .paint = paintTrendGraph,
          .accessibleText = describeTrendGraph},
-        {.viewState = 13,
+        {.viewState = ViewState::enterNewData,
          .title = "Enter New Data",
          .menu = "menu_3",
          .buttons = {{kSaveEntry, "Save New Data and Exit", 353, 65, 279, 80},
@@ -255,13 +255,13 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .mouse = MouseHandling::leftAndRight,
          .helpItem = kEnterNewDataHelp,
          .opening = startEntryOfSelectedRow,
-         .dateView = 7,
+         .dateView = ViewState::entrySelectDate,
          .paint = paintDrawEntry,
          .mouseDown = drawEntryMouseDown,
          .internalDraw = drawEntryInternalDraw,
          .keyDown = drawEntryKeyDown,
          .accessibleText = describeDrawEntry},
-        {.viewState = 14,
+        {.viewState = ViewState::fairnessTests,
          .title = "Is It Chance?",
          .menu = "menu_chance",
          .buttons = {{kIncludeBonus, "Bonus Numbers INCLUDED", 7, 395, 250, 40},
@@ -272,7 +272,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .opening = startOnLongestSpan,
          .paint = paintFairnessTests,
          .accessibleText = describeFairnessTests},
-        {.viewState = 15,
+        {.viewState = ViewState::backtest,
          .title = "Backtest of the Ratings",
          .menu = "menu_backtest",
          .buttons = {{kExitView, "Exit", 507, 395, 125, 40}},
@@ -280,7 +280,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .openItem = kOpenBacktest,
          .paint = paintBacktest,
          .accessibleText = describeBacktest},
-        {.viewState = 16,
+        {.viewState = ViewState::myTickets,
          .title = "My Tickets",
          .menu = "menu_tickets",
          .buttons = {{kAddTicket, "Add Ticket", 7, 395, 100, 40},
@@ -302,22 +302,32 @@ std::array<WindowLayout, kWindowCount> makeTable() {
 
 }  // namespace
 
-const WindowLayout& windowLayoutOf(int viewState) {
+const WindowLayout& windowLayoutOf(ViewState viewState) {
     static const std::array<WindowLayout, kWindowCount> table = makeTable();
-    if (viewState < 0 || viewState >= kWindowCount)
-        throw std::logic_error("no window of view state " + std::to_string(viewState));
-    return table[static_cast<std::size_t>(viewState)];
+    const auto row = static_cast<std::size_t>(viewState);
+    if (row >= table.size()) throw std::logic_error("no window of view state " + std::to_string(row));
+    return table[row];
 }
 
 const WindowLayout* windowOpenedByItem(int commandId) {
     for (int v = 0; v < kWindowCount; ++v)
-        if (const WindowLayout& w = windowLayoutOf(v); w.openItem != 0 && w.openItem == commandId) return &w;
+        if (const WindowLayout& w = windowLayoutOf(static_cast<ViewState>(v)); w.openItem != 0 && w.openItem == commandId)
+            return &w;
     return nullptr;
 }
 
-const WindowLayout& dateViewLayoutOf(int viewState) {
+SelectionState openingState(const DrawArchive& archive, ViewState viewState) {
+    SelectionState state = startSelectionState(TimeOfDay{});
     const WindowLayout& window = windowLayoutOf(viewState);
-    return window.dateView != 0 ? windowLayoutOf(window.dateView) : window;
+    if (window.dateView)
+        if (const auto opening = windowLayoutOf(*window.dateView).opening) opening(archive, state);
+    if (window.opening) window.opening(archive, state);
+    return state;
+}
+
+const WindowLayout& dateViewLayoutOf(ViewState viewState) {
+    const WindowLayout& window = windowLayoutOf(viewState);
+    return window.dateView ? windowLayoutOf(*window.dateView) : window;
 }
 
 }  // namespace kesto5

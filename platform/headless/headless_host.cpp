@@ -5,7 +5,7 @@
 
 #include "help/dialogs.h"
 #include "resources/menus.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "graphics/dropping_surface.h"
 #include "graphics/raster_surface.h"
 

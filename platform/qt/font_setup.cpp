@@ -1,6 +1,10 @@
 #include "platform/qt/font_setup.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <cstdlib>
 #include <filesystem>
@@ -8,7 +12,11 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
+
+#include "base/file_descriptor.h"
+#include "base/shown_text.h"
 
 namespace kesto5 {
 
@@ -41,27 +49,26 @@ std::string fileText(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// Writes fonts.conf into `directory` unless it already says the same. Several runs may
-// start at once (tests in parallel), so the file is replaced in one rename.
-bool writeConfiguration(const fs::path& directory, fs::path& file) {
+// Writes fonts.conf into `directory` unless it already says the same, and gives its
+// path. Several runs may start at once (tests in parallel), so the file is replaced in
+// one rename.
+Outcome<fs::path> writeConfiguration(const fs::path& directory) {
     std::error_code ec;
     fs::create_directories(directory / "cache", ec);
-    if (ec) return false;
-    file = directory / "fonts.conf";
+    if (ec) return Failure{"cannot create " + shownPath((directory / "cache").string()) + ": " + ec.message()};
+    const fs::path file = directory / "fonts.conf";
     const std::string text = configurationText(directory / "cache");
-    if (fileText(file) == text) return true;
+    if (fileText(file) == text) return file;
     const fs::path temporary = directory / ("fonts.conf." + std::to_string(::getpid()));
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) return false;
-    }
-    fs::rename(temporary, file, ec);
-    if (ec) {
+    FileDescriptor out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600));
+    const auto cannotWrite = [&](const std::string& reason) {
         fs::remove(temporary, ec);
-        return false;
-    }
-    return true;
+        return Failure{"cannot write " + shownPath(temporary.string()) + ": " + reason};
+    };
+    if (!out.valid() || !writeAll(out.get(), text) || !out.close()) return cannotWrite(std::strerror(errno));
+    fs::rename(temporary, file, ec);
+    if (ec) return cannotWrite(ec.message());
+    return file;
 }
 
 fs::path userCacheDirectory() {
@@ -72,25 +79,29 @@ fs::path userCacheDirectory() {
 
 // A directory only this process made, for when there is no cache directory to use: a
 // fixed name in a shared temporary directory could be someone else's.
-fs::path freshTemporaryDirectory() {
+Outcome<fs::path> freshTemporaryDirectory() {
     std::error_code ec;
     const fs::path base = fs::temp_directory_path(ec);
-    if (ec) return {};
+    if (ec) return Failure{"no temporary directory: " + ec.message()};
     std::string pattern = (base / "kesto5-fontconfig-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) return {};
-    return pattern;
+    if (!::mkdtemp(pattern.data())) return Failure{"cannot create " + shownPath(pattern) + ": " + std::strerror(errno)};
+    return fs::path(pattern);
 }
 
 }  // namespace
 
-bool usePrivateFontConfiguration() {
-    fs::path file;
+Status usePrivateFontConfiguration() {
     const fs::path cache = userCacheDirectory();
-    if (cache.empty() || !writeConfiguration(cache, file)) {
-        const fs::path temporary = freshTemporaryDirectory();
-        if (temporary.empty() || !writeConfiguration(temporary, file)) return false;
+    Outcome<fs::path> file = cache.empty() ? Outcome<fs::path>(Failure{"no cache directory"}) : writeConfiguration(cache);
+    if (!file) {
+        const Outcome<fs::path> temporary = freshTemporaryDirectory();
+        if (!temporary) return Failure{"the font configuration cannot be written: " + file.error() + "; " + temporary.error()};
+        file = writeConfiguration(*temporary);
+        if (!file) return Failure{"the font configuration cannot be written: " + file.error()};
     }
-    return ::setenv("FONTCONFIG_FILE", file.c_str(), 1) == 0;
+    if (::setenv("FONTCONFIG_FILE", file->c_str(), 1) != 0)
+        return Failure{std::string("cannot set FONTCONFIG_FILE: ") + std::strerror(errno)};
+    return {};
 }
 
 }  // namespace kesto5

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/outcome.h"
+
 namespace kesto5 {
 
 // The directory of the program's text font (Debian package fonts-dejavu-extra).
@@ -13,8 +15,8 @@ inline constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaV
 // Call it first, before the QApplication or QGuiApplication is created: fontconfig reads
 // its configuration once, when Qt first asks it for a font. The configuration is kept in
 // the user's cache directory (or a fresh temporary directory when there is none).
-// Returns false when no configuration could be written; fonts then come from the
-// system's configuration.
-bool usePrivateFontConfiguration();
+// Fails when no configuration could be written; fonts then come from the system's
+// configuration, and may differ from machine to machine.
+Status usePrivateFontConfiguration();
 
 }  // namespace kesto5

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string_view>
 
+#include "base/file_descriptor.h"
+
 namespace kesto5 {
 
 namespace {
@@ -27,11 +29,11 @@ RaiseListener::~RaiseListener() = default;
 
 Outcome<std::unique_ptr<RaiseListener>> RaiseListener::listen(RaiseSocket socket, Raise raise) {
     std::unique_ptr<RaiseListener> listener(new RaiseListener(std::move(raise)));
-    const int fd = socket.release();
-    if (!listener->server_->listen(fd)) {
-        ::close(fd);
+    // The server owns the descriptor once it listens on it; until then it is ours.
+    FileDescriptor fd(socket.release());
+    if (!listener->server_->listen(fd.get()))
         return Failure{"cannot serve its socket: " + listener->server_->errorString().toStdString()};
-    }
+    fd.release();
     RaiseListener* self = listener.get();
     QObject::connect(self->server_.get(), &QLocalServer::newConnection, self->server_.get(), [self] {
         while (QLocalSocket* socket = self->server_->nextPendingConnection()) self->serve(socket);

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "archive/outcome.h"
+#include "base/outcome.h"
 #include "platform/activation_request.h"
 #include "platform/raise_socket.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "archive/outcome.h"
+#include "base/outcome.h"
 #include "graphics/glyph_source.h"
 
 namespace kesto5 {

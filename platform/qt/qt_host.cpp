@@ -4,7 +4,7 @@
 #include "help/dialogs.h"
 #include "resources/menus.h"
 #include "resources/pictures.h"
-#include "views/analysis_window.h"
+#include "views/session.h"
 #include "graphics/dropping_surface.h"
 #include "graphics/raster_surface.h"
 #include "platform/qt/desktop_integration.h"

@@ -1,21 +1,17 @@
-#include "app/chance_reports.h"
+#include "views/chance_reports.h"
 
 #include <cstddef>
 #include <cstdio>
 #include <ostream>
 #include <string>
 
+#include "views/view_reports.h"
+
 namespace kesto5 {
 
 namespace {
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
-
-std::string printed(const char* format, auto... values) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
 
 // The gaps' p-value is empty only when no simulation ran, which a report never asks for.
 std::string gapPValueText(const GapsTest& gaps) { return gaps.pValue ? pValueText(*gaps.pValue) : "not simulated"; }
@@ -42,7 +38,7 @@ void writeFairnessTable(const FairnessTests& t, std::ostream& out) {
                 t.pairs.degreesOfFreedom[1]),
         pValueText(t.pairs.pValue));
     row("repeats", printed("S %d", t.repeats.total),
-        printed("sum of %d hypergeometric(39, %d, %d)", t.repeats.pairsOfDraws, t.bonusCount, t.bonusCount),
+        printed("sum of %d hypergeometric(39, %d, %d)", t.repeats.pairsOfDraws, cellsCounted(t.bonus), cellsCounted(t.bonus)),
         pValueText(t.repeats.pValue) + " (two-sided)");
     row("gaps", printed("X2 %.4f", t.gaps.chiSquare), printed("%d fair spans simulated", t.gaps.simulations),
         gapPValueText(t.gaps));
@@ -123,6 +119,38 @@ void writeBacktestJson(const Backtest& b, JsonWriter& json) {
         json.key("pValue").value(r.pValue).endObject();
     }
     json.endArray();
+}
+
+void writeFairnessReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    const FairnessTests t = testFairness(archive, request.span, request.bonus);
+    if (request.json) {
+        JsonWriter json(out);
+        startJson(json, archive, request);
+        writeFairnessJson(t, json);
+        json.endObject();
+        out << '\n';
+        return;
+    }
+    out << "Fairness tests of " << spanText(archive, request.span) << ", " << bonusText(request.bonus) << '\n';
+    writeArchiveLine(archive, out);
+    writeFairnessTable(t, out);
+}
+
+void writeBacktestReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    const Backtest b = runBacktest(archive, request.bonus);
+    if (request.json) {
+        JsonWriter json(out);
+        startJson(json, archive, request);
+        writeBacktestJson(b, json);
+        json.endObject();
+        out << '\n';
+        return;
+    }
+    const int draws = b.strategies.empty() ? 0 : b.strategies.front().draws;
+    out << "Backtest of the ratings: " << draws << " draws, each predicted from the " << kBacktestPast
+        << " draws before it, ratings with " << bonusText(request.bonus) << '\n';
+    writeArchiveLine(archive, out);
+    writeBacktestTable(b, out);
 }
 
 }  // namespace kesto5

@@ -52,3 +52,11 @@ private:
 using Status = Outcome<void>;
 
 }  // namespace kesto5
+
+// Hands a failed Outcome or Status on to the caller, which returns any Outcome:
+// `KESTO5_TRY(store.loadInto(archive));`. A macro, since only a macro can return from
+// the function that uses it.
+#define KESTO5_TRY(outcome)                                                                   \
+    do {                                                                                      \
+        if (auto&& kesto5Tried_ = (outcome); !kesto5Tried_) return ::kesto5::Failure{kesto5Tried_.error()}; \
+    } while (false)

@@ -1,4 +1,4 @@
-#include "archive/shown_text.h"
+#include "base/shown_text.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,59 +1,26 @@
-#include "app/report.h"
+#include "views/view_reports.h"
 
-#include <cstdio>
-#include <ostream>
-#include <stdexcept>
-#include <string>
 #include <optional>
+#include <ostream>
+#include <string>
 
-#include "analysis/backtest.h"
 #include "analysis/conjunction_counts.h"
 #include "analysis/cumulative_frequency.h"
-#include "analysis/fairness_tests.h"
 #include "analysis/frequency_counts.h"
 #include "analysis/overdue_ratings.h"
 #include "analysis/regression.h"
 #include "analysis/skipping_habits.h"
-#include "app/archive_export.h"
-#include "app/chance_reports.h"
-#include "app/json_writer.h"
 #include "archive/draw_dates.h"
 #include "archive/selection_state.h"
 
 namespace kesto5 {
 
-const std::array<AnalysisInfo, 9> analyses{{
-    {Analysis::frequency, "frequency", "how often each number was drawn in a span", 1, 5, false, false},
-    {Analysis::regression, "regression", "trend of one number over the five spans", 0, 0, true, false},
-    {Analysis::conjunction, "conjunction", "numbers drawn together with one number", 1, 5, true, false},
-    {Analysis::overdue, "overdue", "rating of every number, 0 hot to 10 cold", 0, 0, false, false},
-    {Analysis::skipping, "skipping", "gaps between the draws of one number", 1, 6, true, false},
-    {Analysis::cumulative, "cumulative", "counts from the first draw to a date", 0, 0, false, true},
-    {Analysis::trend, "trend", "running trend of one number from a date", 0, 0, true, true},
-    {Analysis::fairness, "fairness", "whether the draws of a span look like chance", 1, 6, false, false},
-    {Analysis::backtest, "backtest", "whether picking by the ratings beat chance", 0, 0, false, false},
-}};
+std::string bonusText(Bonus bonus) { return bonus == Bonus::included ? "bonus included" : "bonus excluded"; }
 
-const AnalysisInfo* findAnalysis(std::string_view name) {
-    for (const AnalysisInfo& info : analyses)
-        if (info.name == name) return &info;
-    return nullptr;
-}
-
-namespace {
-
-std::string printed(const char* format, auto... values) {
-    char text[256];
-    std::snprintf(text, sizeof text, format, values...);
-    return text;
-}
-
-std::string bonusText(int bonusCount) { return bonusCount == kBonusIncluded ? "bonus included" : "bonus excluded"; }
-
-std::string spanText(const DrawArchive& archive, int window) {
-    if (window == static_cast<int>(TestWindow::sinceFirstDraw))
+std::string spanText(const DrawArchive& archive, Span span) {
+    if (span == Span::sinceFirstDraw)
         return printed("every draw since September 17, 1995 (%d draws)", archive.drawCount());
-    return printed("the past %d draws", windowSize[static_cast<std::size_t>(window)]);
+    return printed("the past %d draws", spanSize(span));
 }
 
 void writeArchiveLine(const DrawArchive& archive, std::ostream& out) {
@@ -61,11 +28,7 @@ void writeArchiveLine(const DrawArchive& archive, std::ostream& out) {
         << formatIsoDate(drawDateOf(archive.drawCount() - 1)) << "\n\n";
 }
 
-const AnalysisInfo& infoOf(Analysis analysis) {
-    for (const AnalysisInfo& info : analyses)
-        if (info.analysis == analysis) return info;
-    throw std::logic_error("an analysis without an entry in the table");
-}
+namespace {
 
 // The question a report answers: every setting the analysis uses.
 struct Question {
@@ -77,15 +40,16 @@ struct Question {
 };
 
 Question questionOf(const ReportRequest& request) {
-    const AnalysisInfo& info = infoOf(request.analysis);
-    Question q{info.name, {}, request.bonusCount == kBonusIncluded ? "included" : "excluded", {}, {}};
-    if (info.maxWindow != 0) q.window = request.window;
-    if (info.usesNumber) q.number = request.testedNumber;
-    if (info.usesDate) q.date = formatIsoDate(drawDateOf(request.dateCursor));
+    const ViewDescription& view = *request.view;
+    Question q{view.report.name, {}, request.bonus == Bonus::included ? "included" : "excluded", {}, {}};
+    if (view.hasSpans()) q.window = spanNumber(request.span);
+    if (view.number) q.number = request.testedNumber;
+    if (view.date != DateChoice::none) q.date = formatIsoDate(drawDateOf(request.dateCursor));
     return q;
 }
 
-// The report's question and the archive it was asked of, the first keys of its object.
+}  // namespace
+
 JsonWriter& startJson(JsonWriter& json, const DrawArchive& archive, const ReportRequest& request) {
     const Question q = questionOf(request);
     json.beginObject().key("analysis").value(q.analysis);
@@ -95,6 +59,8 @@ JsonWriter& startJson(JsonWriter& json, const DrawArchive& archive, const Report
     if (q.date) json.key("date").value(*q.date);
     return json.key("drawCount").value(archive.drawCount());
 }
+
+namespace {
 
 // The same question as the first line of a table.
 void writeQuestionLine(const ReportRequest& request, std::ostream& out) {
@@ -107,8 +73,10 @@ void writeQuestionLine(const ReportRequest& request, std::ostream& out) {
     out << '\n';
 }
 
-void frequencyReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
-    const FrequencyCounts f = computeFrequencyCounts(archive, request.window, request.bonusCount);
+}  // namespace
+
+void writeFrequencyReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    const FrequencyCounts f = computeFrequencyCounts(archive, request.span, request.bonus);
     if (request.json) {
         JsonWriter json(out);
         startJson(json, archive, request).key("counts").array(f.counts, 1, kNumbers);
@@ -117,7 +85,7 @@ void frequencyReport(const DrawArchive& archive, const ReportRequest& request, s
         out << '\n';
         return;
     }
-    out << "Frequency counts over " << spanText(archive, request.window) << ", " << bonusText(request.bonusCount)
+    out << "Frequency counts over " << spanText(archive, request.span) << ", " << bonusText(request.bonus)
         << '\n';
     writeArchiveLine(archive, out);
     out << "number  count\n";
@@ -126,16 +94,20 @@ void frequencyReport(const DrawArchive& archive, const ReportRequest& request, s
                    f.labelStep);
 }
 
-// Draws of the window in which the tested number is counted.
-int timesDrawnIn(const OccurrenceSeries& series, int window) {
+namespace {
+
+// Draws of the span in which the tested number is counted.
+int timesDrawnIn(const OccurrenceSeries& series, Span span) {
     int drawn = 0;
-    for (int row = windowStartRow[static_cast<std::size_t>(window)]; row <= kRingSlots; ++row)
+    for (int row = spanStartRow(span); row <= kRingSlots; ++row)
         drawn += series.y[static_cast<std::size_t>(row)];
     return drawn;
 }
 
-void regressionReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
-    const OccurrenceSeries series = buildOccurrenceSeries(archive, request.testedNumber, request.bonusCount);
+}  // namespace
+
+void writeRegressionReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    const OccurrenceSeries series = buildOccurrenceSeries(archive, request.testedNumber, request.bonus);
     struct Row {
         RegressionResult result;
         RegressionTexts texts;
@@ -145,10 +117,11 @@ void regressionReport(const DrawArchive& archive, const ReportRequest& request, 
     std::array<Row, kSpanCount + 1> rows{};
     for (int w = 1; w <= kSpanCount; ++w) {
         Row& row = rows[static_cast<std::size_t>(w)];
-        row.result = regressWindow(series, w);
-        row.texts = formatRegressionTexts(row.result, windowSize[static_cast<std::size_t>(w)], request.bonusCount);
-        row.line = regressionLineOf(row.result, w);
-        row.drawn = timesDrawnIn(series, w);
+        const Span span = spanOfNumber(w);
+        row.result = regressWindow(series, span);
+        row.texts = formatRegressionTexts(row.result, span, request.bonus);
+        row.line = regressionLineOf(row.result, span);
+        row.drawn = timesDrawnIn(series, span);
     }
 
     if (request.json) {
@@ -177,14 +150,14 @@ void regressionReport(const DrawArchive& archive, const ReportRequest& request, 
         out << '\n';
         return;
     }
-    out << "Regression of number " << request.testedNumber << " over the five spans, " << bonusText(request.bonusCount)
+    out << "Regression of number " << request.testedNumber << " over the five spans, " << bonusText(request.bonus)
         << '\n';
     writeArchiveLine(archive, out);
     out << "window  draws  drawn  factor   correlation  r squared  frequency  expected  line\n";
     for (int w = 1; w <= kSpanCount; ++w) {
         const Row& row = rows[static_cast<std::size_t>(w)];
         out << printed("%6d  %5d  %5d  %s  %s     %s  %-9s  %s  (%d, %d)-(%d, %d)\n", w,
-                       windowSize[static_cast<std::size_t>(w)], row.drawn, row.texts.regressionFactor.c_str(),
+                       spanSize(spanOfNumber(w)), row.drawn, row.texts.regressionFactor.c_str(),
                        row.texts.correlation.c_str(), row.texts.correlationPercent.c_str(),
                        row.texts.frequency.c_str(), row.texts.expectedFrequency.c_str(), row.line.x0, row.line.y0,
                        row.line.x1, row.line.y1);
@@ -198,9 +171,9 @@ void regressionReport(const DrawArchive& archive, const ReportRequest& request, 
     }
 }
 
-void conjunctionReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+void writeConjunctionReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
     const ConjunctionCounts c =
-        countConjunctions(archive, request.testedNumber, request.bonusCount, request.window);
+        countConjunctions(archive, request.testedNumber, request.bonus, request.span);
     if (request.json) {
         JsonWriter json(out);
         startJson(json, archive, request).key("counts").array(c.count, 1, kNumbers);
@@ -208,8 +181,8 @@ void conjunctionReport(const DrawArchive& archive, const ReportRequest& request,
         out << '\n';
         return;
     }
-    out << "Numbers drawn together with " << request.testedNumber << " over " << spanText(archive, request.window)
-        << ", " << bonusText(request.bonusCount) << '\n';
+    out << "Numbers drawn together with " << request.testedNumber << " over " << spanText(archive, request.span)
+        << ", " << bonusText(request.bonus) << '\n';
     writeArchiveLine(archive, out);
     out << request.testedNumber << " was drawn in " << c.timesDrawn << " of these draws.\n\n";
     out << "number  count\n";
@@ -221,8 +194,8 @@ void conjunctionReport(const DrawArchive& archive, const ReportRequest& request,
     }
 }
 
-void overdueReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
-    const OverdueRatings o = computeOverdueRatings(archive, request.bonusCount);
+void writeOverdueReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    const OverdueRatings o = computeOverdueRatings(archive, request.bonus);
     if (request.json) {
         JsonWriter json(out);
         startJson(json, archive, request).key("rawRating").array(o.rawRating, 1, kNumbers);
@@ -231,7 +204,7 @@ void overdueReport(const DrawArchive& archive, const ReportRequest& request, std
         out << '\n';
         return;
     }
-    out << "Overdue ratings over the past 312 draws, " << bonusText(request.bonusCount)
+    out << "Overdue ratings over the past 312 draws, " << bonusText(request.bonus)
         << " (0 = hot, 10 = cold)\n";
     writeArchiveLine(archive, out);
     // The chart gives 33 units to a rating point.
@@ -243,17 +216,17 @@ void overdueReport(const DrawArchive& archive, const ReportRequest& request, std
     out << printed("\ntop rating %.6f, bar scale %d\n", o.topRating, o.barScale);
 }
 
-void skippingReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+void writeSkippingReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
     const SkippingHabits s =
-        computeSkippingHabits(archive, request.testedNumber, request.bonusCount, request.window);
+        computeSkippingHabits(archive, request.testedNumber, request.bonus, request.span);
     if (request.json) {
         JsonWriter json(out);
         startJson(json, archive, request).key("gapCount").array(s.gapCount, 0, kGapCells - 1).endObject();
         out << '\n';
         return;
     }
-    out << "Skipping habits of number " << request.testedNumber << " over " << spanText(archive, request.window)
-        << ", " << bonusText(request.bonusCount) << '\n';
+    out << "Skipping habits of number " << request.testedNumber << " over " << spanText(archive, request.span)
+        << ", " << bonusText(request.bonus) << '\n';
     writeArchiveLine(archive, out);
     out << "Times each gap occurred; the gap is the row plus the column, the last cell pools 99 and more.\n\n";
     out << " gap";
@@ -266,8 +239,8 @@ void skippingReport(const DrawArchive& archive, const ReportRequest& request, st
     }
 }
 
-void cumulativeReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
-    const NumberCounts counts = cumulativeCounts(archive, request.dateCursor, request.bonusCount);
+void writeCumulativeReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+    const NumberCounts counts = cumulativeCounts(archive, request.dateCursor, request.bonus);
     const ChartScale scale = chartScaleOf(counts);
     const std::string dateCount = cursorDateCountText(request.dateCursor);
     if (request.json) {
@@ -284,7 +257,7 @@ void cumulativeReport(const DrawArchive& archive, const ReportRequest& request, 
         return;
     }
     out << "Counts from the first draw up to " << formatDrawDate(drawDateOf(request.dateCursor)) << ", "
-        << bonusText(request.bonusCount) << '\n';
+        << bonusText(request.bonus) << '\n';
     writeArchiveLine(archive, out);
     out << dateCount << "\n\n";
     out << "number  count  bar height\n";
@@ -299,10 +272,10 @@ void cumulativeReport(const DrawArchive& archive, const ReportRequest& request, 
         out << printed("%5d  %6d  %s\n", tick.value, tick.offset, tick.labelled ? "yes" : "no");
 }
 
-void trendReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
+void writeTrendReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
     const int start = request.dateCursor;
     const TrendSeries t =
-        trendSeriesOf(archive, start, archive.drawCount(), request.testedNumber, request.bonusCount);
+        trendSeriesOf(archive, start, archive.drawCount(), request.testedNumber, request.bonus);
     const std::string label = trendSpanLabel(t.span);
     if (request.json) {
         JsonWriter json(out);
@@ -315,7 +288,7 @@ void trendReport(const DrawArchive& archive, const ReportRequest& request, std::
         return;
     }
     out << "Trend of number " << request.testedNumber << " from " << formatDrawDate(drawDateOf(start)) << ", "
-        << bonusText(request.bonusCount) << '\n';
+        << bonusText(request.bonus) << '\n';
     writeArchiveLine(archive, out);
     out << label << " from record " << start << " to record " << t.trendEndIndex << " ("
         << formatDrawDate(drawDateOf(t.trendEndIndex)) << ")\n";
@@ -333,54 +306,9 @@ void trendReport(const DrawArchive& archive, const ReportRequest& request, std::
     }
 }
 
-void fairnessReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
-    const FairnessTests t = testFairness(archive, request.window, request.bonusCount);
-    if (request.json) {
-        JsonWriter json(out);
-        startJson(json, archive, request);
-        writeFairnessJson(t, json);
-        json.endObject();
-        out << '\n';
-        return;
-    }
-    out << "Fairness tests of " << spanText(archive, request.window) << ", "
-        << bonusText(request.bonusCount) << '\n';
-    writeArchiveLine(archive, out);
-    writeFairnessTable(t, out);
-}
-
-void backtestReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
-    const Backtest b = runBacktest(archive, request.bonusCount);
-    if (request.json) {
-        JsonWriter json(out);
-        startJson(json, archive, request);
-        writeBacktestJson(b, json);
-        json.endObject();
-        out << '\n';
-        return;
-    }
-    const int draws = b.strategies.empty() ? 0 : b.strategies.front().draws;
-    out << "Backtest of the ratings: " << draws << " draws, each predicted from the " << kBacktestPast
-        << " draws before it, ratings with " << bonusText(request.bonusCount) << '\n';
-    writeArchiveLine(archive, out);
-    writeBacktestTable(b, out);
-}
-
-}  // namespace
-
 void writeReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out) {
     if (!request.json) writeQuestionLine(request, out);
-    switch (request.analysis) {
-        case Analysis::frequency: return frequencyReport(archive, request, out);
-        case Analysis::regression: return regressionReport(archive, request, out);
-        case Analysis::conjunction: return conjunctionReport(archive, request, out);
-        case Analysis::overdue: return overdueReport(archive, request, out);
-        case Analysis::skipping: return skippingReport(archive, request, out);
-        case Analysis::cumulative: return cumulativeReport(archive, request, out);
-        case Analysis::trend: return trendReport(archive, request, out);
-        case Analysis::fairness: return fairnessReport(archive, request, out);
-        case Analysis::backtest: return backtestReport(archive, request, out);
-    }
+    request.view->report.write(archive, request, out);
 }
 
 }  // namespace kesto5

@@ -7,7 +7,8 @@
 
 #include "analysis/backtest.h"
 #include "analysis/fairness_tests.h"
-#include "app/json_writer.h"
+#include "base/json_writer.h"
+#include "views/view_reports.h"
 
 namespace kesto5 {
 
@@ -22,5 +23,9 @@ void writeFairnessJson(const FairnessTests& tests, JsonWriter& json);
 void writeBacktestTable(const Backtest& backtest, std::ostream& out);
 // The member "strategies".
 void writeBacktestJson(const Backtest& backtest, JsonWriter& json);
+
+// The two reports, as their view descriptions name them (see view_reports.h).
+void writeFairnessReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out);
+void writeBacktestReport(const DrawArchive& archive, const ReportRequest& request, std::ostream& out);
 
 }  // namespace kesto5
