@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdio>
 
 namespace kesto5 {
 
@@ -69,22 +70,6 @@ long binomial(int n, int k) {
 }
 
 }  // namespace
-
-Outcome<TicketNumbers> ticketNumbersOf(std::span<const int> numbers) {
-    if (numbers.size() != kTicketNumbers)
-        return Failure{"five numbers are needed, " + std::to_string(numbers.size()) +
-                       (numbers.size() == 1 ? " is given" : " are given")};
-    std::uint64_t seen = 0;
-    for (const int n : numbers) {
-        if (!isNumber(n)) return Failure{std::to_string(n) + " is not a number 1..39"};
-        if ((seen & bitOf(n)) != 0) return Failure{std::to_string(n) + " is given more than once"};
-        seen |= bitOf(n);
-    }
-    TicketNumbers sorted{};
-    std::ranges::transform(numbers, sorted.begin(), [](int n) { return static_cast<std::uint8_t>(n); });
-    std::ranges::sort(sorted);
-    return sorted;
-}
 
 std::uint64_t numbersMask(std::span<const std::uint8_t> numbers) {
     std::uint64_t mask = 0;
@@ -155,6 +140,14 @@ std::array<double, kMatchLevels> matchChances() {
             static_cast<double>(binomial(kTicketNumbers, j) * binomial(kNumbers - kTicketNumbers, kTicketNumbers - j)) /
             all;
     return chance;
+}
+
+std::string oddsText(double chance) {
+    if (chance <= 0) return "never";
+    const double one = 1 / chance;
+    char text[32];
+    std::snprintf(text, sizeof text, one >= 100 ? "1 in %.0f" : "1 in %.1f", one);
+    return text;
 }
 
 std::array<double, kMatchLevels> matchWithBonusChances() {

@@ -8,29 +8,12 @@
 #include <vector>
 
 #include "archive/draw.h"
-#include "base/outcome.h"
+#include "archive/ticket.h"
 
 namespace kesto5 {
 
-inline constexpr int kTicketNumbers = 5;  // a ticket plays five numbers
 inline constexpr int kMatchLevels = kTicketNumbers + 1;  // 0..5 regular numbers matched
 inline constexpr int kHitMatches = 3;  // a draw matching this many or more is a hit
-
-// Five different numbers 1..39, ascending.
-using TicketNumbers = std::array<std::uint8_t, kTicketNumbers>;
-
-// Five numbers as a ticket takes them, ascending; fails with a one-line reason for
-// a count other than five, a number outside 1..39 or a number given twice.
-Outcome<TicketNumbers> ticketNumbersOf(std::span<const int> numbers);
-
-// A ticket: its numbers, played for every draw from history index firstDraw to
-// lastDraw, or to the newest draw and on while lastDraw is empty.
-struct Ticket {
-    TicketNumbers numbers{};
-    int firstDraw = 0;
-    std::optional<int> lastDraw;
-    std::string label;  // empty when the player gave none
-};
 
 // Bits 1..39 for the numbers 1..39; 0 and anything above 39 set no bit.
 std::uint64_t numbersMask(std::span<const std::uint8_t> numbers);
@@ -89,6 +72,8 @@ TicketCheck checkCombination(const TicketNumbers& numbers, const DrawMasks& mask
 // The chance in one draw that five played numbers hold exactly j of the five regular
 // numbers: C(5,j) C(34,5-j) / C(39,5).
 std::array<double, kMatchLevels> matchChances();
+// A chance as "1 in 103" ("1 in 9.6" below 100), or "never" for one that cannot happen.
+std::string oddsText(double chance);
 // The chance that they hold exactly j and the bonus too: the bonus is one of the 34
 // numbers that are not regular, and 5 - j of those are played.
 std::array<double, kMatchLevels> matchWithBonusChances();

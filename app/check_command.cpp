@@ -13,25 +13,10 @@ namespace kesto5 {
 
 namespace {
 
-std::string dateOf(int historyIndex) { return formatIsoDate(drawDateOf(historyIndex)); }
-
-std::string numbersText(std::span<const std::uint8_t> numbers) {
-    std::string text;
-    for (const std::uint8_t n : numbers) text += (text.empty() ? "" : " ") + std::to_string(n);
-    return text;
-}
-
 std::string printed(const char* format, auto... values) {
     char text[128];
     std::snprintf(text, sizeof text, format, values...);
     return text;
-}
-
-// "1 in 103", or "never" for an outcome that cannot happen.
-std::string oddsText(double chance) {
-    if (chance <= 0) return "never";
-    const double one = 1 / chance;
-    return one >= 100 ? printed("1 in %.0f", one) : printed("1 in %.1f", one);
 }
 
 void writeDrawResult(JsonWriter& json, const DrawResult& r) {
@@ -47,6 +32,8 @@ std::string resultText(const DrawResult& r) {
 }
 
 }  // namespace
+
+std::string dateOf(int historyIndex) { return formatIsoDate(drawDateOf(historyIndex)); }
 
 Outcome<TicketNumbers> ticketNumbersArgument(std::span<const std::string> words) {
     std::vector<int> numbers;
@@ -87,7 +74,7 @@ void writeCheckTable(const TicketCheck& check, std::ostream& out) {
         return;
     }
     const int last = check.firstDraw + check.draws - 1;
-    out << check.draws << " draws checked, " << dateOf(check.firstDraw) << " to " << dateOf(last) << "\n\n";
+    out << check.draws << (check.draws == 1 ? " draw checked, " : " draws checked, ") << dateOf(check.firstDraw) << " to " << dateOf(last) << "\n\n";
     const std::array<double, kMatchLevels> chance = matchChances();
     const std::array<double, kMatchLevels> withBonus = matchWithBonusChances();
     out << "matched  draws  expected  chance per draw    bonus held  expected  chance per draw\n";

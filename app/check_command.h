@@ -11,6 +11,9 @@
 
 namespace kesto5 {
 
+// The YYYY-MM-DD date of a draw.
+std::string dateOf(int historyIndex);
+
 // Five numbers as the command line gives them, one a word; fails with the line that
 // says what is wrong (a word that is no number, too few or too many, out of 1..39, twice).
 Outcome<TicketNumbers> ticketNumbersArgument(std::span<const std::string> words);

@@ -15,6 +15,7 @@
 #include "app/output_file.h"
 #include "app/render_command.h"
 #include "app/render_scenario.h"
+#include "app/tickets_command.h"
 #include "app/view_options.h"
 #include "archive/draw_dates.h"
 #include "archive/selection_state.h"
@@ -181,7 +182,60 @@ std::string checkOperandValues() { return "five different numbers, each 1..39"; 
 constexpr Subcommand kCheck{"check", "N1 N2 N3 N4 N5", true, "five numbers against every draw of the archive",
                             "kesto5 check 3 12 19 27 38", kCheckOptions, checkOperandValues, checkDetails, true};
 
-constexpr const Subcommand* kSubcommands[] = {&kExport, &kReport, &kRender, &kImport, &kCheck};
+// The tickets live only in the store, so no action takes --builtin.
+constexpr Option kTicketsAddOptions[] = {
+    {"--from", "YYYY-MM-DD",
+     "the first draw the ticket is played for (default the draw after\n"
+     "the newest one)"},
+    {"--to", "YYYY-MM-DD", "the last draw it is played for (default none: every draw on)"},
+    {"--label", "TEXT", "a reminder of at most 40 characters"},
+    kDataDirOption,
+};
+constexpr Option kTicketsListOptions[] = {
+    {"--json", "", "one JSON array instead of a table"},
+    kDataDirOption,
+};
+constexpr Option kTicketsRemoveOptions[] = {kDataDirOption};
+constexpr Option kTicketsCheckOptions[] = {
+    {"--json", "", "one JSON array instead of a table"},
+    kDataDirOption,
+};
+
+constexpr Subcommand kTicketsAdd{"tickets add", "N1 N2 N3 N4 N5", true, "keep five numbers you play as a ticket",
+                                 "kesto5 tickets add 3 12 19 27 38 --label 'office pool'", kTicketsAddOptions,
+                                 checkOperandValues, ticketsAddDetails, true};
+constexpr Subcommand kTicketsList{"tickets list", "", false, "the tickets kept, with their ids",
+                                  "kesto5 tickets list --json", kTicketsListOptions, nullptr, ticketsListDetails};
+constexpr Subcommand kTicketsRemove{"tickets remove", "ID...", true, "take tickets away by their ids, all or none",
+                                    "kesto5 tickets remove 3", kTicketsRemoveOptions, nullptr, nullptr, true};
+constexpr Subcommand kTicketsCheck{"tickets check", "ID...", false,
+                                   "every ticket, or those of the ids, against the draws it is played for",
+                                   "kesto5 tickets check 3 --json", kTicketsCheckOptions, nullptr, ticketsCheckDetails,
+                                   true};
+
+constexpr struct {
+    std::string_view name;
+    const Subcommand* subcommand;
+    TicketsAction action;
+} kTicketsActions[] = {
+    {"add", &kTicketsAdd, TicketsAction::add},
+    {"list", &kTicketsList, TicketsAction::list},
+    {"remove", &kTicketsRemove, TicketsAction::remove},
+    {"check", &kTicketsCheck, TicketsAction::check},
+};
+
+std::string ticketsActionList() {
+    std::string list;
+    for (const auto& a : kTicketsActions) list += (list.empty() ? "" : ", ") + std::string(a.name);
+    return list;
+}
+
+constexpr Option kTicketsOptions[] = {kDataDirOption};
+constexpr Subcommand kTickets{"tickets", "ACTION", true, "the numbers you play: add, list, remove and check tickets",
+                              "kesto5 tickets add 3 12 19 27 38 --label 'office pool'", kTicketsOptions, ticketsActionList,
+                              ticketsDetails};
+
+constexpr const Subcommand* kSubcommands[] = {&kExport, &kReport, &kRender, &kImport, &kCheck, &kTickets};
 
 // No subcommand: the window, whose only options say where the saved draws are.
 constexpr Subcommand kWindow{"", "", false, "the program's window", "kesto5", kWindowOptions};
@@ -295,9 +349,46 @@ int runImport(const DrawArchive& base, const ParsedArguments& parsed, const Comm
     return checkWritten(io.out, io.err);
 }
 
+const TicketsAction* ticketsActionOf(const Subcommand& subcommand) {
+    for (const auto& a : kTicketsActions)
+        if (a.subcommand == &subcommand) return &a.action;
+    return nullptr;
+}
+
+int runSubcommand(const DrawArchive& base, const Subcommand& subcommand, std::span<const std::string> args,
+                  const CommandLineIo& io);
+
+// `kesto5 tickets ACTION ...`: the action's own table takes the rest, and --data-dir
+// also where it stands before the action.
+int runTickets(const DrawArchive& base, std::span<const std::string> args, const CommandLineIo& io) {
+    std::size_t at = 0;
+    while (at < args.size() && args[at].starts_with("--data-dir"))
+        at += args[at] == "--data-dir" ? 2 : 1;
+    if (at < args.size())
+        for (const auto& a : kTicketsActions)
+            if (args[at] == a.name) {
+                std::vector<std::string> rest(args.begin(), args.end());
+                rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(at));
+                return runSubcommand(base, *a.subcommand, rest, io);
+            }
+    const Outcome<ParsedArguments> parsed = parseArguments(kTickets, args);
+    if (!parsed) return usageError(io.err, parsed.error());
+    if (parsed->help) {
+        io.out << subcommandHelp(kTickets);
+        return checkWritten(io.out, io.err);
+    }
+    return usageError(io.err, "unknown action " + quoted(*parsed->operand) + " for tickets; allowed: " + ticketsActionList());
+}
+
 int runSubcommand(const DrawArchive& base, const Subcommand& subcommand, std::span<const std::string> args,
                   const CommandLineIo& io) {
+    if (&subcommand == &kTickets) return runTickets(base, args, io);
     const Outcome<ParsedArguments> parsed = parseArguments(subcommand, args);
+    const TicketsAction* ticketsAction = ticketsActionOf(subcommand);
+    if (!parsed && ticketsAction != nullptr && std::ranges::find(args.begin(), std::ranges::find(args, "--"), "--builtin") !=
+                                                   std::ranges::find(args, "--"))
+        return usageError(io.err, "--builtin: " + std::string(subcommand.name) +
+                                      ": tickets are kept only in the store of saved draws, which --builtin leaves out");
     if (!parsed) return usageError(io.err, parsed.error());
     if (parsed->help) {
         io.out << (&subcommand == &kWindow ? usageText() : subcommandHelp(subcommand));
@@ -311,6 +402,12 @@ int runSubcommand(const DrawArchive& base, const Subcommand& subcommand, std::sp
         return io.openWindow(options);
     }
     if (&subcommand == &kImport) return runImport(base, *parsed, io);
+    if (ticketsAction != nullptr) {
+        const Outcome<std::string> dir = dataDirOf(*parsed);
+        if (!dir) return failure(io.err, dir.error());
+        const int code = runTicketsAction(*ticketsAction, base, *dir, *parsed, io.out, io.err);
+        return code == kExitOk ? checkWritten(io.out, io.err) : code;
+    }
     const Outcome<DrawArchive> archive = archiveOf(base, *parsed);
     if (!archive) return failure(io.err, archive.error());
     if (&subcommand == &kExport) return runExport(*archive, *parsed, storeFilesOf(*parsed), io.out, io.err);
@@ -319,7 +416,10 @@ int runSubcommand(const DrawArchive& base, const Subcommand& subcommand, std::sp
         const int code = runCheck(*archive, *parsed, io.out, io.err);
         return code == kExitOk ? checkWritten(io.out, io.err) : code;
     }
-    return runRender(*archive, *parsed, storeFilesOf(*parsed), io.out, io.err);
+    std::optional<DrawStore> store;
+    if (!parsed->has("--builtin"))
+        if (const Outcome<std::string> dir = dataDirOf(*parsed)) store.emplace(*dir, base);
+    return runRender(*archive, store ? &*store : nullptr, *parsed, storeFilesOf(*parsed), io.out, io.err);
 }
 
 int dispatch(const DrawArchive& base, const std::vector<std::string>& args, const CommandLineIo& io) {
@@ -369,8 +469,8 @@ std::string usageText() {
         "window; a second start while one runs ends at once. The subcommands need no display:\n\n";
     for (const Subcommand* s : kSubcommands) {
         std::string name = "  " + std::string(s->name);
-        name.resize(10, ' ');
-        text += name + std::string(s->summary) + "\n          " + std::string(s->example) + "\n";
+        name.resize(11, ' ');
+        text += name + std::string(s->summary) + "\n           " + std::string(s->example) + "\n";
     }
     text += "\n"
             "The draws a user saves in the window or imports are kept in one SQLite file,\n"
@@ -379,7 +479,8 @@ std::string usageText() {
             "DIR uses DIR/draws.sqlite instead, --builtin the built-in archive alone.\n"
             "\n"
             "Exit status: 0 done; 1 a file or the saved draws could not be read or written;\n"
-            "2 a bad command line, or bad rows in a file to import.\n";
+            "2 a bad command line, a ticket id the store does not hold, or bad rows in a\n"
+            "file to import.\n";
     return text;
 }
 

@@ -47,8 +47,8 @@ Outcome<RenderArguments> renderArgumentsOf(const DrawArchive& archive, const Par
 
 }  // namespace
 
-int runRender(const DrawArchive& archive, const ParsedArguments& arguments, std::span<const std::string> storeFiles,
-              std::ostream& out, std::ostream& err) {
+int runRender(const DrawArchive& archive, DrawStore* store, const ParsedArguments& arguments,
+              std::span<const std::string> storeFiles, std::ostream& out, std::ostream& err) {
     const Outcome<RenderArguments> request = renderArgumentsOf(archive, arguments);
     if (!request) {
         err << "kesto5: " << request.error() << '\n';
@@ -77,6 +77,7 @@ int runRender(const DrawArchive& archive, const ParsedArguments& arguments, std:
         HeadlessHost host(glyphs);
         DrawArchive shown = archive;
         Session session(host, shown, time);
+        if (store != nullptr) session.useStore(*store, {});
         reachView(session, host, parsed.request);
         png = encodePng(host.topFramebuffer());
         if (!png) {

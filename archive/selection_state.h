@@ -26,6 +26,7 @@ enum class ViewState : std::int16_t {
     enterNewData = 13,
     fairnessTests = 14,
     backtest = 15,
+    myTickets = 16,
 };
 
 // The span of draws an analysis covers, counted back from the newest; the last reaches

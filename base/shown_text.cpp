@@ -75,4 +75,16 @@ std::string shownText(std::string_view text, std::size_t limit) {
 
 std::string quoted(std::string_view text) { return "'" + shownText(text) + "'"; }
 
+std::optional<std::size_t> utf8Characters(std::string_view text) {
+    std::size_t characters = 0;
+    while (!text.empty()) {
+        char32_t codePoint = 0;
+        const std::size_t length = static_cast<std::uint8_t>(text.front()) < 0x80 ? 1 : utf8SequenceLength(text, codePoint);
+        if (length == 0) return std::nullopt;
+        text.remove_prefix(length);
+        ++characters;
+    }
+    return characters;
+}
+
 }  // namespace kesto5

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +19,8 @@ inline std::string shownPath(std::string_view path) { return shownText(path, 409
 
 // The same between single quotes, as an argument is quoted in a message.
 std::string quoted(std::string_view text);
+
+// How many characters well-formed UTF-8 text holds; none for anything else.
+std::optional<std::size_t> utf8Characters(std::string_view text);
 
 }  // namespace kesto5

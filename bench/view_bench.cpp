@@ -50,7 +50,29 @@ void internalCommand(benchmark::State& state, const DrawArchive& source, const c
 
 const char* const kViews[] = {"main", "frequency", "regression", "conjunction", "overdue", "frequency-chart-date",
                               "patterns", "entry-date", "trend-date", "skipping", "random", "frequency-chart",
-                              "trend", "entry", "fairness", "backtest"};
+                              "trend", "entry", "fairness", "backtest", "tickets"};
+
+// "My Tickets" with 100 tickets (their ranges spread over the archive, the one in the
+// middle selected) and, with `lookUp`, the look-up of five chosen numbers shown.
+void paintTickets(benchmark::State& state, const DrawArchive& source, bool lookUp) {
+    OpenView v(source, "tickets");
+    TicketBook& book = v.session.tickets();
+    bench::Generator generator(100);
+    for (int id = 1; id <= 100; ++id) {
+        const Draw d = bench::randomDraw(generator);
+        const int first = generator.below(v.archive.drawCount());
+        book.tickets.push_back({id, {{d.cell(1), d.cell(2), d.cell(3), d.cell(4), d.cell(5)}, first, std::nullopt, "a label"}});
+    }
+    book.selected = 50;
+    book.pick = lookUp ? 0b1010101010ull : 0;
+    book.lookUp = lookUp;
+    AnalysisWindow& view = v.session.topWindow();
+    for (auto _ : state) {
+        v.host.invalidate(view, kClientRect);
+        v.host.pumpRepaints();
+    }
+    state.counters["draws"] = v.archive.drawCount();
+}
 
 struct Internal {
     const char* view;
@@ -67,6 +89,13 @@ const bool registered = [] {
                                      [view](benchmark::State& s) { paintView(s, bench::builtInArchive(), view); });
         benchmark::RegisterBenchmark((std::string("Paint/") + view + "/draws32767").c_str(),
                                      [view](benchmark::State& s) { paintView(s, bench::fullArchive(), view); });
+    }
+    for (const bool lookUp : {false, true}) {
+        const std::string name = std::string("Paint/tickets100") + (lookUp ? "/lookUp" : "");
+        benchmark::RegisterBenchmark((name + "/builtIn").c_str(),
+                                     [lookUp](benchmark::State& s) { paintTickets(s, bench::builtInArchive(), lookUp); });
+        benchmark::RegisterBenchmark((name + "/draws32767").c_str(),
+                                     [lookUp](benchmark::State& s) { paintTickets(s, bench::fullArchive(), lookUp); });
     }
     for (const Internal& i : kInternal) {
         const std::string name = std::string("Internal/") + std::to_string(i.command) + "/" + i.view;

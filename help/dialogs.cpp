@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "help/chance_dialogs.h"
+#include "help/tickets_dialog.h"
 
 #include "resources/command_ids.h"
 #include "resources/resource_name.h"
@@ -203,6 +204,7 @@ constexpr CommandDialog kCommandDialogs[] = {
     {kRandomGeneratorHelp, "DIALOG_0"},
     {kFairnessTestsHelp, "DIALOG_CHANCE"},
     {kBacktestHelp, "DIALOG_BACKTEST"},
+    {kTicketsHelp, "DIALOG_TICKETS"},
 };
 
 }  // namespace
@@ -211,6 +213,7 @@ const std::vector<DialogResource>& allDialogs() {
     static const std::vector<DialogResource> dialogs = [] {
         std::vector<DialogResource> all = buildDialogs();
         for (DialogResource& d : chanceDialogs()) all.push_back(std::move(d));
+        all.push_back(ticketsDialog());
         return all;
     }();
     return dialogs;

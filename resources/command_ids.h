@@ -51,6 +51,14 @@ inline constexpr int kFirstEnteredDraw = 1025;
 inline constexpr int kLastEnteredDraw = 1026;
 inline constexpr IdRange kDateButtons{kOneDrawBack, kLastEnteredDraw};
 
+// The "My Tickets" view's own buttons.
+inline constexpr int kAddTicket = 1030;
+inline constexpr int kRemoveTicket = 1031;
+inline constexpr int kLookUpPick = 1032;
+inline constexpr int kPreviousTicket = 1033;
+inline constexpr int kNextTicket = 1034;
+inline constexpr IdRange kTicketButtons{kAddTicket, kNextTicket};
+
 // ---- menu items --------------------------------------------------------------------
 
 inline constexpr int kAbout = 12;
@@ -86,9 +94,11 @@ inline constexpr int kTrendGraphHelp = 1162;
 // each, and each such view has its own help item; room is left for ten.
 inline constexpr int kOpenFairnessTests = 120;
 inline constexpr int kOpenBacktest = 121;
+inline constexpr int kOpenTickets = 122;
 inline constexpr IdRange kMoreViewsItems{120, 129};
 inline constexpr int kFairnessTestsHelp = 130;
 inline constexpr int kBacktestHelp = 131;
+inline constexpr int kTicketsHelp = 132;
 inline constexpr IdRange kMoreViewsHelpItems{130, 139};
 
 // "Go Back" and "Go Forward", each by 100, 200, 500 and 1000 draws.

@@ -65,7 +65,8 @@ MenuItem dateSteps(std::string_view title, IdRange ids) {
 
 // The views that are no button of the main window, an item each.
 MenuItem moreViews() {
-    return popup("More Views", {item(kOpenFairnessTests, "Is It Chance?"), item(kOpenBacktest, "Backtest of the Ratings")});
+    return popup("More Views", {item(kOpenFairnessTests, "Is It Chance?"), item(kOpenBacktest, "Backtest of the Ratings"),
+                                item(kOpenTickets, "My Tickets")});
 }
 
 std::vector<MenuResource> buildMenus() {
@@ -102,6 +103,7 @@ std::vector<MenuResource> buildMenus() {
         {"MENU_BACKTEST",
          {popup("Bonus Numbers", {item(kIncludeBonus, "Included in the Ratings"), item(kExcludeBonus, "Excluded from the Ratings")}),
           helpPopup({item(kBacktestHelp, "Backtest of the Ratings Help")})}},
+        {"MENU_TICKETS", {helpPopup({item(kTicketsHelp, "My Tickets Help")})}},
     };
 }
 

@@ -148,6 +148,69 @@ Outcome<DrawArchive> DrawStore::write(const Planner& plan) {
     return std::move(*result);
 }
 
+Outcome<std::vector<StoredTicket>> DrawStore::loadTickets() {
+    std::vector<StoredTicket> tickets;
+    const Status read = file_.read([&](sqlite3* db, int version) -> Status {
+        Outcome<std::vector<StoredTicket>> rows = ticketRows(db, version);
+        if (!rows) return Failure{rows.error()};
+        tickets = std::move(*rows);
+        return {};
+    });
+    if (!read) return Failure{read.error()};
+    return tickets;
+}
+
+Outcome<DrawStore::TicketAdd> DrawStore::addTicket(Ticket ticket, bool fromNextDraw) {
+    const Outcome<TicketNumbers> numbers = ticketNumbersOf(std::vector<int>(ticket.numbers.begin(), ticket.numbers.end()));
+    if (!numbers) throw std::logic_error("only five different numbers 1..39 make a ticket");
+    ticket.numbers = *numbers;
+    const auto faultOf = [](const Ticket& t) {
+        if (auto fault = ticketLabelFault(t.label)) return fault;
+        return ticketRangeFault(t.firstDraw, t.lastDraw);
+    };
+    TicketAdd result;
+    // What can be told without the store makes no store.
+    if (const auto fault = faultOf(fromNextDraw ? Ticket{ticket.numbers, 0, ticket.lastDraw, ticket.label} : ticket)) {
+        result.refusal = *fault;
+        return result;
+    }
+    const Status written = file_.write([&](sqlite3* db) -> Outcome<bool> {
+        if (fromNextDraw) {
+            // The newest draw as the store holds it now: another program may have saved
+            // one since the caller looked.
+            const Outcome<DrawArchive> current = savedDrawsOver(db, base_);
+            if (!current) return Failure{current.error()};
+            ticket.firstDraw = current->drawCount();
+            if (const auto fault = faultOf(ticket)) {
+                result.refusal = *fault;
+                return false;
+            }
+        }
+        const Outcome<int> id = insertTicketRow(db, ticket);
+        if (!id) return Failure{id.error()};
+        result.added = StoredTicket{*id, ticket};
+        return true;
+    });
+    if (!written) return Failure{written.error()};
+    return result;
+}
+
+Outcome<std::vector<int>> DrawStore::removeTickets(std::span<const int> ids) {
+    std::vector<int> missing;
+    const Status written = file_.write([&](sqlite3* db) -> Outcome<bool> {
+        const Outcome<std::vector<StoredTicket>> held = ticketRows(db, kStoreSchemaVersion);
+        if (!held) return Failure{held.error()};
+        for (const int id : ids)
+            if (std::ranges::find(*held, id, &StoredTicket::id) == held->end() && std::ranges::find(missing, id) == missing.end())
+                missing.push_back(id);
+        if (!missing.empty() || ids.empty()) return false;
+        if (Status removed = deleteTicketRows(db, ids); !removed) return Failure{removed.error()};
+        return true;
+    });
+    if (!written) return Failure{written.error()};
+    return missing;
+}
+
 Outcome<DrawStore::EntrySave> DrawStore::saveEntry(const DrawArchive& seen, int historyIndex, const Draw& draw) {
     requireStorable({historyIndex, draw});
     if (historyIndex > seen.drawCount()) throw std::logic_error("an entry is for a draw the archive shows, or the next one");

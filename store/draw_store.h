@@ -10,6 +10,7 @@
 #include "store/draw_csv.h"
 #include "store/store_file.h"
 #include "store/stored_draw.h"
+#include "store/stored_ticket.h"
 
 namespace kesto5 {
 
@@ -67,6 +68,25 @@ public:
     Status saveAll(std::span<const StoredDraw> rows);
     // saveAll of one row.
     Status save(int historyIndex, const Draw& draw);
+
+    // The tickets the store holds, by id; a missing store, or one of the form before
+    // tickets, holds none and is not changed. Fails as load() does, also on a bad ticket.
+    Outcome<std::vector<StoredTicket>> loadTickets();
+
+    // What adding a ticket found once it held the store.
+    struct TicketAdd {
+        std::optional<StoredTicket> added;  // empty when the ticket was refused, nothing stored
+        std::string refusal;                // why, in plain words ("its last draw, ..., comes before ...")
+    };
+    // Adds `ticket` under a new id. With `fromNextDraw` its first draw is the one after
+    // the newest draw the store holds at that moment, whatever `ticket` says. A label or
+    // range that is no ticket's is refused; the numbers must be a ticket's (a broken
+    // caller throws std::logic_error).
+    Outcome<TicketAdd> addTicket(Ticket ticket, bool fromNextDraw);
+
+    // Removes the tickets of `ids`, all or none: the ids the store did not hold, in the
+    // order given, and nothing removed when there is one.
+    Outcome<std::vector<int>> removeTickets(std::span<const int> ids);
 
     // Another program may have written the store since it was last read or written here.
     bool changedSinceLastSeen() const { return file_.changedSinceLastSeen(); }

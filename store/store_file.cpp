@@ -34,6 +34,16 @@ constexpr Migration kMigrations[] = {
      " n1 INTEGER NOT NULL, n2 INTEGER NOT NULL, n3 INTEGER NOT NULL, n4 INTEGER NOT NULL, n5 INTEGER NOT NULL,"
      " bonus INTEGER NOT NULL,"
      " saved_at TEXT NOT NULL)"},
+    // The numbers a player plays. AUTOINCREMENT, so that the id of a removed ticket,
+    // which a player may have written down, never names another one.
+    {2,
+     "CREATE TABLE ticket ("
+     " id INTEGER PRIMARY KEY AUTOINCREMENT,"
+     " n1 INTEGER NOT NULL, n2 INTEGER NOT NULL, n3 INTEGER NOT NULL, n4 INTEGER NOT NULL, n5 INTEGER NOT NULL,"
+     " first_draw INTEGER NOT NULL,"
+     " last_draw INTEGER,"
+     " label TEXT NOT NULL,"
+     " added_at TEXT NOT NULL)"},
 };
 static_assert(std::size(kMigrations) == kStoreSchemaVersion && kMigrations[kStoreSchemaVersion - 1].version == kStoreSchemaVersion);
 

@@ -42,7 +42,9 @@ Statement prepareStatement(sqlite3* db, const char* sql, int& rc);
 inline constexpr std::uint32_t kStoreApplicationId = 0x4B35415A;
 // The form of the store: the migration table in store_file.cpp has one step for each
 // version up to this one.
-inline constexpr int kStoreSchemaVersion = 1;
+inline constexpr int kStoreSchemaVersion = 2;
+// The first form that keeps tickets.
+inline constexpr int kStoreTicketsVersion = 2;
 inline constexpr int kStoreBusyTimeoutMs = 2000;
 
 // The SQLite file that keeps what the user saves, and the only way it is read and

@@ -46,6 +46,7 @@ TEST(Dialogs, EachHelpCommandShowsItsOwnDialog) {
         {kRandomGeneratorHelp, "DIALOG_0", "Random Number Generator Help"},
         {kFairnessTestsHelp, "DIALOG_CHANCE", "Is It Chance? Help"},
         {kBacktestHelp, "DIALOG_BACKTEST", "Backtest of the Ratings Help"},
+        {kTicketsHelp, "DIALOG_TICKETS", "My Tickets Help"},
     };
     std::set<const DialogResource*> shown;
     for (const auto& c : cases) {

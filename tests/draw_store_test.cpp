@@ -103,7 +103,7 @@ TEST(DrawStore, AStoreOfTheFirstReleaseGetsItsIdAtTheFirstWrite) {
     ASSERT_TRUE(saved.ok()) << saved.error();
     EXPECT_TRUE(saved->saved);
     EXPECT_EQ(test::queryInteger(path, "PRAGMA application_id"), kStoreApplicationId);
-    EXPECT_EQ(test::queryInteger(path, "PRAGMA user_version"), 1);
+    EXPECT_EQ(test::queryInteger(path, "PRAGMA user_version"), kStoreSchemaVersion);
     EXPECT_EQ(test::queryInteger(path, "SELECT count(*) FROM saved_draw WHERE saved_at = '2026-12-25T00:44:41Z'"), 4);
     const DrawArchive reloaded = test::loadedArchive(tmp.path().string());
     EXPECT_EQ(reloaded.drawCount(), 533);
@@ -341,9 +341,9 @@ TEST(DrawStore, BadStoresAreReportedAndLeftAlone) {
         {"an unknown schema version",
          [](auto& dir, auto& path) {
              makeGoodStore(dir);
-             test::runSql(path, "PRAGMA user_version = 2");
+             test::runSql(path, "PRAGMA user_version = 3");
          },
-         "it has schema version 2, which this program does not know (it knows 1)"},
+         "it has schema version 3, which this program does not know (it knows 2)"},
         {"a -wal beside it",
          [](auto& dir, auto& path) {
              makeGoodStore(dir);
@@ -512,7 +512,7 @@ TEST(DrawStore, SavingIntoAnUnknownSchemaChangesNothing) {
     const auto before = test::fileBytes(store.path());
     const Status saved = store.save(533, drawFor(533));
     ASSERT_FALSE(saved.ok());
-    EXPECT_EQ(saved.error(), store.path() + ": nothing was saved: it has schema version 7, which this program does not know (it knows 1)");
+    EXPECT_EQ(saved.error(), store.path() + ": nothing was saved: it has schema version 7, which this program does not know (it knows 2)");
     EXPECT_EQ(test::fileBytes(store.path()), before);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -101,13 +102,21 @@ TEST_P(ManPageSubcommand, IsInTheHelpWithEveryOptionItsHelpPrints) {
     if (own.status != 0)
         GTEST_SKIP() << "kesto5 " << name << " --help exits " << own.status
                      << ", so its options cannot be checked against the manual page";
-    EXPECT_TRUE(hasWord(help("").text, name)) << "kesto5 --help does not name " << name;
+    // An action ("tickets add") is named by its subcommand's help, the subcommand by the program's.
+    const std::size_t space = name.rfind(' ');
+    const std::string parent = space == std::string::npos ? "" : name.substr(0, space);
+    const std::string word = name.substr(space + 1);
+    EXPECT_TRUE(hasWord(help(parent).text, word)) << "kesto5 " << parent << " --help does not name " << word;
     const std::set<std::string> described = optionsIn(pageText());
     for (const std::string& option : optionsIn(own.text)) EXPECT_TRUE(described.contains(option)) << option;
 }
 
 INSTANTIATE_TEST_SUITE_P(ManPage, ManPageSubcommand, testing::ValuesIn(pageSubcommands()),
-                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             std::string name = info.param;
+                             std::replace(name.begin(), name.end(), ' ', '_');
+                             return name;
+                         });
 
 // Every view `render` draws and every analysis `report` writes has its name on the page.
 TEST(ManPage, NamesEveryDescribedViewAndReport) {

@@ -56,7 +56,7 @@ TEST(Menus, EveryWindowFindsItsMenuAndNoOthersExist) {
     const std::vector<std::string_view> windowMenus{"menum",  "menu1",  "menu2",  "menu3",       "menu4",
                                                     "menu5",  "menu6",  "menu7",  "menu8",       "menu9",
                                                     "menu0",  "menu_1", "menu_2", "menu_3",      "menu_chance",
-                                                    "menu_backtest"};
+                                                    "menu_backtest", "menu_tickets"};
     std::set<const MenuResource*> found;
     for (std::string_view name : windowMenus) {
         SCOPED_TRACE(std::string(name));
@@ -86,7 +86,7 @@ TEST(Menus, EveryMenuBarHasItsPopupsAndItemsInOrder) {
     } cases[] = {
         {"MENUM",
          {{"About", {kAbout}},
-          {"More Views", {kOpenFairnessTests, kOpenBacktest}},
+          {"More Views", {kOpenFairnessTests, kOpenBacktest, kOpenTickets}},
           {"Help",
            {kFrequencyAnalyzerHelp, kRegressionAnalyzerHelp, kConjunctionAnalyzerHelp, kOverdueChartHelp,
             kFrequencyChartOverviewHelp, kPatternsHelp, kSkippingHabitTableHelp, kTrendGraphOverviewHelp,
@@ -111,6 +111,7 @@ TEST(Menus, EveryMenuBarHasItsPopupsAndItemsInOrder) {
          {{"Draws to Test", {spanItem(1), spanItem(2), spanItem(3), spanItem(4), spanItem(5), spanItem(6)}},
           {"Help", {kFairnessTestsHelp}}}},
         {"MENU_BACKTEST", {{"Bonus Numbers", {kIncludeBonus, kExcludeBonus}}, {"Help", {kBacktestHelp}}}},
+        {"MENU_TICKETS", {{"Help", {kTicketsHelp}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.menu));
@@ -158,6 +159,8 @@ TEST(Menus, ItemTextsAreExact) {
         {"MENU9", spanItem(6), "Since September 17, 1995"},
         {"MENUM", kOpenFairnessTests, "Is It Chance?"},
         {"MENUM", kOpenBacktest, "Backtest of the Ratings"},
+        {"MENUM", kOpenTickets, "My Tickets"},
+        {"MENU_TICKETS", kTicketsHelp, "My Tickets Help"},
         {"MENU_CHANCE", kFairnessTestsHelp, "Is It Chance? Help"},
         {"MENU_BACKTEST", kBacktestHelp, "Backtest of the Ratings Help"},
         {"MENU_BACKTEST", kIncludeBonus, "Included in the Ratings"},

@@ -72,6 +72,7 @@ TEST(ScaledViews, ShapesLieWhereScaleOnePutsThemTimesTwo) {
         {"random", {colours::magenta}},
         {"fairness", {colours::purple, colours::yellow}},
         {"backtest", {colours::purple, colours::yellow}},
+        {"tickets", {colours::darkGrey}},
     };
     for (const auto& k : cases) {
         const Drawn one(RenderRequest{k.view}, 1), two(RenderRequest{k.view}, 2);

@@ -132,10 +132,13 @@ TEST(SkippingTableView, RedrawFollowsItsSteps) {
         s.setTextColour(colours::purple);
         for (int r = 0; r <= 9; ++r)
             for (int k = 0; k <= 9; ++k) {
-                s.drawFilledBox(147 + 40 * k, 73 + 30 * r, 172 + 40 * k, 83 + 30 * r, 1, colours::lightGrey);
+                s.drawFilledBox(147 + 40 * k, 70 + 30 * r, 179 + 40 * k, 86 + 30 * r, 1, colours::lightGrey);
                 const int count = h.gapCount[static_cast<std::size_t>(10 * r + k)];
                 // A zero count leaves a blank field, as wide as a figure.
                 s.drawText(147 + 40 * k, 70 + 30 * r, count > 0 ? padded(count, 3) : std::string(3, kFigureSpace), 3);
+                // The line right of the cell, mended.
+                if (k < 9) s.drawLine(179 + 40 * k, 70 + 30 * r, 179 + 40 * k, 86 + 30 * r, PenStyle::solid, 2, colours::blue);
+                else s.drawLine(539, 70 + 30 * r, 539, 86 + 30 * r, PenStyle::solid, 5, colours::red);
             }
         s.setTextColour(colours::blue);
         s.drawFilledBox(200, 7, 500, 23, 1, colours::lightGrey);

@@ -122,7 +122,7 @@ INSTANTIATE_TEST_SUITE_P(EveryView, ViewRefresh,
                          testing::Combine(testing::Values("frequency", "regression", "conjunction", "overdue",
                                                           "frequency-chart-date", "patterns", "entry-date", "trend-date",
                                                           "skipping", "random", "frequency-chart", "trend", "entry",
-                                                          "fairness", "backtest"),
+                                                          "fairness", "backtest", "tickets"),
                                           testing::Values(1, 2)),
                          [](const testing::TestParamInfo<std::tuple<const char*, int>>& info) {
                              std::string name = std::get<0>(info.param);

@@ -15,6 +15,7 @@
 #include "store/draw_store.h"
 #include "views/draw_entry_view.h"
 #include "views/session.h"
+#include "views/tickets_view.h"
 #include "views/window_table.h"
 
 namespace kesto5 {
@@ -50,6 +51,7 @@ void openFromMainWindow(Session& session, AnalysisWindow&, int id) {
 void openFromMoreViews(Session& session, AnalysisWindow&, int id) {
     const WindowLayout* view = windowOpenedByItem(id);
     if (session.state().viewState != ViewState::mainOnly || view == nullptr) return;
+    session.catchUpWithStore();
     setMainItemsEnabled(session, false);
     session.openWindow(view->viewState, &session.mainWindow());
 }
@@ -287,7 +289,7 @@ struct CommandEntry {
 
 constexpr IdRange just(int id) { return {id, id}; }
 
-constexpr std::array<CommandEntry, 22> kCommandTable{{
+constexpr std::array<CommandEntry, 23> kCommandTable{{
     {just(kOpenFrequencyAnalyzer), openFirstViewOrSave},
     {{kOpenRegressionAnalyzer, kOpenViewButtons.last}, openFromMainWindow},
     {just(kExitProgram), exitProgram},
@@ -298,6 +300,7 @@ constexpr std::array<CommandEntry, 22> kCommandTable{{
     {just(kGenerateRandomPick), regenerateRandomPick},
     {just(kOpenFollowOnView), openFollowOnView},
     {kDateButtons, navigate},
+    {kTicketButtons, ticketsButton},
     {just(kAbout), showHelp},
     {kSpanItems, chooseWindow},
     {kMainHelpItems, showHelp},

@@ -35,6 +35,9 @@ public:
     // Tells the user something went wrong, in a message box with an OK button owned by
     // `owner`, and returns when it is closed.
     virtual void showMessage(AnalysisWindow& owner, std::string_view title, std::string_view text) = 0;
+    // Asks the user to confirm something in a box with Yes and No buttons owned by
+    // `owner`; true for Yes. Closing the box is No.
+    virtual bool askYesNo(AnalysisWindow& owner, std::string_view title, std::string_view text) = 0;
     // Ends the message loop once the current command is done.
     virtual void quit() = 0;
 };

@@ -31,6 +31,17 @@ void Session::catchUpWithStore() {
                                              "until the next start.");
 }
 
+void Session::readTickets() {
+    if (store_ == nullptr) return;
+    Outcome<std::vector<StoredTicket>> read = store_->loadTickets();
+    if (!read) {
+        tickets_.readFailure = read.error();
+        return;
+    }
+    tickets_.readFailure.clear();
+    tickets_.tickets = std::move(*read);
+}
+
 void Session::turnSavingOff(std::string reason) {
     if (reason.empty()) throw std::logic_error("saving is turned off for a reason");
     savingOffReason_ = std::move(reason);
@@ -57,6 +68,7 @@ AnalysisWindow& Session::openWindow(ViewState viewState, AnalysisWindow* parent)
     AnalysisWindow& w = *windows_.back();
     state_.viewState = viewState;
     if (const auto opening = w.layout().opening) opening(archive_, state_);
+    if (const auto opened = w.layout().opened) opened(*this);
     platform_.createWindow(w);
     return w;
 }

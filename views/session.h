@@ -10,6 +10,7 @@
 #include "base/outcome.h"
 #include "views/analysis_window.h"
 #include "views/platform.h"
+#include "views/ticket_book.h"
 
 namespace kesto5 {
 
@@ -53,6 +54,12 @@ public:
     std::vector<AnalysisWindow*> windows() const;
     bool ended() const { return ended_; }
 
+    // The tickets and the "My Tickets" view's choice.
+    TicketBook& tickets() { return tickets_; }
+    // Reads the tickets from the store, where there is one; a failure is kept in the
+    // book and shown by the view.
+    void readTickets();
+
     // The texts of the selected date, refreshed each time a date view draws its
     // calendar contents and printed later by the view opened on top of it.
     std::string cursorDateText;
@@ -79,6 +86,7 @@ private:
     bool ended_ = false;
     DrawStore* store_ = nullptr;
     std::string savingOffReason_;
+    TicketBook tickets_;
 };
 
 // The title of the message boxes about saved draws.

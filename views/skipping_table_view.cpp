@@ -43,13 +43,17 @@ void redrawSkippingTable(Session& session, DrawingSurface& s) {
     for (int r = 0; r <= 9; ++r)
         for (int k = 0; k <= 9; ++k) {
             const int x = 147 + 40 * k, y = 70 + 30 * r;
-            s.drawFilledBox(x, 73 + 30 * r, x + 25, 83 + 30 * r, 1, colours::lightGrey);
+            // The cell is cleared up to the line on its right and the line mended after
+            // the figure: a count of four digits (a long history since the first draw)
+            // reaches the line, and a shorter one drawn later must not leave its last digit.
+            s.drawFilledBox(x, y, x + 32, y + 16, 1, colours::lightGrey);
             const int count = habits.gapCount[static_cast<std::size_t>(10 * r + k)];
-            // The box is only as tall as the digits of the system font; a blank field
-            // clears the whole text cell an earlier figure took, whatever the font.
+            // A blank field clears the whole text cell an earlier figure took, whatever the font.
             const std::string figure = count > 0 ? numberField(count, kFigureWidth)
                                                  : std::string(kFigureWidth, kFigureSpace);
             s.drawText(x, y, figure, static_cast<int>(figure.size()));
+            if (k < 9) s.drawLine(x + 32, y, x + 32, y + 16, PenStyle::solid, 2, colours::blue);
+            else s.drawLine(539, y, 539, y + 16, PenStyle::solid, 5, colours::red);
         }
 
     s.setTextColour(colours::blue);

@@ -97,6 +97,8 @@ constexpr ViewDescription kViews[] = {
      .openedBy = kOpenBacktest,
      .bonus = true,
      .report = {"backtest", "whether picking by the ratings beat chance", writeBacktestReport}},
+    // Its report is kesto5 tickets check, which reads the store.
+    {.name = "tickets", .viewState = myTickets, .openedBy = kOpenTickets, .clicks = true},
 };
 
 }  // namespace

@@ -51,6 +51,8 @@ struct WindowLayout {
 
     // The start values the view gives the shared state when it opens.
     void (*opening)(const DrawArchive& archive, SelectionState& state) = nullptr;
+    // What the view reads before it first paints (the tickets from the store).
+    void (*opened)(Session& session) = nullptr;
     // How the view shows a changed selection: by this internal command, drawn at once,
     // or, where it is 0, by a repaint request. The first follows the bonus and number
     // step buttons, the second the span and number items.
@@ -80,7 +82,7 @@ struct WindowLayout {
     std::vector<std::string> (*accessibleText)(Session& session, AnalysisWindow& window) = nullptr;
 };
 
-inline constexpr int kWindowCount = 16;
+inline constexpr int kWindowCount = 17;
 
 // Whether the window has a button of that id; whether it gives the command at all, by
 // a button, a menu item or, for the main window, as an internal drawing command.

@@ -22,6 +22,7 @@
 #include "views/random_generator_view.h"
 #include "views/regression_view.h"
 #include "views/skipping_table_view.h"
+#include "views/tickets_view.h"
 #include "views/trend_graph_view.h"
 
 namespace kesto5 {
@@ -279,6 +280,23 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .openItem = kOpenBacktest,
          .paint = paintBacktest,
          .accessibleText = describeBacktest},
+        {.viewState = ViewState::myTickets,
+         .title = "My Tickets",
+         .menu = "menu_tickets",
+         .buttons = {{kAddTicket, "Add Ticket", 7, 395, 100, 40},
+                     {kRemoveTicket, "Remove Ticket", 107, 395, 115, 40},
+                     {kLookUpPick, "Look Up History", 222, 395, 130, 40},
+                     {kPreviousTicket, "Previous Ticket", 352, 395, 125, 40},
+                     {kNextTicket, "Next Ticket", 477, 395, 95, 40},
+                     {kExitView, "Exit", 572, 395, 60, 40}},
+         .mouse = MouseHandling::left,
+         .helpItem = kTicketsHelp,
+         .openItem = kOpenTickets,
+         .opened = openTickets,
+         .paint = paintTickets,
+         .mouseDown = ticketsMouseDown,
+         .keyDown = ticketsKeyDown,
+         .accessibleText = describeTickets},
     }};
 }
 

@@ -90,6 +90,11 @@ void HeadlessHost::showMessage(AnalysisWindow& owner, std::string_view title, st
     messages_.push_back({&owner, std::string(title), std::string(text)});
 }
 
+bool HeadlessHost::askYesNo(AnalysisWindow& owner, std::string_view title, std::string_view text) {
+    messages_.push_back({&owner, std::string(title), std::string(text)});
+    return answer_;
+}
+
 bool HeadlessHost::pressButton(int id) { return topWindow() != nullptr && pressButton(*topWindow(), id); }
 
 bool HeadlessHost::pressButton(AnalysisWindow& window, int id) {

@@ -27,6 +27,10 @@ public:
     void drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) override;
     void showDialog(AnalysisWindow& owner, const DialogResource& dialog) override;
     void showMessage(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
+    // Answers with what answerQuestionsWith set (Yes until then), and keeps the question
+    // among the messages shown.
+    bool askYesNo(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
+    void answerQuestionsWith(bool yes) { answer_ = yes; }
     void quit() override { quitRequested_ = true; }
 
     // Presses a button of the top window (of `window`, if given). False when that
@@ -98,6 +102,7 @@ private:
     std::vector<Message> messages_;
     std::vector<Rect> paintLog_;
     bool quitRequested_ = false;
+    bool answer_ = true;
     bool keepPixels_ = true;
 };
 

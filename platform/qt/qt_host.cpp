@@ -865,6 +865,22 @@ void QtHost::showMessage(AnalysisWindow& owner, std::string_view title, std::str
     else box.exec();
 }
 
+bool QtHost::askYesNo(AnalysisWindow& owner, std::string_view title, std::string_view text) {
+    Entry* e = find(owner);
+    QWidget* ownerWidget = e != nullptr ? static_cast<QWidget*>(e->canvas) : frame_.get();
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())),
+                    QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())), QMessageBox::Yes | QMessageBox::No,
+                    ownerWidget);
+    // Enter on the box keeps what the user has: removing is the step that needs a choice.
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    if (messageObserver_) {
+        messageObserver_(box);
+        return box.clickedButton() == box.button(QMessageBox::Yes);
+    }
+    return box.exec() == QMessageBox::Yes;
+}
+
 void QtHost::quit() {
     quitRequested_ = true;
     QCoreApplication::exit(0);

@@ -56,6 +56,7 @@ public:
     void drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) override;
     void showDialog(AnalysisWindow& owner, const DialogResource& dialog) override;
     void showMessage(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
+    bool askYesNo(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
     void quit() override;
 
     // Runs the message loop until quit() or the frame is closed; returns the exit code, 0.

@@ -1,0 +1,259 @@
+// The "My Tickets" view through the headless host: its grid by clicks and keys, its
+// buttons against a store of the test's own, a store that fails, and what the screen
+// reader is told.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "analysis/ticket_check.h"
+#include "resources/command_ids.h"
+#include "store/draw_store.h"
+#include "store_test_support.h"
+#include "view_test_support.h"
+#include "views/tickets_view.h"
+
+namespace kesto5 {
+namespace {
+
+using namespace commands;
+using namespace tickets_view;
+
+struct TicketsView : test::RunningProgram<> {
+    test::TempDir dir;
+    DrawStore store{dir.path().string()};
+
+    explicit TicketsView(bool withStore = true) {
+        if (withStore) session.useStore(store, {});
+        open();
+    }
+    void open() {
+        EXPECT_TRUE(host.chooseMenuItem(kOpenTickets));
+        host.pumpRepaints();
+    }
+    void clickNumber(int n) {
+        host.click(cellLeft(n) + kCell / 2, cellTop(n) + kCell / 2);
+        host.pumpRepaints();
+    }
+    void press(int id) {
+        EXPECT_TRUE(host.pressButton(id)) << id;
+        host.pumpRepaints();
+    }
+    void key(Key k, KeyTime time, int digit = 0) {
+        host.pressKey(k, time, digit);
+        host.pumpRepaints();
+    }
+    void choose(const std::vector<int>& numbers) {
+        for (const int n : numbers) clickNumber(n);
+    }
+    std::vector<int> pick() {
+        std::vector<int> numbers;
+        for (int n = 1; n <= kNumbers; ++n)
+            if ((session.tickets().pick >> n & 1) != 0) numbers.push_back(n);
+        return numbers;
+    }
+    std::vector<StoredTicket> stored() {
+        const Outcome<std::vector<StoredTicket>> t = store.loadTickets();
+        EXPECT_TRUE(t.ok()) << (t.ok() ? "" : t.error());
+        return t ? *t : std::vector<StoredTicket>{};
+    }
+    std::vector<std::string> text() { return session.topWindow().accessibleText(); }
+    bool reads(const std::string& line) {
+        const std::vector<std::string> lines = text();
+        return std::find(lines.begin(), lines.end(), line) != lines.end();
+    }
+};
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& l : lines) all += l + "\n";
+    return all;
+}
+
+TEST(TicketsViewTest, OpensFromMoreViewsWithItsHelpAndLeavesByExit) {
+    TicketsView v;
+    EXPECT_EQ(v.host.title(), "My Tickets");
+    EXPECT_EQ(v.state().viewState, ViewState::myTickets);
+    EXPECT_FALSE(v.host.menuItemEnabled(v.session.mainWindow(), kOpenTickets));
+    EXPECT_TRUE(v.host.chooseMenuItem(kTicketsHelp));
+    EXPECT_EQ(v.host.dialogsShown(), std::vector<std::string>{"DIALOG_TICKETS"});
+    EXPECT_TRUE(v.reads("No tickets yet."));
+    v.press(kExitView);
+    EXPECT_EQ(v.state().viewState, ViewState::mainOnly);
+    EXPECT_TRUE(v.host.menuItemEnabled(kOpenTickets));
+}
+
+// Clicks choose and drop numbers, a sixth is not taken; Add keeps the five as a ticket
+// from the next draw in the store, and the list shows it, the newest draw's numbers
+// marked.
+TEST(TicketsViewTest, ClicksChooseNumbersAndAddKeepsThem) {
+    TicketsView v;
+    v.choose({19, 3, 38, 27, 12, 5});
+    EXPECT_EQ(v.pick(), (std::vector<int>{3, 12, 19, 27, 38})) << "a sixth number is not taken";
+    EXPECT_EQ(v.at(cellLeft(19) + 3, cellTop(19) + 3), colours::red) << "a chosen number's marker";
+    v.clickNumber(12);
+    EXPECT_EQ(v.pick(), (std::vector<int>{3, 19, 27, 38}));
+    EXPECT_NE(v.at(cellLeft(12) + 3, cellTop(12) + 3), colours::red);
+    v.press(kAddTicket);
+    EXPECT_TRUE(v.stored().empty()) << "four numbers make no ticket";
+    v.clickNumber(24);
+    v.press(kAddTicket);
+    const std::vector<StoredTicket> stored = v.stored();
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0].ticket.numbers, (TicketNumbers{3, 19, 24, 27, 38}));
+    EXPECT_EQ(stored[0].ticket.firstDraw, v.archive.drawCount());
+    EXPECT_TRUE(v.pick().empty()) << "the grid is cleared for the next ticket";
+    EXPECT_TRUE(v.reads("Ticket 1: 3 19 24 27 38, 1997-02-27 on; draws matching 3, 4, 5: 0, 0, 0 (selected)"))
+        << joined(v.text());
+
+    // A ticket that plays the newest draw (18 19 24 30 31) has the numbers it hit marked.
+    ASSERT_TRUE(v.store.addTicket({{1, 18, 19, 20, 30}, 500, std::nullopt, {}}, false).ok());
+    v.press(kExitView);
+    v.open();
+    EXPECT_TRUE(v.reads("Ticket 2: 1 18 19 20 30, 1997-01-29 on; draws matching 3, 4, 5: " +
+                        [&] {
+                            const TicketCheck c = checkTicket({{1, 18, 19, 20, 30}, 500, std::nullopt, {}},
+                                                              DrawMasks(v.archive.history()));
+                            return std::to_string(c.matches[3]) + ", " + std::to_string(c.matches[4]) + ", " +
+                                   std::to_string(c.matches[5]);
+                        }() + "; the newest draw hit 18 19 30"))
+        << joined(v.text());
+    const int row = kListTop + kRowHeight;
+    EXPECT_EQ(v.at(kNumbersX + kNumberStep - 3, row + 4), colours::red) << "the frame round 18";
+    EXPECT_NE(v.at(kNumbersX - 3, row + 4), colours::red) << "1 was not drawn";
+}
+
+// The digits choose numbers as clicks do, two in a burst making one; the arrows move the
+// cursor and Space chooses under it; Next, Previous and a click step through the list.
+TEST(TicketsViewTest, KeysAndSteps) {
+    TicketsView v;
+    v.key(Key::digit, 0, 3);
+    v.key(Key::space, 10);
+    v.key(Key::digit, 20, 1);
+    v.key(Key::digit, 30, 2);
+    v.key(Key::pause, 2000);
+    EXPECT_EQ(v.pick(), (std::vector<int>{3, 12}));
+    // The cursor stands on 12; down to 13, right to 20.
+    v.key(Key::down, 2100);
+    v.key(Key::right, 2200);
+    v.key(Key::enter, 2300);
+    EXPECT_EQ(v.pick(), (std::vector<int>{3, 12, 20}));
+    EXPECT_EQ(v.at(cellLeft(20), cellTop(20) + 10), kKeyboardCursorColour);
+
+    for (int first : {1, 2, 3}) ASSERT_TRUE(v.store.addTicket({{static_cast<std::uint8_t>(first), 10, 11, 12, 13}, 0, std::nullopt, {}}, false).ok());
+    v.press(kExitView);
+    v.open();
+    EXPECT_EQ(v.session.tickets().selected, 0);
+    v.press(kPreviousTicket);
+    EXPECT_EQ(v.session.tickets().selected, 2) << "back from the first is the last";
+    v.press(kNextTicket);
+    EXPECT_EQ(v.session.tickets().selected, 0);
+    v.host.click(kNumbersX, kListTop + kRowHeight + 5);
+    v.host.pumpRepaints();
+    EXPECT_EQ(v.session.tickets().selected, 1);
+    EXPECT_TRUE(v.reads("Ticket 2: 2 10 11 12 13")) << joined(v.text());
+}
+
+// Remove asks first: No keeps the ticket, Yes takes it from the store.
+TEST(TicketsViewTest, RemoveAsksFirst) {
+    TicketsView v;
+    ASSERT_TRUE(v.store.addTicket({{1, 2, 3, 4, 5}, 0, std::nullopt, "keep?"}, false).ok());
+    v.press(kExitView);
+    v.open();
+    v.host.answerQuestionsWith(false);
+    v.press(kRemoveTicket);
+    ASSERT_EQ(v.host.messagesShown().size(), 1u);
+    EXPECT_EQ(v.host.messagesShown()[0].text, "Remove ticket 1 (1 2 3 4 5)? It cannot be brought back.");
+    EXPECT_EQ(v.stored().size(), 1u);
+    v.host.answerQuestionsWith(true);
+    v.press(kRemoveTicket);
+    EXPECT_TRUE(v.stored().empty());
+    EXPECT_TRUE(v.reads("No tickets yet."));
+}
+
+// The look-up of the chosen numbers: the best match and its dates, and the counts beside
+// what chance gives, as the check of a combination makes them.
+TEST(TicketsViewTest, LooksTheChosenNumbersUp) {
+    TicketsView v;
+    v.press(kLookUpPick);
+    EXPECT_FALSE(v.session.tickets().lookUp) << "no look-up of fewer than five";
+    v.choose({18, 19, 24, 30, 31});
+    v.press(kLookUpPick);
+    const TicketCheck c = checkCombination({18, 19, 24, 30, 31}, DrawMasks(v.archive.history()));
+    EXPECT_TRUE(v.reads("Look-Up of 18 19 24 30 31 in the Whole History")) << joined(v.text());
+    EXPECT_TRUE(v.reads("Every Draw from 1995-09-17 to 1997-02-26: 529 Draws"));
+    EXPECT_TRUE(v.reads("Best Match: 5 Numbers on 1997-02-26"));
+    EXPECT_TRUE(v.reads("5 matched: 1 draw, 0.00 expected, chance per draw 1 in 575757"));
+    EXPECT_TRUE(v.reads("0 matched: " + std::to_string(c.matches[0]) + " draws, " +
+                        [] {
+                            char text[16];
+                            std::snprintf(text, sizeof text, "%.2f", 529 * matchChances()[0]);
+                            return std::string(text);
+                        }() +
+                        " expected, chance per draw 1 in 2.1"));
+    v.clickNumber(31);
+    EXPECT_FALSE(v.reads("Look-Up of 18 19 24 30 31 in the Whole History")) << "a changed choice ends the look-up";
+}
+
+// A write that fails (the store locked by another program past the wait) is told in a
+// message and keeps what the user chose; tickets that cannot be read are shown as such,
+// and nothing is written over them.
+TEST(TicketsViewTest, AFailedWriteKeepsTheChoice) {
+    TicketsView v;
+    ASSERT_TRUE(v.store.addTicket({{1, 2, 3, 4, 5}, 0, std::nullopt, {}}, false).ok());
+    v.choose({7, 8, 9, 10, 11});
+    {
+        test::OtherWriter other(v.store.path(), "UPDATE ticket SET label = 'theirs'");
+        v.press(kAddTicket);
+    }
+    ASSERT_EQ(v.host.messagesShown().size(), 1u);
+    EXPECT_NE(v.host.messagesShown()[0].text.find("another program kept it locked"), std::string::npos)
+        << v.host.messagesShown()[0].text;
+    EXPECT_EQ(v.pick(), (std::vector<int>{7, 8, 9, 10, 11}));
+    EXPECT_EQ(v.stored().size(), 1u);
+
+    test::runSql(v.store.path(), "UPDATE ticket SET n2 = 40");
+    const auto bytes = test::fileBytes(v.store.path());
+    v.press(kExitView);
+    v.open();
+    EXPECT_TRUE(v.reads("The tickets could not be read: " + v.store.path() + ": ticket 1: 40 is not a number 1..39"))
+        << joined(v.text());
+    v.press(kAddTicket);
+    ASSERT_EQ(v.host.messagesShown().size(), 2u);
+    EXPECT_TRUE(v.host.messagesShown()[1].text.starts_with("Nothing was added. The tickets could not be read"));
+    EXPECT_EQ(v.pick(), (std::vector<int>{7, 8, 9, 10, 11}));
+    EXPECT_EQ(test::fileBytes(v.store.path()), bytes);
+}
+
+// Without a store (--builtin) tickets last until the window closes.
+TEST(TicketsViewTest, WithoutAStoreTicketsLiveInTheWindow) {
+    TicketsView v(false);
+    v.choose({1, 2, 3, 4, 5});
+    v.press(kAddTicket);
+    v.choose({6, 7, 8, 9, 10});
+    v.press(kAddTicket);
+    ASSERT_EQ(v.session.tickets().tickets.size(), 2u);
+    EXPECT_EQ(v.session.tickets().tickets[1].id, 2);
+    EXPECT_EQ(v.session.tickets().selected, 1) << "the new ticket is selected";
+    v.press(kRemoveTicket);
+    ASSERT_EQ(v.session.tickets().tickets.size(), 1u);
+    EXPECT_EQ(v.session.tickets().tickets[0].id, 1);
+}
+
+// A label of any text reaches the canvas in the Western character set, the rest as '?',
+// and the screen reader escaped.
+TEST(TicketsViewTest, LabelsAreShownSafely) {
+    TicketsView v;
+    ASSERT_TRUE(v.store.addTicket({{1, 2, 3, 4, 5}, 0, std::nullopt, "Caf\xc3\xa9 \xe2\x98\xba\x1b[2J"}, false).ok());
+    v.press(kExitView);
+    v.open();
+    EXPECT_TRUE(v.reads("Label: Caf\xc3\xa9 \xe2\x98\xba\\x1b[2J")) << joined(v.text());
+    RecordingSurface drawn;
+    paintTickets(v.session, v.session.topWindow(), drawn);
+    EXPECT_NE(drawn.toString().find("'Caf\\xE9 ??[2J'"), std::string::npos) << drawn.toString();
+}
+
+}  // namespace
+}  // namespace kesto5
