@@ -174,16 +174,18 @@ Outcome<StoreForm> storeForm(sqlite3* db) {
 // The change counter in the header, read through the connection's own file: closing a
 // descriptor of our own on the file would drop the locks SQLite holds on it. An empty
 // file counts 0.
-std::optional<std::uint32_t> changeCounterOf(sqlite3* db) {
+std::optional<std::uint32_t> headerWordOf(sqlite3* db, std::int64_t offset) {
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
         file->pMethods == nullptr)
         return std::nullopt;
     unsigned char bytes[4] = {};
-    const int rc = file->pMethods->xRead(file, bytes, sizeof bytes, 24);
+    const int rc = file->pMethods->xRead(file, bytes, sizeof bytes, offset);
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return std::nullopt;
     return bigEndian32(bytes);
 }
+
+std::optional<std::uint32_t> changeCounterOf(sqlite3* db) { return headerWordOf(db, 24); }
 
 // A file name as an SQLite URI, every byte that is not plainly safe escaped.
 std::string fileUri(const std::string& path) {
@@ -342,8 +344,12 @@ Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
         Database look;
         rc = openDatabase(fileUri(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, look);
         if (rc != SQLITE_OK) return Failure{describeSqliteError(look.get(), rc)};
-        if (const Outcome<StoreForm> form = storeForm(look.get()); !form)
-            return Failure{"a write was cut short in it, and " + form.error()};
+        // Our application id says so at once; the tables are asked only of a file
+        // without it, since a cut-short write may leave them torn until the rollback.
+        if (headerWordOf(look.get(), 68) != kStoreApplicationId) {
+            if (const Outcome<StoreForm> form = storeForm(look.get()); !form)
+                return Failure{"a write was cut short in it, and " + form.error()};
+        }
         look.close();
         rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db);
         if (rc == SQLITE_OK) rc = execute(db.get(), "BEGIN");

@@ -172,6 +172,38 @@ TEST(DrawStore, AnotherProgramsInterruptedWriteIsNotRolledBack) {
     EXPECT_EQ(test::fileBytes(path + "-journal"), journal);
 }
 
+// A save of ours, cut short, may leave the file torn until its journal is played back:
+// our application id is enough to roll it back, and the store loads as it was before.
+TEST(DrawStore, OurInterruptedWriteIsRolledBackHoweverTornTheFileIs) {
+    TempDir tmp;
+    DrawStore store(tmp.path().string());
+    ASSERT_TRUE(store.save(529, drawFor(529)).ok());
+    const std::string path = store.path();
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The schema's page and the table's pages reach the file before the commit.
+        sqlite3* db = nullptr;
+        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; CREATE TABLE torn (x); WITH RECURSIVE n(i) AS (SELECT 1 "
+                             "UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO saved_draw SELECT 1000 + i, 1, "
+                             "2, 3, 4, 5, 6, randomblob(50) FROM n",
+                         nullptr, nullptr, nullptr) != SQLITE_OK)
+            ::_exit(3);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    ASSERT_TRUE(fs::exists(path + "-journal"));
+
+    const Outcome<DrawArchive> loaded = store.load();
+    ASSERT_TRUE(loaded.ok()) << loaded.error();
+    EXPECT_EQ(loaded->drawCount(), 530);
+    EXPECT_EQ(loaded->historyDraw(529), drawFor(529));
+    EXPECT_EQ(test::queryInteger(path, "SELECT count(*) FROM sqlite_master WHERE name = 'torn'"), 0);
+}
+
 // The window reads the store again only when its file changed: not after a read or a
 // write of its own, but after another program's write, or when the file is replaced.
 TEST(DrawStore, TellsWhenAnotherProgramWroteIt) {
