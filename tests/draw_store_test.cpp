@@ -134,6 +134,25 @@ TEST(DrawStore, AFailedFirstSaveLeavesNothing) {
     EXPECT_EQ(test::loadedArchive(dir).drawCount(), 530);
 }
 
+// A process killed in the middle of a write to the file at `path`: a cache of one page
+// writes the changed pages to the file before the commit, their old contents first to
+// the journal, which stays behind.
+void killDuringWrite(const std::string& path, const std::string& sql) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        sqlite3* db = nullptr;
+        const std::string script = "PRAGMA cache_size = 1; BEGIN; " + sql;
+        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
+            sqlite3_exec(db, script.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            ::_exit(3);
+        ::raise(SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
 // A write of another program, cut short, left its journal beside that program's file:
 // the file is refused as it stands without the journal, and neither is rolled back.
 TEST(DrawStore, AnotherProgramsInterruptedWriteIsNotRolledBack) {
@@ -141,21 +160,7 @@ TEST(DrawStore, AnotherProgramsInterruptedWriteIsNotRolledBack) {
     const std::string path = tmp / "draws.sqlite";
     test::runSql(path, "PRAGMA page_size = 1024; CREATE TABLE notes (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
                        "SELECT i + 1 FROM n WHERE i < 500) INSERT INTO notes SELECT randomblob(100) FROM n");
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // A cache of one page writes the changed pages to the file before the commit,
-        // their old contents first to the journal.
-        sqlite3* db = nullptr;
-        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
-            sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; UPDATE notes SET x = randomblob(100)", nullptr, nullptr,
-                         nullptr) != SQLITE_OK)
-            ::_exit(3);
-        ::raise(SIGKILL);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    killDuringWrite(path, "UPDATE notes SET x = randomblob(100)");
     ASSERT_TRUE(fs::exists(path + "-journal"));
     const auto bytes = test::fileBytes(path), journal = test::fileBytes(path + "-journal");
 
@@ -179,22 +184,8 @@ TEST(DrawStore, OurInterruptedWriteIsRolledBackHoweverTornTheFileIs) {
     DrawStore store(tmp.path().string());
     ASSERT_TRUE(store.save(529, drawFor(529)).ok());
     const std::string path = store.path();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        // The schema's page and the table's pages reach the file before the commit.
-        sqlite3* db = nullptr;
-        if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
-            sqlite3_exec(db, "PRAGMA cache_size = 1; BEGIN; CREATE TABLE torn (x); WITH RECURSIVE n(i) AS (SELECT 1 "
-                             "UNION ALL SELECT i + 1 FROM n WHERE i < 3000) INSERT INTO saved_draw SELECT 1000 + i, 1, "
-                             "2, 3, 4, 5, 6, randomblob(50) FROM n",
-                         nullptr, nullptr, nullptr) != SQLITE_OK)
-            ::_exit(3);
-        ::raise(SIGKILL);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    killDuringWrite(path, "CREATE TABLE torn (x); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                          "WHERE i < 3000) INSERT INTO saved_draw SELECT 1000 + i, 1, 2, 3, 4, 5, 6, randomblob(50) FROM n");
     ASSERT_TRUE(fs::exists(path + "-journal"));
 
     const Outcome<DrawArchive> loaded = store.load();
