@@ -43,14 +43,16 @@ inline bool showsText(const Framebuffer& frame, int x, int y, std::string_view t
 
 // Whether `text` stands at (x, y) as opaque text: every pixel of its cells, drawn with
 // the stand-in glyphs, is the glyph's ink or the paper of the cell. Only the top `rows`
-// rows of the cells are looked at, for a text partly covered by one drawn below it.
+// rows of the cells and the columns left of `right` are looked at, for a text partly
+// covered by one drawn below it or after it.
 inline testing::AssertionResult textAt(const Framebuffer& frame, int x, int y, std::string_view text, Colour ink,
-                                       Colour paper = colours::lightGrey, int rows = StandInGlyphs::kCellHeight) {
+                                       Colour paper = colours::lightGrey, int rows = StandInGlyphs::kCellHeight,
+                                       int right = kClientWidth) {
     int left = x;
     for (const char ch : text) {
         const auto byte = static_cast<std::uint8_t>(ch);
         for (int dy = 0; dy < rows; ++dy)
-            for (int dx = 0; dx < StandInGlyphs::advanceOf(byte); ++dx) {
+            for (int dx = 0; dx < StandInGlyphs::advanceOf(byte) && left + dx < std::min(right, frame.width()); ++dx) {
                 const Colour want = StandInGlyphs::ink(byte, dx, dy) ? ink : paper;
                 const Colour shown = frame.pixel(left + dx, y + dy);
                 if (shown != want)
