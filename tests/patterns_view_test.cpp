@@ -185,11 +185,7 @@ TEST(PatternsView, TicksAndFrame) {
     }
     // With the stand-in glyphs "Present->" runs over the frame's right side.
     const Framebuffer& fb = v.host.topFramebuffer();
-    EXPECT_TRUE(test::lineAt(fb, 1, 1, 636, 1, 3, colours::violet));
-    EXPECT_TRUE(test::lineAt(fb, 1, 438, 636, 438, 3, colours::violet));
-    EXPECT_TRUE(test::lineAt(fb, 1, 1, 1, 438, 3, colours::violet));
-    EXPECT_TRUE(test::lineAt(fb, 636, 1, 636, 366, 3, colours::violet));
-    EXPECT_TRUE(test::lineAt(fb, 636, 383, 636, 438, 3, colours::violet));
+    EXPECT_TRUE(test::frameAt(fb, 1, 1, 636, 438, 3, colours::violet, Rect{570, 367, kClientWidth, 383}));
 }
 
 }  // namespace

@@ -82,10 +82,7 @@ TEST(RegressionAnalyzerView, ShowsTheFiguresOfTheWorkedExample) {
     RegressionView v(7, 5);
     const Framebuffer& fb = v.host.topFramebuffer();
     // The frame; with the stand-in glyphs "Present->" runs over its right side.
-    EXPECT_TRUE(test::lineAt(fb, 1, 1, 636, 1, 3, colours::red));
-    EXPECT_TRUE(test::lineAt(fb, 1, 438, 636, 438, 3, colours::red));
-    EXPECT_TRUE(test::lineAt(fb, 1, 1, 1, 438, 3, colours::red));
-    EXPECT_TRUE(test::lineAt(fb, 636, 1, 636, 374, 3, colours::red));
+    EXPECT_TRUE(test::boxOutlineAt(fb, 1, 1, 637, 439, 3, colours::red, Rect{570, 375, kClientWidth, 391}));
     // The top row's last pixel row lies under the first window's row.
     const auto top = [&](int x, const char* text, Colour ink) {
         EXPECT_TRUE(test::textAt(fb, x, 3, text, ink, colours::lightGrey, 15)) << text;

@@ -103,10 +103,7 @@ void expectTextsAndGrid(const Framebuffer& fb, const std::string& span, const st
         EXPECT_TRUE(test::textAt(fb, 616, 212 + 18 * k, "- " + std::to_string(k), colours::blue)) << k;
     }
     // The frame; with the stand-in glyphs the labels "- k" run over its right side.
-    EXPECT_TRUE(test::lineAt(fb, 1, 1, 636, 1, 3, colours::red));
-    EXPECT_TRUE(test::lineAt(fb, 1, 438, 636, 438, 3, colours::red));
-    EXPECT_TRUE(test::lineAt(fb, 1, 1, 1, 438, 3, colours::red));
-    EXPECT_TRUE(test::lineAt(fb, 637, 1, 637, 438, 1, colours::red));
+    EXPECT_TRUE(test::boxOutlineAt(fb, 1, 1, 637, 439, 3, colours::red, Rect{616, 212, 636, 390}));
 }
 
 // Two states as the window shows them: the whole archive with a line that stays near

@@ -70,11 +70,12 @@ inline bool showsTextOnGrey(const Framebuffer& frame, int x, int y, std::string_
     return static_cast<bool>(textAt(frame, x, y, text, ink));
 }
 
-// Whether every pixel of `area` is `colour`.
-inline testing::AssertionResult filledWith(const Framebuffer& frame, const Rect& area, Colour colour) {
+// Whether every pixel of `area` is `colour`. Pixels in `except`, where something drawn
+// later stands (with the stand-in glyphs, texts run over frames), are not looked at.
+inline testing::AssertionResult filledWith(const Framebuffer& frame, const Rect& area, Colour colour, const Rect& except = {}) {
     for (int y = area.top; y < area.bottom; ++y)
         for (int x = area.left; x < area.right; ++x)
-            if (frame.pixel(x, y) != colour)
+            if (!except.contains(x, y) && frame.pixel(x, y) != colour)
                 return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << colourName(frame.pixel(x, y))
                                                    << ", not " << colourName(colour);
     return testing::AssertionSuccess();
@@ -105,23 +106,26 @@ inline Rect bandOf(int x1, int y1, int x2, int y2, int width) {
 }
 
 // Whether the line from (x1, y1) to (x2, y2), along a row or a column, shows in `colour`.
-inline testing::AssertionResult lineAt(const Framebuffer& frame, int x1, int y1, int x2, int y2, int width, Colour colour) {
-    return filledWith(frame, bandOf(x1, y1, x2, y2, width), colour)
+inline testing::AssertionResult lineAt(const Framebuffer& frame, int x1, int y1, int x2, int y2, int width, Colour colour,
+                                       const Rect& except = {}) {
+    return filledWith(frame, bandOf(x1, y1, x2, y2, width), colour, except)
            << " on the line (" << x1 << ", " << y1 << ")-(" << x2 << ", " << y2 << ") of width " << width;
 }
 
 // Whether the four sides of the frame through the corners (x1, y1) and (x2, y2) show.
-inline testing::AssertionResult frameAt(const Framebuffer& frame, int x1, int y1, int x2, int y2, int width, Colour colour) {
+inline testing::AssertionResult frameAt(const Framebuffer& frame, int x1, int y1, int x2, int y2, int width, Colour colour,
+                                        const Rect& except = {}) {
     for (const auto& side : {Rect{x1, y1, x2, y1}, Rect{x2, y1, x2, y2}, Rect{x2, y2, x1, y2}, Rect{x1, y2, x1, y1}})
-        if (testing::AssertionResult r = lineAt(frame, side.left, side.top, side.right, side.bottom, width, colour); !r) return r;
+        if (testing::AssertionResult r = lineAt(frame, side.left, side.top, side.right, side.bottom, width, colour, except); !r)
+            return r;
     return testing::AssertionSuccess();
 }
 
 // Whether the outline of a filled box shows: along columns left and right - 1 and rows
 // top and bottom - 1.
 inline testing::AssertionResult boxOutlineAt(const Framebuffer& frame, int left, int top, int right, int bottom, int width,
-                                             Colour colour) {
-    return frameAt(frame, left, top, right - 1, bottom - 1, width, colour);
+                                             Colour colour, const Rect& except = {}) {
+    return frameAt(frame, left, top, right - 1, bottom - 1, width, colour, except);
 }
 
 // Whether a dotted line of `ink` runs along row y from `fromX` up to (not including)
