@@ -13,7 +13,6 @@
 #include "test_archives.h"
 #include "views/session.h"
 #include "views/conjunction_view.h"
-#include "graphics/recording_surface.h"
 #include "selection_values.h"
 
 namespace kesto5 {
@@ -41,11 +40,6 @@ struct ConjunctionView : test::RunningProgram<> {
         host.pressButton(bonus == kBonusIncluded ? kIncludeBonus : kExcludeBonus);
         host.chooseMenuItem(spanItem(window));
         host.pumpRepaints();
-    }
-    std::string paintCalls() {
-        RecordingSurface painted;
-        paintConjunctionAnalyzer(session, session.topWindow(), painted);
-        return painted.toString();
     }
 
     bool shows(int x, int y, std::string_view text, Colour ink) const {
@@ -223,18 +217,19 @@ TEST(ConjunctionAnalyzerView, SmallScalesThinTheLabels) {
         test::HistoryBuilder history(test::kFixtureDraws, test::numbersExcept({1}));
         for (int row = kRingSlots - c.rows + 1; row <= kRingSlots; ++row) history.row(row, makeDraw(1, 2, 3, 4, 5, 6));
         ConjunctionView v(1, history.build());
-        std::vector<std::string> expected;
+        const Framebuffer& fb = v.host.topFramebuffer();
+        std::vector<bool> labelRow(kClientHeight, false);
         for (int value : c.labels) {
-            const int offset = value * c.scale;
-            expected.push_back("drawText(8, " + std::to_string(347 - offset) + ", " + quotedText(padded(std::to_string(value), 3)) + ", 3)");
+            const int top = 347 - value * c.scale;
+            EXPECT_TRUE(test::textAt(fb, 8, top, padded(std::to_string(value), 3), colours::purple)) << value;
+            for (int y = top; y < top + 16; ++y) labelRow[static_cast<std::size_t>(y)] = true;
         }
-        expected.push_back("drawText(8, 348, " + quotedText(padded("0", 3)) + ", 3)");
-        std::vector<std::string> labels;
-        RecordingSurface painted;
-        paintConjunctionAnalyzer(v.session, v.session.topWindow(), painted);
-        for (const std::string& call : painted.calls())
-            if (call.rfind("drawText(8, ", 0) == 0) labels.push_back(call);
-        EXPECT_EQ(labels, expected);
+        EXPECT_TRUE(test::textAt(fb, 8, 348, padded("0", 3), colours::purple));
+        // No other label stands on the label column.
+        for (int y = 22; y < 348; ++y)
+            if (!labelRow[static_cast<std::size_t>(y)]) {
+                ASSERT_TRUE(test::freeOf(fb, Rect{8, y, 32, y + 1}, colours::purple)) << y;
+            }
     }
 }
 

@@ -10,7 +10,6 @@
 #include "view_test_support.h"
 #include "views/session.h"
 #include "views/frequency_analyzer_view.h"
-#include "graphics/recording_surface.h"
 #include "selection_values.h"
 
 namespace kesto5 {
@@ -81,11 +80,8 @@ TEST(FrequencyAnalyzerView, SpanAndBonusTexts) {
     for (const auto& c : cases) {
         FrequencyView v;
         v.choose(c.window, c.bonus);
-        RecordingSurface painted;
-        paintFrequencyAnalyzer(v.session, v.session.topWindow(), painted);
-        const std::string calls = painted.toString();
-        EXPECT_NE(calls.find("drawText(" + std::to_string(c.x) + ", 5, \"" + c.span + "\""), std::string::npos) << calls;
-        EXPECT_NE(calls.find(std::string("drawText(265, 5, \"") + c.bonusText + "\", 8)"), std::string::npos);
+        EXPECT_TRUE(test::textAt(v.host.topFramebuffer(), c.x, 5, c.span, colours::maroon));
+        EXPECT_TRUE(test::textAt(v.host.topFramebuffer(), 265, 5, c.bonusText, colours::blue));
     }
 }
 

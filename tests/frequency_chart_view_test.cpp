@@ -14,7 +14,6 @@
 #include "view_test_support.h"
 #include "views/session.h"
 #include "views/frequency_chart_view.h"
-#include "graphics/recording_surface.h"
 #include "selection_values.h"
 
 namespace kesto5 {
@@ -41,11 +40,6 @@ struct FrequencyChart : test::RunningProgram<> {
         host.pumpRepaints();
         host.pressButton(bonus == kBonusIncluded ? kIncludeBonus : kExcludeBonus);
         host.pumpRepaints();
-    }
-    std::string paintCalls() {
-        RecordingSurface painted;
-        paintFrequencyChart(session, session.topWindow(), painted);
-        return painted.toString();
     }
     bool shows(int x, int y, std::string_view text, Colour ink) const {
         return test::showsText(host.topFramebuffer(), x, y, text, ink);
@@ -118,8 +112,7 @@ TEST(FrequencyChartView, PrintsTheDateViewsText) {
         SCOPED_TRACE(c.shared);
         FrequencyChart v(kFirstDraw, kBonusIncluded);
         v.session.cursorDateCountText = c.shared;
-        const std::string expected = "drawText(51, 415, " + quotedText(c.printed) + ", " + std::to_string(std::string_view(c.printed).size()) + ")";
-        EXPECT_NE(v.paintCalls().find(expected), std::string::npos) << expected;
+        EXPECT_TRUE(test::textAt(v.host.freshPaint(v.session.topWindow()), 51, 415, c.printed, colours::blue));
     }
 }
 

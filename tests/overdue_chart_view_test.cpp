@@ -11,7 +11,6 @@
 #include "view_test_support.h"
 #include "views/session.h"
 #include "views/overdue_chart_view.h"
-#include "graphics/recording_surface.h"
 #include "selection_values.h"
 
 namespace kesto5 {

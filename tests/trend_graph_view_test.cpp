@@ -163,11 +163,10 @@ TEST(TrendGraphView, StartDateText) {
     };
     for (const auto& c : cases) {
         v.session.cursorDateText = c.left;
-        const std::string calls = v.record().toString();
-        const std::string shown(c.shown);
-        EXPECT_NE(calls.find("drawText(140, 5, \"" + shown + "\", " + std::to_string(shown.size()) + ")"), std::string::npos)
-            << calls;
-        EXPECT_NE(calls.find("drawText(10, 5, \"513  Draws\", 10)"), std::string::npos) << calls;
+        const Framebuffer fb = v.host.freshPaint(v.view());
+        // The next row of texts covers the last pixel row of this one.
+        EXPECT_TRUE(test::textAt(fb, 140, 5, c.shown, colours::purple, colours::lightGrey, 15));
+        EXPECT_TRUE(test::textAt(fb, 10, 5, "513  Draws", colours::purple, colours::lightGrey, 15));
     }
 }
 
@@ -176,24 +175,25 @@ TEST(TrendGraphView, StartDateText) {
 TEST(TrendGraphView, NumberTwentyFourFromTheFirstDraw) {
     const struct {
         int bonusButton;
-        const char *firstLineTo, *bonusText;
+        TrendPoint first;
+        const char* bonusText;
         // A pixel the first step's band covers and one it leaves clear, whatever the
         // second draw holds.
         int redX, redY, clearX, clearY;
     } cases[] = {
-        {kIncludeBonus, "lineTo(8, 214)", "Included", 6, 214, 7, 222},
-        {kExcludeBonus, "lineTo(8, 221)", "Excluded", 7, 222, 6, 214},
+        {kIncludeBonus, {8, 214}, "Included", 6, 214, 7, 222},
+        {kExcludeBonus, {8, 221}, "Excluded", 7, 222, 6, 214},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bonusText);
         TrendView v;
         v.choose(numberItem(24));
         v.press(c.bonusButton);
-        const RecordingSurface rec = v.record();
-        const std::vector<std::string>& calls = rec.calls();
-        const auto first = std::find_if(calls.begin(), calls.end(), [](const std::string& l) { return l.rfind("lineTo", 0) == 0; });
-        ASSERT_NE(first, calls.end());
-        EXPECT_EQ(*first, c.firstLineTo);
+        const TrendSeries t = trendSeriesOf(v.archive, 0, 529, 24, bonusOfCells(c.bonusButton == kIncludeBonus ? 6 : 5));
+        ASSERT_GE(t.points.size(), 2u);
+        EXPECT_EQ(t.points[0], (TrendPoint{7, 220}));
+        EXPECT_EQ(t.points[1], c.first);
+        EXPECT_EQ(v.at(c.first.x, c.first.y), colours::red);
         EXPECT_EQ(v.at(c.redX, c.redY), colours::red);
         EXPECT_NE(v.at(c.clearX, c.clearY), colours::red);
         EXPECT_TRUE(v.shows(10, 5, "529  Draws", colours::purple));
