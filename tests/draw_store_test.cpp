@@ -302,7 +302,10 @@ TEST(DrawStore, LoadedArchiveIsTheArchiveBuiltDrawByDraw) {
     ASSERT_TRUE(cache.vouchFor(store.path(), *stamp));
     expectEqual(test::loadedArchive(dir));
     const std::string imageFile = cache.imageFile(store.path());
-    EXPECT_FALSE(fs::exists(imageFile));  // the file changed too lately for its change time to tell
+    // None yet while the file changed too lately for its change time to tell a later change.
+    if (::time(nullptr) - stamp->changedSeconds < 3) {
+        EXPECT_FALSE(fs::exists(imageFile));
+    }
 
     // Once it has been still for longer, a read keeps the image of its rows; a start
     // takes them from it.
