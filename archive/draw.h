@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 namespace kesto5 {
 
@@ -33,6 +34,7 @@ constexpr Draw makeDraw(int n1, int n2, int n3, int n4, int n5, int bonus) {
 }
 
 // A complete draw: six distinct numbers, each 1..39.
-bool isValidDraw(const Draw& draw);
+bool isValidDraw(std::span<const std::uint8_t, kCellsPerDraw> cells);
+inline bool isValidDraw(const Draw& draw) { return isValidDraw(std::span<const std::uint8_t, kCellsPerDraw>(draw.cells)); }
 
 }  // namespace kesto5

@@ -1,6 +1,8 @@
 #include "archive/draw_archive.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -12,11 +14,12 @@ namespace kesto5 {
 namespace {
 
 constexpr std::size_t kRecordBytes = kCellsPerDraw;
+static_assert(sizeof(Draw) == kRecordBytes, "a draw is its six stored bytes");
 
-Draw drawAt(std::span<const std::uint8_t> bytes, std::size_t record) {
-    Draw d;
-    for (std::size_t k = 0; k < kRecordBytes; ++k) d.cells[k] = bytes[record * kRecordBytes + k];
-    return d;
+// Copies `count` six-byte records from record `first` of `bytes` into `to`; each start
+// reads the built-in archive, so one copy rather than a loop a cell.
+void copyRecords(std::span<const std::uint8_t> bytes, std::size_t first, std::size_t count, Draw* to) {
+    std::memcpy(to, bytes.data() + first * kRecordBytes, count * kRecordBytes);
 }
 
 void putDraw(std::vector<std::uint8_t>& bytes, const Draw& d) {
@@ -52,22 +55,23 @@ Outcome<DrawArchive> DrawArchive::fromBytes(std::span<const std::uint8_t> bytes)
     if (a.ring_.latestSlot < 1 || a.ring_.latestSlot > kRingSlots)
         return inconsistent("puts its newest draw in slot " + std::to_string(a.ring_.latestSlot) +
                             ", outside the ring's slots 1 to " + std::to_string(kRingSlots));
-    for (int s = 1; s <= kRingSlots; ++s) a.ring_.slots[static_cast<std::size_t>(s)] = drawAt(bytes, static_cast<std::size_t>(s));
+    copyRecords(bytes, 1, kRingSlots, a.ring_.slots.data() + 1);
 
     const std::size_t historyRecords = records - (kRingSlots + 1);
     const long expected = long{a.ring_.wrapCount} * kRingSlots + a.ring_.latestSlot;
     if (expected < kRingSlots || expected > kMaxDrawCount || static_cast<long>(historyRecords) != expected)
         return inconsistent("counts " + std::to_string(expected) + " draws in its header but holds " +
                             std::to_string(historyRecords) + " history records");
-    a.history_.reserve(historyRecords);
-    for (std::size_t i = 0; i < historyRecords; ++i) a.history_.push_back(drawAt(bytes, kRingSlots + 1 + i));
+    a.history_.resize(historyRecords);
+    copyRecords(bytes, kRingSlots + 1, historyRecords, a.history_.data());
 
     a.buildRecentDraws();
     // The ring, read oldest to newest, must be exactly the newest 312 history records.
-    for (int r = 1; r <= kRingSlots; ++r)
-        if (a.recentDraw(r) != a.historyDraw(a.historyIndexOfRow(r)))
-            return inconsistent("has a ring that differs from history record " +
-                                std::to_string(a.historyIndexOfRow(r)));
+    const auto rows = a.recentRows();
+    const auto differs = std::mismatch(rows.begin(), rows.end(), a.history_.end() - kRingSlots);
+    if (differs.first != rows.end())
+        return inconsistent("has a ring that differs from history record " +
+                            std::to_string(a.historyIndexOfRow(static_cast<int>(differs.first - rows.begin()) + 1)));
     return a;
 }
 

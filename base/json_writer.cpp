@@ -87,7 +87,10 @@ JsonWriter& JsonWriter::key(std::string_view name) {
 
 JsonWriter& JsonWriter::value(int number) {
     beforeValue();
-    out_ << number;
+    // The digits as the stream would write them, without its locale's formatting.
+    std::array<char, 12> text{};
+    const char* end = std::to_chars(text.data(), text.data() + text.size(), number).ptr;
+    out_.write(text.data(), end - text.data());
     return *this;
 }
 

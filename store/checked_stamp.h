@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace kesto5 {
 
@@ -24,6 +26,16 @@ struct FileStamp {
 // cannot be read.
 std::optional<FileStamp> stampOf(const std::string& path);
 
+// The bytes of an image of the store at `path` with `stamp`: `content` (what a read found
+// there, in the reader's own form), with the store's path and stamp, a format version
+// and a checksum of it all.
+std::vector<std::uint8_t> storeImageBytes(const std::string& path, const FileStamp& stamp,
+                                          std::span<const std::uint8_t> content);
+// The content of `bytes` when they are a whole image, of this format, of the store at
+// `path` with exactly `stamp`, and its checksum is good; none for anything else.
+std::optional<std::span<const std::uint8_t>> storeImageContent(std::span<const std::uint8_t> bytes, const std::string& path,
+                                                               const FileStamp& stamp);
+
 // Notes kept in the user's cache directory ($XDG_CACHE_HOME/kesto5/checked-stores, or
 // ~/.cache/kesto5/checked-stores), one a store, of the stamp its file had when it was last
 // found sound from end to end. A start that finds the same stamp knows the file has not
@@ -41,11 +53,21 @@ public:
     bool vouchFor(const std::string& path, const FileStamp& stamp) const;
     // Notes that the store at `path` was found sound with `stamp`, unless its file changed
     // too lately for its change time to tell a later change apart: within a few seconds
-    // of `nowSeconds`. A note that cannot be written is left unwritten.
-    void remember(const std::string& path, const FileStamp& stamp, std::int64_t nowSeconds) const;
+    // of `nowSeconds`. With `image`, what the read found there is kept beside the note.
+    // A note or image that cannot be written is left unwritten.
+    void remember(const std::string& path, const FileStamp& stamp, std::int64_t nowSeconds,
+                  std::optional<std::span<const std::uint8_t>> image = std::nullopt) const;
+    // The content of the image kept for the store at `path`, read into `bytes`, when the
+    // note vouches for `stamp` and the image is whole and of this very file as it has
+    // `stamp`; none otherwise, and the store must be read.
+    std::optional<std::span<const std::uint8_t>> keptImage(const std::string& path, const FileStamp& stamp,
+                                                           std::vector<std::uint8_t>& bytes) const;
+
+    // Where the note and the image of the store at `path` are kept.
+    std::string noteFile(const std::string& path) const;
+    std::string imageFile(const std::string& path) const { return noteFile(path) + ".image"; }
 
 private:
-    std::string noteFile(const std::string& path) const;
     std::string directory_;
 };
 

@@ -6,32 +6,30 @@
 #include <stdexcept>
 #include <utility>
 
+#include "store/saved_rows_image.h"
+
 namespace kesto5 {
 
 namespace {
-
-const std::string kArchiveLimit = "the archive holds at most " + std::to_string(kMaxDrawCount) + " draws";
 
 std::string trimmedDir(std::string dir) {
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
     return dir;
 }
 
-// The saved rows laid over `base`, checked as a start would check them; the bare reason
-// when one of them is bad.
-Outcome<DrawArchive> savedDrawsOver(sqlite3* db, const DrawArchive& base) {
+// The saved rows laid over `base`, checked as a start would check them, and added to
+// `image` where there is one; the bare reason when one of them is bad.
+Outcome<DrawArchive> savedDrawsOver(sqlite3* db, const DrawArchive& base, SavedRowsImage* image = nullptr) {
     int rc = SQLITE_OK;
     const Statement rows =
         prepareStatement(db, "SELECT history_index, n1, n2, n3, n4, n5, bonus FROM saved_draw ORDER BY history_index", rc);
     if (!rows) return Failure{"it is damaged (" + std::string(sqlite3_errmsg(db)) + ")"};
     // Laid over the history alone, the ring and RecentDraws built once at the end.
-    std::vector<Draw> history = base.history();
-    const auto count = [&] { return static_cast<long long>(history.size()); };
+    LaidOverHistory laid(base);
     // The words for a bad row, made only for one.
     const auto rowFault = [](long long index, const std::string& why) {
         return Failure{"row for " + describeHistoryIndex(index) + ": " + why};
     };
-    bool changed = false;
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
         const long long index = sqlite3_column_int64(rows.get(), 0);
         if (index < 0) return rowFault(index, "no draw has a negative index");
@@ -43,17 +41,12 @@ Outcome<DrawArchive> savedDrawsOver(sqlite3* db, const DrawArchive& base) {
         }
         const Outcome<Draw> checked = drawOfCells(cells);
         if (!checked) return rowFault(index, checked.error());
-        const Draw& draw = *checked;
-        if (index > count() || index >= kMaxDrawCount) {
-            if (count() >= kMaxDrawCount) return rowFault(index, kArchiveLimit);
-            return rowFault(index, "the days before it are missing, from " + describeHistoryIndex(count()));
-        }
-        if (index < count()) history[static_cast<std::size_t>(index)] = draw;
-        else history.push_back(draw);
-        changed = true;
+        if (const std::optional<std::string> misfit = laid.misfit(index)) return rowFault(index, *misfit);
+        laid.lay(static_cast<std::size_t>(index), checked->cells);
+        if (image != nullptr) image->add(static_cast<int>(index), *checked);
     }
     if (rc != SQLITE_DONE) return Failure{describeSqliteError(db, rc)};
-    return changed ? DrawArchive::fromHistory(std::move(history)) : base;
+    return std::move(laid).archive();
 }
 
 constexpr const char* kInsertNew =
@@ -117,14 +110,22 @@ DrawStore::DrawStore(std::string dataDir, DrawArchive base)
     : dir_(trimmedDir(std::move(dataDir))), base_(std::move(base)), file_(dir_ + "/" + kFileName) {}
 
 Outcome<DrawArchive> DrawStore::load() {
+    // The image a sound read of this very file kept, while the file is still as it was:
+    // the same rows, without SQLite. Anything wrong with it, and the file is read.
+    std::vector<std::uint8_t> kept;
+    if (const std::optional<std::span<const std::uint8_t>> image = file_.keptImage(kept))
+        if (std::optional<DrawArchive> archive = archiveOfSavedRowsImage(*image, base_)) return std::move(*archive);
     std::optional<DrawArchive> loaded;
-    const Status read = file_.read([&](sqlite3* db, int version) -> Status {
-        if (version == 0) return {};  // made, but never saved to
-        Outcome<DrawArchive> merged = savedDrawsOver(db, base_);
-        KESTO5_TRY(merged);
-        loaded = std::move(*merged);
-        return {};
-    });
+    SavedRowsImage image;
+    const Status read = file_.read(
+        [&](sqlite3* db, int version) -> Status {
+            if (version == 0) return {};  // made, but never saved to
+            Outcome<DrawArchive> merged = savedDrawsOver(db, base_, &image);
+            KESTO5_TRY(merged);
+            loaded = std::move(*merged);
+            return {};
+        },
+        &image.bytes());
     KESTO5_TRY(read);
     return loaded ? std::move(*loaded) : base_;
 }

@@ -325,7 +325,8 @@ Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
 
     // A file found sound from end to end with this very stamp has not changed since and
     // need not be checked in full again; one with a journal beside it was cut short.
-    checkedInFull_.reset();
+    foundSound_.reset();
+    checkedInFull_ = false;
     const std::optional<FileStamp> stamp = stampOf(path_);
     struct stat journal {};
     const bool vouched = stamp && ::lstat((path_ + "-journal").c_str(), &journal) != 0 &&
@@ -359,7 +360,10 @@ Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
     }
     if (rc != SQLITE_OK) return Failure{describeSqliteError(db.get(), rc)};
     if (verdict != "ok") return Failure{"it is damaged (quick_check: " + verdict + ")"};
-    if (!vouched && !rolledBack) checkedInFull_ = stamp;
+    if (!rolledBack) {
+        foundSound_ = stamp;
+        checkedInFull_ = !vouched;
+    }
     const Outcome<StoreForm> form = storeForm(db.get());
     KESTO5_TRY(form);
     version = form->version;
@@ -369,18 +373,42 @@ Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
     return {};
 }
 
-Status StoreFile::read(const Reader& reader) {
+Status StoreFile::read(const Reader& reader, const std::vector<std::uint8_t>* image) {
     Database db;
     int version = 0;
     bool empty = false;
     const auto failed = [&](const Status& s) { return Failure{shownPath(path_) + ": " + s.error()}; };
     if (Status checked = openChecked(db, version, empty); !checked) return failed(checked);
     if (empty) return {};
-    // The read transaction ends as the connection closes.
     if (Status done = reader(db.get(), version); !done) return failed(done);
-    // Every row good too: the next look at this very file may trust it.
-    if (checkedInFull_) CheckedStamps::userCache().remember(path_, *checkedInFull_, static_cast<std::int64_t>(::time(nullptr)));
+    // The read transaction ends here, and the locks with it: the file is looked at
+    // again only now, since closing a descriptor of ours on it would drop them.
+    db.close();
+    // Every row good too: the next look at this very file may trust it, and take what
+    // was read from its image. The file must still be as it was when it was found
+    // sound, or what was read may be of a later state.
+    if (foundSound_ && (checkedInFull_ || image != nullptr) && stampOf(path_) == foundSound_) {
+        std::optional<std::span<const std::uint8_t>> kept;
+        if (image != nullptr) kept = std::span<const std::uint8_t>(*image);
+        CheckedStamps::userCache().remember(path_, *foundSound_, static_cast<std::int64_t>(::time(nullptr)), kept);
+    }
     return {};
+}
+
+std::optional<std::span<const std::uint8_t>> StoreFile::keptImage(std::vector<std::uint8_t>& bytes) {
+    // What openChecked would find before SQLite comes in: a regular file, neither a
+    // write-ahead log nor a journal beside it (a write going on or cut short).
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) return std::nullopt;
+    for (const char* suffix : {"-wal", "-journal"})
+        if (struct stat side {}; ::lstat((path_ + suffix).c_str(), &side) == 0 || errno != ENOENT) return std::nullopt;
+    const std::optional<FileStamp> stamp = stampOf(path_);
+    if (!stamp || stamp->device != info.st_dev || stamp->inode != info.st_ino) return std::nullopt;
+    std::optional<std::span<const std::uint8_t>> image = CheckedStamps::userCache().keptImage(path_, *stamp, bytes);
+    if (!image) return std::nullopt;
+    mustExist_ = true;
+    lastSeen_ = FileState{true, info.st_dev, info.st_ino, stamp->changeCounter};
+    return image;
 }
 
 Status StoreFile::prepareFile(Made& made) {

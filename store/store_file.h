@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,13 @@ public:
     bool exists() const;
 
     // Runs `reader` on the store; a missing or empty file holds nothing and runs nothing.
-    Status read(const Reader& reader);
+    // With `image`, what the reader leaves in it is kept in the user's cache beside the
+    // note that the file is sound, for keptImage.
+    Status read(const Reader& reader, const std::vector<std::uint8_t>* image = nullptr);
+    // What a read kept of this very file, as it stands now, found sound from end to end,
+    // read into `bytes` without opening the file with SQLite; none when there is no such
+    // image, or the file has changed, or beside it lies a journal or a write-ahead log.
+    std::optional<std::span<const std::uint8_t>> keptImage(std::vector<std::uint8_t>& bytes);
     // Runs `writer` in one write transaction, making the file and its directories if
     // need be.
     Status write(const Writer& writer);
@@ -116,9 +123,11 @@ private:
     bool mustExist_ = false;
     // The file as last read or written here; none when that is not known.
     std::optional<FileState> lastSeen_;
-    // The stamp of a file the last look checked from end to end (quick_check), to be
-    // noted as sound once its reader has found every row good.
-    std::optional<FileStamp> checkedInFull_;
+    // The stamp of a file the last look found sound: checked from end to end
+    // (quick_check), or vouched for by a note. Noted as sound once its reader has found
+    // every row good, and the file still has it.
+    std::optional<FileStamp> foundSound_;
+    bool checkedInFull_ = false;
 };
 
 }  // namespace kesto5

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 
 #include "archive/draw_archive.h"
@@ -61,5 +62,23 @@ std::string describeHistoryIndex(long long historyIndex) {
     if (historyIndex < -32768 || historyIndex > kMaxDrawCount) return "index " + std::to_string(historyIndex);
     return formatIsoDate(drawDateOf(static_cast<int>(historyIndex))) + " (index " + std::to_string(historyIndex) + ")";
 }
+
+std::optional<std::string> LaidOverHistory::misfit(long long historyIndex) const {
+    const auto count = static_cast<long long>(history_.size());
+    if (historyIndex <= count && historyIndex < kMaxDrawCount) return std::nullopt;
+    if (count >= kMaxDrawCount) return "the archive holds at most " + std::to_string(kMaxDrawCount) + " draws";
+    return "the days before it are missing, from " + describeHistoryIndex(count);
+}
+
+void LaidOverHistory::lay(std::size_t first, std::span<const std::uint8_t> cells) {
+    static_assert(sizeof(Draw) == kCellsPerDraw);
+    const std::size_t draws = cells.size() / kCellsPerDraw;
+    if (draws == 0) return;
+    history_.resize(std::max(history_.size(), first + draws));
+    std::memcpy(history_.data() + first, cells.data(), draws * kCellsPerDraw);
+    changed_ = true;
+}
+
+DrawArchive LaidOverHistory::archive() && { return changed_ ? DrawArchive::fromHistory(std::move(history_)) : base_; }
 
 }  // namespace kesto5
