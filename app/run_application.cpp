@@ -79,9 +79,19 @@ int runApplication(const char* programName, const WindowOptions& options) {
 
     if (const Status fonts = usePrivateFontConfiguration(); !fonts) tell(fonts.error());
     dropHarmlessQtWarnings();
-    settleWholeScale(programName);
+    // The screens' whole scales come from the application itself where Qt's own rounding
+    // gives them; a second application object, with the scales named, only where a screen
+    // takes another (a factor named by hand, a small work area).
+    const bool probed = !roundedFactorsAreQtsOwn();
+    if (probed) settleWholeScale(programName);
     QtHost::prepareApplication();
-    QApplication app(argc, argv);
+    std::optional<QApplication> application(std::in_place, argc, argv);
+    if (const std::optional<QByteArray> scales = probed ? std::nullopt : otherWholeScales()) {
+        application.reset();
+        useWholeScales(*scales);
+        application.emplace(argc, argv);
+    }
+    QApplication& app = *application;
     display.reset();
     // On X11 the application's name becomes the window's class name (WM_CLASS), which
     // names the window the way its icon resource "CV" always did.
