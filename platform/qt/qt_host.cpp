@@ -411,11 +411,7 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     for (const char* widgetClass : {"QMenuBar", "QMenu", "QPushButton", "QLabel", "QDialog"})
         QApplication::setFont(*uiFont_, widgetClass);
     QIcon icon;
-    for (const IconFile& file : iconFiles()) {
-        QPixmap pixmap;
-        pixmap.loadFromData(reinterpret_cast<const uchar*>(file.png.data()), static_cast<uint>(file.png.size()), "PNG");
-        icon.addPixmap(pixmap);
-    }
+    for (const IconFile& file : iconFiles()) icon.addPixmap(QPixmap::fromImage(iconImage(file)));
     QApplication::setWindowIcon(icon);
     // The program ends through quit(), never behind the session's back.
     app_.setQuitOnLastWindowClosed(false);
