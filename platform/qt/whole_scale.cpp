@@ -14,9 +14,6 @@ namespace kesto5 {
 
 namespace {
 
-// The client area at scale 1: the canvas and the menu bar above it.
-constexpr int kMenuBarHeight = 19;
-
 // The whole scale of each screen of the application running, and whether each screen
 // takes it already.
 struct ScreenScales {

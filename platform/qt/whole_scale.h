@@ -6,6 +6,10 @@
 
 namespace kesto5 {
 
+// The menu bar's height at scale 1, in the interface font: the client area is the canvas
+// and the menu bar above it.
+inline constexpr int kMenuBarHeight = 19;
+
 // The whole scale the window takes on a screen whose Qt factor (its own, times
 // QT_SCALE_FACTOR) is `factor` and whose work area is `availableWidth` x
 // `availableHeight` device pixels: the factor rounded to the nearest whole number (1.5
