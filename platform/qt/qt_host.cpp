@@ -725,7 +725,13 @@ void QtHost::scheduleBuildingAhead() {
             if (std::any_of(ahead_.begin(), ahead_.end(), has) || std::any_of(entries_.begin(), entries_.end(), has)) continue;
             ahead_.push_back(std::make_unique<Entry>());
             ahead_.back()->layout = layout;
-            buildPage(*ahead_.back());
+            Entry& entry = *ahead_.back();
+            buildPage(entry);
+            // Drawn once where no one sees it, so that the glyphs of its texts and the
+            // style's pictures of its buttons are at hand when it is shown.
+            QImage scratch(entry.page->size() * frame_->devicePixelRatio(), QImage::Format_RGB32);
+            scratch.setDevicePixelRatio(frame_->devicePixelRatio());
+            entry.page->render(&scratch);
             scheduleBuildingAhead();
             return;
         }
