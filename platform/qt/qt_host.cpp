@@ -592,7 +592,6 @@ void QtHost::buildMenu(Entry& entry) {
 
 void QtHost::buildPage(Entry& entry) {
     const WindowLayout& windowLayout = *entry.layout;
-    entry.framebuffer = Framebuffer(kClientWidth * drawScale_, kClientHeight * drawScale_);
     entry.page = new QWidget;
     auto* layout = new QVBoxLayout(entry.page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -675,6 +674,7 @@ void QtHost::createWindow(AnalysisWindow& window) {
     }
     Entry& entry = *entries_.back();
     entry.window = &window;
+    entry.framebuffer = Framebuffer(kClientWidth * drawScale_, kClientHeight * drawScale_);
     // A new window gets its first paint, whole.
     entry.dirty = kClientRect;
     schedulePaint();
@@ -725,6 +725,9 @@ void QtHost::scheduleBuildingAhead() {
             if (std::any_of(ahead_.begin(), ahead_.end(), has) || std::any_of(entries_.begin(), entries_.end(), has)) continue;
             ahead_.push_back(std::make_unique<Entry>());
             ahead_.back()->layout = layout;
+            // Its pixels come with its window: ten of them would be tens of megabytes at
+            // the larger scales.
+            ahead_.back()->framebuffer = Framebuffer(0, 0);
             Entry& entry = *ahead_.back();
             buildPage(entry);
             // Drawn once where no one sees it, so that the glyphs of its texts and the
