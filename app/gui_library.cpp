@@ -38,8 +38,10 @@ Outcome<const GuiEntry*> loadGuiLibrary() {
         if (reason.starts_with(prefix)) reason.erase(0, prefix.size());
         return Failure{"cannot load the window library " + path.string() + ": " + reason};
     };
-    // Every symbol bound now, so that a broken library fails here and not in the middle.
-    void* library = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // The library's own symbols are bound here all the same (it is linked with -z now),
+    // so that a broken one fails here and not in the middle; the libraries it loads
+    // bind theirs lazily, which RTLD_NOW would do at once for all of them.
+    void* library = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_LOCAL);
     if (library == nullptr) return fail(::dlerror());
     using EntryFunction = const GuiEntry* (*)();
     auto entry = reinterpret_cast<EntryFunction>(::dlsym(library, "kesto5GuiEntry"));

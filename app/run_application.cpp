@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/instance_lock.h"
 #include "platform/qt/display_check.h"
@@ -19,7 +20,9 @@
 #include "platform/runtime_directory.h"
 #include "graphics/builtin_glyph_source.h"
 #include "store/draw_store.h"
+#include "resources/command_ids.h"
 #include "views/session.h"
+#include "views/window_table.h"
 
 namespace kesto5 {
 
@@ -36,6 +39,15 @@ int raiseRunningInstance(const std::string& runtimeDirectory) {
     if (asked) return 0;
     tell("another instance is running, but " + asked.error());
     return 1;
+}
+
+// The views the main window's buttons open: a click on one shows a page built ahead.
+std::vector<const WindowLayout*> viewsOfMainButtons() {
+    std::vector<const WindowLayout*> views;
+    for (const ButtonLayout& button : windowLayoutOf(ViewState::mainOnly).buttons)
+        if (commands::kOpenViewButtons.holds(button.id))
+            views.push_back(&windowLayoutOf(static_cast<ViewState>(commands::viewOpenedBy(button.id))));
+    return views;
 }
 
 }  // namespace
@@ -78,10 +90,21 @@ int runApplication(const char* programName, const WindowOptions& options) {
     }
 
     if (const Status fonts = usePrivateFontConfiguration(); !fonts) tell(fonts.error());
+    else loadPrivateFontConfiguration();
     dropHarmlessQtWarnings();
-    settleWholeScale(programName);
+    // The screens' whole scales come from the application itself where Qt's own rounding
+    // gives them; a second application object, with the scales named, only where a screen
+    // takes another (a factor named by hand, a small work area).
+    const bool probed = !roundedFactorsAreQtsOwn();
+    if (probed) settleWholeScale(programName);
     QtHost::prepareApplication();
-    QApplication app(argc, argv);
+    std::optional<QApplication> application(std::in_place, argc, argv);
+    if (const std::optional<QByteArray> scales = probed ? std::nullopt : otherWholeScales()) {
+        application.reset();
+        useWholeScales(*scales);
+        application.emplace(argc, argv);
+    }
+    QApplication& app = *application;
     display.reset();
     // On X11 the application's name becomes the window's class name (WM_CLASS), which
     // names the window the way its icon resource "CV" always did.
@@ -125,6 +148,7 @@ int runApplication(const char* programName, const WindowOptions& options) {
     else if (!loaded)
         session.turnSavingOff(loaded.error());
     session.start();
+    host.buildAhead(viewsOfMainButtons());
     return host.run();
 }
 

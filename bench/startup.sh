@@ -12,9 +12,10 @@
 #   which first checks that both give the same figures).
 # Prints each figure, its ratio and its goal. All figures are wall-clock times.
 #
-#   bench/startup.sh [--short] [--check] [--build DIR]
+#   bench/startup.sh [--short] [--window] [--check] [--build DIR]
 #
 #   --short   fewer runs (still enough for a median), for CI
+#   --window  only the window's rows
 #   --check   exit 1 when a ratio misses its goal
 #   --build   the build tree to use (default build/); it is configured if need be, and
 #             the programs measured are brought up to date
@@ -25,13 +26,15 @@ runs=60
 warmup=10
 turns=20
 short=0
+window_only=0
 check=0
 while [ $# -gt 0 ]; do
   case $1 in
     --short) runs=20 warmup=3 turns=10 short=1 ;;
+    --window) window_only=1 ;;
     --check) check=1 ;;
     --build) build=$2; shift ;;
-    *) echo "usage: $0 [--short] [--check] [--build DIR]" >&2; exit 2 ;;
+    *) echo "usage: $0 [--short] [--window] [--check] [--build DIR]" >&2; exit 2 ;;
   esac
   shift
 done
@@ -81,7 +84,9 @@ for i in range(int(sys.argv[1])):
     print((day + datetime.timedelta(days=i)).isoformat() + "," + ",".join(map(str, sorted(six[:5]) + [six[5]])))
 EOF
 }
-for size in 1 1000 32000; do
+sizes="1 1000 32000"
+[ "$window_only" -eq 1 ] && sizes=1000  # the window runs with 1,000
+for size in $sizes; do
   draws_csv $size >"$work/draws$size.csv"
   "$kesto5" import "$work/draws$size.csv" --data-dir "$work/store$size" >/dev/null
 done
@@ -94,42 +99,6 @@ sleep 4
 imported=${memory:-$work}/imported
 printf 'date,n1,n2,n3,n4,n5,bonus\n1997-02-28,4,8,15,16,23,1\n' >"$work/one.csv"
 
-# name|floor name|goal|command|prepare; the floors come first.
-cases=(
-  "noop|||$build/kesto5_noop|true"
-  "qt-noop|||$build/kesto5_qt_noop|true"
-  "widgets-noop|||$build/kesto5_qt_widgets_noop|true"
-  "report-0|noop|1.5|$kesto5 report frequency --json --data-dir $work/store0|true"
-  "report-1|noop|1.5|$kesto5 report frequency --json --data-dir $work/store1|true"
-  "report-1000|noop|1.5|$kesto5 report frequency --json --data-dir $work/store1000|true"
-  "report-32000|noop|3|$kesto5 report frequency --json --data-dir $work/store32000|true"
-  "export-1000|noop|2|$kesto5 export --data-dir $work/store1000|true"
-  "import-1|noop|2|$kesto5 import $work/one.csv --data-dir $imported|cp -rT $work/store1 $imported"
-  "render-0|qt-noop|0.7|$kesto5 render trend --output $work/trend.png --data-dir $work/store0|true"
-  "render-1000|qt-noop|0.7|$kesto5 render trend --output $work/trend.png --data-dir $work/store1000|true"
-  "frame-0|widgets-noop|1.5|$kesto5 render trend --frame --output $work/frame.png --data-dir $work/store0|true"
-)
-
-args=()
-for c in "${cases[@]}"; do
-  IFS='|' read -r name _ _ command prepare <<<"$c"
-  args+=(--command-name "$name" --prepare "$prepare" "$command")
-done
-# Without a shell in between: the commands are short, and a shell's own start would be
-# most of what is measured.
-# Its warnings about outliers are left out; a command that fails shows why.
-if ! hyperfine -N --style none --warmup "$warmup" --runs "$runs" --export-csv "$work/times.csv" "${args[@]}" \
-  >/dev/null 2>"$work/hyperfine.err"; then
-  cat "$work/hyperfine.err" >&2
-  exit 2
-fi
-
-declare -A median
-while IFS=, read -r name _ _ med _; do
-  [ "$name" = command ] && continue
-  median[$name]=$med
-done <"$work/times.csv"
-
 missed=0
 row() {  # row NAME FIGURE FLOOR RATIO GOAL KIND: KIND is "at most" or "at least"
   local verdict
@@ -138,18 +107,57 @@ row() {  # row NAME FIGURE FLOOR RATIO GOAL KIND: KIND is "at most" or "at least
   printf '%-16s %10s %10s %8sx %7sx %s\n' "$1" "$2" "$3" "$4" "$5" "$verdict"
 }
 
-printf '%-16s %10s %10s %9s %8s\n' command median floor ratio goal
-for c in "${cases[@]}"; do
-  IFS='|' read -r name floor goal _ _ <<<"$c"
-  if [ -z "$floor" ]; then
-    printf '%-16s %8.2fms\n' "$name" "$(awk -v s="${median[$name]}" 'BEGIN { print s * 1000 }')"
-    continue
+# ---- the subcommands, as whole processes --------------------------------------------
+if [ "$window_only" -eq 0 ]; then
+  # name|floor name|goal|command|prepare; the floors come first.
+  cases=(
+    "noop|||$build/kesto5_noop|true"
+    "qt-noop|||$build/kesto5_qt_noop|true"
+    "widgets-noop|||$build/kesto5_qt_widgets_noop|true"
+    "report-0|noop|1.5|$kesto5 report frequency --json --data-dir $work/store0|true"
+    "report-1|noop|1.5|$kesto5 report frequency --json --data-dir $work/store1|true"
+    "report-1000|noop|1.5|$kesto5 report frequency --json --data-dir $work/store1000|true"
+    "report-32000|noop|3|$kesto5 report frequency --json --data-dir $work/store32000|true"
+    "export-1000|noop|2|$kesto5 export --data-dir $work/store1000|true"
+    "import-1|noop|2|$kesto5 import $work/one.csv --data-dir $imported|cp -rT $work/store1 $imported"
+    "render-0|qt-noop|0.7|$kesto5 render trend --output $work/trend.png --data-dir $work/store0|true"
+    "render-1000|qt-noop|0.7|$kesto5 render trend --output $work/trend.png --data-dir $work/store1000|true"
+    "frame-0|widgets-noop|1.5|$kesto5 render trend --frame --output $work/frame.png --data-dir $work/store0|true"
+  )
+
+  args=()
+  for c in "${cases[@]}"; do
+    IFS='|' read -r name _ _ command prepare <<<"$c"
+    args+=(--command-name "$name" --prepare "$prepare" "$command")
+  done
+  # Without a shell in between: the commands are short, and a shell's own start would be
+  # most of what is measured.
+  # Its warnings about outliers are left out; a command that fails shows why.
+  if ! hyperfine -N --style none --warmup "$warmup" --runs "$runs" --export-csv "$work/times.csv" "${args[@]}" \
+    >/dev/null 2>"$work/hyperfine.err"; then
+    cat "$work/hyperfine.err" >&2
+    exit 2
   fi
-  read -r figure base ratio < <(awk -v s="${median[$name]}" -v f="${median[$floor]}" \
-    'BEGIN { printf "%.2fms %.2fms %.2f\n", s * 1000, f * 1000, s / f }')
-  row "$name" "$figure" "$base" "$ratio" "$goal" "at most"
-done
-echo "hyperfine: median of $runs runs after $warmup warm-up runs each; the floor in the third column"
+
+  declare -A median
+  while IFS=, read -r name _ _ med _; do
+    [ "$name" = command ] && continue
+    median[$name]=$med
+  done <"$work/times.csv"
+
+  printf '%-16s %10s %10s %9s %8s\n' command median floor ratio goal
+  for c in "${cases[@]}"; do
+    IFS='|' read -r name floor goal _ _ <<<"$c"
+    if [ -z "$floor" ]; then
+      printf '%-16s %8.2fms\n' "$name" "$(awk -v s="${median[$name]}" 'BEGIN { print s * 1000 }')"
+      continue
+    fi
+    read -r figure base ratio < <(awk -v s="${median[$name]}" -v f="${median[$floor]}" \
+      'BEGIN { printf "%.2fms %.2fms %.2f\n", s * 1000, f * 1000, s / f }')
+    row "$name" "$figure" "$base" "$ratio" "$goal" "at most"
+  done
+  echo "hyperfine: median of $runs runs after $warmup warm-up runs each; the floor in the third column"
+fi
 
 # ---- the window, on an X server of its own ----------------------------------------
 echo
@@ -193,11 +201,13 @@ else
 fi
 
 # ---- the analyses against plain Python -------------------------------------------------
-echo
-python3 "$root/bench/oracles/compare.py" "$kesto5" "$build/kesto5_bench" $([ "$short" -eq 1 ] && echo --short) \
-  >"$work/oracle.txt" || missed=1
-cat "$work/oracle.txt"
-grep -q MISSED "$work/oracle.txt" && missed=1
+if [ "$window_only" -eq 0 ]; then
+  echo
+  python3 "$root/bench/oracles/compare.py" "$kesto5" "$build/kesto5_bench" $([ "$short" -eq 1 ] && echo --short) \
+    >"$work/oracle.txt" || missed=1
+  cat "$work/oracle.txt"
+  grep -q MISSED "$work/oracle.txt" && missed=1
+fi
 
 if [ "$check" -eq 1 ] && [ "$missed" -eq 1 ]; then exit 1; fi
 exit 0

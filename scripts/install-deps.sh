@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(g++ cmake ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev libxcb1-dev
-          libwayland-dev fonts-dejavu-extra libsqlite3-dev zlib1g-dev hyperfine)
+          libwayland-dev libfontconfig-dev fonts-dejavu-extra libsqlite3-dev zlib1g-dev hyperfine)
 # The desktop end-to-end test: an X server, input, a window manager, window facts and
 # screenshots.
 packages+=(xvfb xdotool openbox x11-utils imagemagick)

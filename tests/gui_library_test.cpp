@@ -84,6 +84,16 @@ TEST_F(GuiLibrary, ALibraryThatIsNoneSaysWhy) {
     EXPECT_EQ(err.find('\n'), err.size() - 1) << err;
 }
 
+// A library whose functions are not all there is refused at the load, before anything
+// is shown, and the missing function is named.
+TEST_F(GuiLibrary, ALibraryThatDoesNotFitTheSystemSaysWhichFunctionIsMissing) {
+    install(KESTO5_UNFIT_GUI_LIBRARY, installedLibrary());
+    std::string err;
+    EXPECT_EQ(startWindow(dir_, err), 1);
+    EXPECT_EQ(err, "kesto5: cannot load the window library " + installedLibrary().string() +
+                       ": undefined symbol: kesto5FunctionOfAnotherSystem\n");
+}
+
 // The library loads from both places: the program goes on to find that another run
 // holds the single-instance lock, asks it to raise its window, and ends with exit code
 // 0. This process stands for that run and answers at once.

@@ -36,7 +36,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 names() { field "$1" | tr ',' '\n' | sed 's/^ *//; s/[ (].*//'; }
 
 [ "$(field Package)" = kesto5 ] || fail "the package is $(field Package)"
-for needed in fonts-dejavu-extra qt6-qpa-plugins libqt6widgets6 libqt6gui6 libqt6core6 libqt6network6 libxcb1 \
+for needed in fonts-dejavu-extra qt6-qpa-plugins libqt6widgets6 libqt6gui6 libqt6core6 libxcb1 \
               libwayland-client0; do
   names Depends | grep -qx "$needed" || fail "Depends lacks $needed: $(field Depends)"
 done

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # One whole scale at any Qt factor, on a real X server (Xvfb) under a window manager: for
-# QT_SCALE_FACTOR 1, 1.25, 1.5, 1.75, 2 and 3 the client area (menu bar included) is
-# exactly 638 x 459 times the whole scale before and after the first view opens, the frame
-# does not move, and the canvas on the screen equals `kesto5 render VIEW --scale S`. On a
-# 1024 x 768 screen, where 2 does not fit, the scale is 1.
+# QT_SCALE_FACTOR 1, 1.25, 1.5, 1.75, 2 and 3, and for screens of 144 and 192 dpi, the
+# client area (menu bar included) is exactly 638 x 459 times the whole scale before and
+# after the first view opens, the frame does not move, and the canvas on the screen equals
+# `kesto5 render VIEW --scale S`. On a 1024 x 768 screen, where 2 does not fit, the scale
+# is 1, whether the factor is named or the screen's own.
 #
 #   scale_e2e.sh KESTO5
 #
@@ -91,10 +92,19 @@ frame_position() {
 title_is() { [ "$(xdotool getwindowname "$win")" = "$1" ]; }
 
 # Starts the program at factor `$1`, checks it takes whole scale `$2`, opens the frequency
-# analyzer with Enter on the focused first button, and checks again.
+# analyzer with Enter on the focused first button, and checks again. A factor "dpi=N" is
+# the screen's own: the X server's Xft.dpi resource, as a desktop sets it, with no
+# QT_SCALE_FACTOR.
 check_factor() {
   local factor=$1 scale=$2 x y w h x2 y2 w2 h2 frame frame2 menubar
-  QT_SCALE_FACTOR=$factor "$kesto5" --data-dir "$work/data" 2>"$work/kesto5.err" &
+  local setting=(QT_SCALE_FACTOR="$factor")
+  if [[ $factor == dpi=* ]]; then
+    setting=()
+    xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "Xft.dpi:	${factor#dpi=}"$'\n'
+  else
+    xprop -root -remove RESOURCE_MANAGER
+  fi
+  env "${setting[@]}" "$kesto5" --data-dir "$work/data" 2>"$work/kesto5.err" &
   kpid=$!
   pids+=("$kpid")
   await window_found || fail "factor $factor: no window appeared: $(cat "$work/kesto5.err")"
@@ -128,11 +138,12 @@ check_factor() {
 }
 
 start_screen 2048x1536
-for f in "1 1" "1.25 1" "1.5 2" "1.75 2" "2 2" "3 3"; do
+for f in "1 1" "1.25 1" "1.5 2" "1.75 2" "2 2" "3 3" "dpi=144 2" "dpi=192 2"; do
   check_factor ${f% *} ${f#* }
 done
 
 start_screen 1024x768
 check_factor 2 1
+check_factor dpi=192 1
 
 echo "$checks passed, 0 failed"

@@ -30,7 +30,7 @@ public:
     // Repaints `area` (the surface clips to it).
     void paint(DrawingSurface& surface, const Rect& area);
     // A key on the canvas; only the views with a keyboard grid answer.
-    bool takesKeys() const { return layout_.keyDown != nullptr; }
+    bool takesKeys() const { return kesto5::takesKeys(layout_); }
     void keyDown(const KeyPress& key);
     KeyboardState& keyboard() { return keyboard_; }
     // What the canvas shows, line by line in reading order, for a screen reader.

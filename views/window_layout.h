@@ -88,5 +88,7 @@ inline constexpr int kWindowCount = 17;
 // a button, a menu item or, for the main window, as an internal drawing command.
 bool windowOffersButton(const WindowLayout& window, int id);
 bool windowOffers(const WindowLayout& window, int id);
+// Whether the window's canvas answers the keyboard.
+inline bool takesKeys(const WindowLayout& window) { return window.keyDown != nullptr; }
 
 }  // namespace kesto5

@@ -1,6 +1,7 @@
 #include "platform/qt/font_setup.h"
 
 #include <fcntl.h>
+#include <fontconfig/fontconfig.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -102,6 +103,17 @@ Status usePrivateFontConfiguration() {
     if (::setenv("FONTCONFIG_FILE", file->c_str(), 1) != 0)
         return Failure{std::string("cannot set FONTCONFIG_FILE: ") + std::strerror(errno)};
     return {};
+}
+
+void loadPrivateFontConfiguration() {
+    const char* file = std::getenv("FONTCONFIG_FILE");
+    if (file == nullptr || *file != '/') return;
+    FcConfig* config = FcConfigCreate();
+    if (config == nullptr) return;
+    if (FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file), FcTrue) && FcConfigBuildFonts(config))
+        FcConfigSetCurrent(config);
+    // The current configuration holds a reference of its own.
+    FcConfigDestroy(config);
 }
 
 }  // namespace kesto5

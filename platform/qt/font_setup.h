@@ -19,4 +19,11 @@ inline constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaV
 // configuration, and may differ from machine to machine.
 Status usePrivateFontConfiguration();
 
+// Loads the configuration usePrivateFontConfiguration points at and makes it fontconfig's
+// own, as fontconfig would when Qt first asks for a font, but without also reading the
+// system's configuration templates (some fifty files that only fc-conflist lists): they
+// were the most of loading the fonts before the window's first paint. Does nothing where
+// no private configuration is in use or it does not load: Qt then loads it as before.
+void loadPrivateFontConfiguration();
+
 }  // namespace kesto5

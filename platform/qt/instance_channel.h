@@ -2,14 +2,15 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
+#include "base/file_descriptor.h"
 #include "base/outcome.h"
 #include "platform/activation_request.h"
 #include "platform/raise_socket.h"
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace kesto5 {
 
@@ -27,10 +28,14 @@ public:
     RaiseListener& operator=(const RaiseListener&) = delete;
 
 private:
-    explicit RaiseListener(Raise raise);
-    void serve(QLocalSocket* socket);
+    class Peer;
 
-    std::unique_ptr<QLocalServer> server_;
+    RaiseListener(FileDescriptor socket, Raise raise);
+    void acceptAll();
+
+    FileDescriptor socket_;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::set<Peer*> peers_;  // the connections being served, owned here
     Raise raise_;
 };
 

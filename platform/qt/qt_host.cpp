@@ -9,6 +9,7 @@
 #include "graphics/raster_surface.h"
 #include "platform/qt/desktop_integration.h"
 #include "platform/qt/icon_files.h"
+#include "platform/qt/whole_scale.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -269,7 +270,8 @@ QAccessibleInterface* accessibleOf(const QString&, QObject* object) {
 // ---- the widgets -----------------------------------------------------------------
 
 struct QtHost::Entry {
-    AnalysisWindow* window = nullptr;
+    const WindowLayout* layout = nullptr;
+    AnalysisWindow* window = nullptr;  // none yet for a page built ahead
     Framebuffer framebuffer;  // the client area at the draw scale; starts light grey
     Rect dirty;               // waiting for a paint
     QWidget* page = nullptr;  // menu bar and canvas; owned by the frame
@@ -291,7 +293,7 @@ public:
         setAttribute(Qt::WA_OpaquePaintEvent);
         setObjectName(QLatin1String(kCanvasObjectName));
         // A canvas that answers the keyboard is one more stop of Tab.
-        setFocusPolicy(entry.window->takesKeys() ? Qt::StrongFocus : Qt::NoFocus);
+        setFocusPolicy(takesKeys(*entry.layout) ? Qt::StrongFocus : Qt::NoFocus);
     }
 
     // Once the window is gone the canvas neither paints nor reports clicks.
@@ -300,6 +302,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         if (entry_ == nullptr) return;
+        host_.painted();
         const Framebuffer& fb = entry_->framebuffer;
         const QImage image(fb.rgb().data(), fb.width(), fb.height(), fb.width() * 3, QImage::Format_RGB888);
         QPainter painter(this);
@@ -311,7 +314,7 @@ protected:
     }
 
     void mousePressEvent(QMouseEvent* event) override {
-        if (entry_ == nullptr) return;
+        if (entry_ == nullptr || entry_->window == nullptr) return;
         const bool right = event->button() == Qt::RightButton;
         if (!right && event->button() != Qt::LeftButton) return;
         const int x = static_cast<int>(std::floor(event->position().x() / logicalScale_));
@@ -321,14 +324,14 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
-        if (entry_ != nullptr && host_.deliverKey(*entry_->window, *event)) return;
+        if (entry_ != nullptr && entry_->window != nullptr && host_.deliverKey(*entry_->window, *event)) return;
         QWidget::keyPressEvent(event);
     }
 
     void focusInEvent(QFocusEvent* event) override {
         QWidget::focusInEvent(event);
         const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-        if (entry_ != nullptr && byKeyboard) entry_->window->keyDown(KeyPress{Key::focus, 0, host_.keyTime()});
+        if (entry_ != nullptr && entry_->window != nullptr && byKeyboard) entry_->window->keyDown(KeyPress{Key::focus, 0, host_.keyTime()});
     }
 
 private:
@@ -411,11 +414,7 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     for (const char* widgetClass : {"QMenuBar", "QMenu", "QPushButton", "QLabel", "QDialog"})
         QApplication::setFont(*uiFont_, widgetClass);
     QIcon icon;
-    for (const IconFile& file : iconFiles()) {
-        QPixmap pixmap;
-        pixmap.loadFromData(reinterpret_cast<const uchar*>(file.png.data()), static_cast<uint>(file.png.size()), "PNG");
-        icon.addPixmap(pixmap);
-    }
+    for (const IconFile& file : iconFiles()) icon.addPixmap(QPixmap::fromImage(iconImage(file)));
     QApplication::setWindowIcon(icon);
     // The program ends through quit(), never behind the session's back.
     app_.setQuitOnLastWindowClosed(false);
@@ -455,6 +454,7 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
 QtHost::~QtHost() {
     app_.removeEventFilter(altWatcher_.get());
     for (auto& e : entries_) e->canvas->detach();
+    for (auto& e : ahead_) e->canvas->detach();
 }
 
 void QtHost::openFirstMenu() {
@@ -561,7 +561,7 @@ void QtHost::updateAccessibleText(Entry& entry) {
 }
 
 void QtHost::buildMenu(Entry& entry) {
-    AnalysisWindow* window = entry.window;
+    Entry* bound = &entry;
     QString takenLetters;
     auto addItems = [&](auto& self, QWidget* menu, const std::vector<MenuItem>& items) -> void {
         for (const MenuItem& item : items) {
@@ -582,16 +582,16 @@ void QtHost::buildMenu(Entry& entry) {
                 auto* action = new QAction(labelText(item.text), menu);
                 menu->addAction(action);
                 const int id = item.id;
-                QObject::connect(action, &QAction::triggered, action, [window, id] { window->command(id); });
+                QObject::connect(action, &QAction::triggered, action, [bound, id] { bound->window->command(id); });
                 entry.actions[id] = action;
             }
         }
     };
-    if (const MenuResource* menu = findMenu(window->layout().menu)) addItems(addItems, entry.menuBar, menu->popups);
+    if (const MenuResource* menu = findMenu(entry.layout->menu)) addItems(addItems, entry.menuBar, menu->popups);
 }
 
 void QtHost::buildPage(Entry& entry) {
-    const WindowLayout& windowLayout = entry.window->layout();
+    const WindowLayout& windowLayout = *entry.layout;
     entry.page = new QWidget;
     auto* layout = new QVBoxLayout(entry.page);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -605,15 +605,14 @@ void QtHost::buildPage(Entry& entry) {
 
     entry.canvas = new Canvas(entry, *this, drawScale_, logicalScale_, entry.page);
     entry.canvas->setAccessibleName(plainText(windowLayout.title));
-    entry.canvas->setFixedSize(static_cast<int>(std::ceil(kClientWidth * logicalScale_ - 1e-9)),
-                               static_cast<int>(std::ceil(kClientHeight * logicalScale_ - 1e-9)));
+    entry.canvas->setFixedSize(canvasSize());
     layout->addWidget(entry.canvas);
     // The menu bar lays its titles out in the width it has, and before the frame is shown
     // that is a new widget's default: wide enough for two titles, not for three, which
     // would make the first layout reserve two rows and the frame shrink once shown.
     entry.menuBar->resize(entry.canvas->width(), entry.menuBar->height());
 
-    AnalysisWindow* window = entry.window;
+    Entry* bound = &entry;
     for (const ButtonLayout& b : windowLayout.buttons) {
         auto* button = new HostButton(labelText(b.text), entry.canvas);
         button->setFont(*uiFont_);
@@ -623,12 +622,13 @@ void QtHost::buildPage(Entry& entry) {
                             static_cast<int>(std::lround(b.width * logicalScale_)),
                             static_cast<int>(std::lround(b.height * logicalScale_)));
         const int id = b.id;
-        QObject::connect(button, &QPushButton::clicked, button, [window, id] { window->command(id); });
+        // A page built ahead has no window until it is shown; until then it takes no clicks.
+        QObject::connect(button, &QPushButton::clicked, button, [bound, id] { bound->window->command(id); });
         entry.buttons.push_back(button);
     }
     const std::vector<std::size_t> order = onScreenOrder(windowLayout.buttons);
     for (std::size_t i = 1; i < order.size(); ++i) QWidget::setTabOrder(entry.buttons[order[i - 1]], entry.buttons[order[i]]);
-    if (window->takesKeys()) {
+    if (takesKeys(windowLayout)) {
         if (!order.empty()) QWidget::setTabOrder(entry.buttons[order.back()], entry.canvas);
         // Typing reaches the canvas from its buttons too.
         for (QPushButton* b : entry.buttons) b->installEventFilter(keyRouter_.get());
@@ -637,7 +637,7 @@ void QtHost::buildPage(Entry& entry) {
 }
 
 void QtHost::show(Entry& entry) {
-    frame_->setWindowTitle(plainText(entry.window->layout().title));
+    frame_->setWindowTitle(plainText(entry.layout->title));
     stack_->setCurrentWidget(entry.page);
     if (entry.lastFocus) entry.lastFocus->setFocus();
     else if (!entry.buttons.empty()) entry.buttons.front()->setFocus();
@@ -652,32 +652,93 @@ void QtHost::createWindow(AnalysisWindow& window) {
         QWidget* focus = QApplication::focusWidget();
         covered.lastFocus = focus != nullptr && covered.page->isAncestorOf(focus) ? focus : nullptr;
     }
-    entries_.push_back(std::make_unique<Entry>());
+    // The frame is shown before the first page is built, as an empty window is: the page
+    // needs the interface font, and loading it is the most of the start. The page is
+    // there by the first paint all the same.
+    const bool showing = !frame_->isVisible();
+    if (showing) {
+        frame_->setWindowTitle(plainText(window.layout().title));
+        placeFrame();
+        setDesktopClass(*frame_);
+        frame_->show();
+    }
+    // A page built ahead for this layout is taken as it is; otherwise one is built now.
+    const auto ahead = std::find_if(ahead_.begin(), ahead_.end(), [&](const auto& e) { return e->layout == &window.layout(); });
+    if (ahead != ahead_.end()) {
+        entries_.push_back(std::move(*ahead));
+        ahead_.erase(ahead);
+    } else {
+        entries_.push_back(std::make_unique<Entry>());
+        entries_.back()->layout = &window.layout();
+        buildPage(*entries_.back());
+    }
     Entry& entry = *entries_.back();
     entry.window = &window;
     entry.framebuffer = Framebuffer(kClientWidth * drawScale_, kClientHeight * drawScale_);
-    buildPage(entry);
     // A new window gets its first paint, whole.
     entry.dirty = kClientRect;
     schedulePaint();
     show(entry);
-    if (!frame_->isVisible()) {
-        placeFrame();
-        setDesktopClass(*frame_);
-        frame_->show();
+    if (showing) {
+        // Where the interface font is not the one the size was reckoned for, the page's
+        // own size wins.
+        if (const QSize page = entry.page->sizeHint(); page != frame_->size()) frame_->setFixedSize(page);
         frame_->activateWindow();
         // Showing the frame forgets it.
         frame_->setAttribute(Qt::WA_KeyboardFocusChange, true);
     }
 }
 
+QSize QtHost::canvasSize() const {
+    return QSize(static_cast<int>(std::ceil(kClientWidth * logicalScale_ - 1e-9)),
+                 static_cast<int>(std::ceil(kClientHeight * logicalScale_ - 1e-9)));
+}
+
 void QtHost::placeFrame() {
     // Fixed before the frame is shown: a resize at show() would make the position one of
-    // the client area again.
-    frame_->setFixedSize(entries_.front()->page->sizeHint());
+    // the client area again. Every page has the canvas and the menu bar above it.
+    frame_->setFixedSize(canvasSize() + QSize(0, kMenuBarHeight));
     stack_->activate();
     const QScreen* screen = frame_->screen();
     frame_->move(screen != nullptr ? screen->availableGeometry().topLeft() : QPoint(0, 0));
+}
+
+void QtHost::buildAhead(std::vector<const WindowLayout*> layouts) {
+    expected_ = std::move(layouts);
+    if (painted_) scheduleBuildingAhead();
+}
+
+void QtHost::painted() {
+    if (painted_) return;
+    painted_ = true;
+    scheduleBuildingAhead();
+}
+
+void QtHost::scheduleBuildingAhead() {
+    if (!painted_ || aheadScheduled_) return;
+    aheadScheduled_ = true;
+    // One page a turn of the event loop, so that nothing the user does waits for more.
+    QTimer::singleShot(0, frame_.get(), [this] {
+        aheadScheduled_ = false;
+        for (const WindowLayout* layout : expected_) {
+            const auto has = [layout](const auto& e) { return e->layout == layout; };
+            if (std::any_of(ahead_.begin(), ahead_.end(), has) || std::any_of(entries_.begin(), entries_.end(), has)) continue;
+            ahead_.push_back(std::make_unique<Entry>());
+            ahead_.back()->layout = layout;
+            // Its pixels come with its window: ten of them would be tens of megabytes at
+            // the larger scales.
+            ahead_.back()->framebuffer = Framebuffer(0, 0);
+            Entry& entry = *ahead_.back();
+            buildPage(entry);
+            // Drawn once where no one sees it, so that the glyphs of its texts and the
+            // style's pictures of its buttons are at hand when it is shown.
+            QImage scratch(entry.page->size() * frame_->devicePixelRatio(), QImage::Format_RGB32);
+            scratch.setDevicePixelRatio(frame_->devicePixelRatio());
+            entry.page->render(&scratch);
+            scheduleBuildingAhead();
+            return;
+        }
+    });
 }
 
 void QtHost::destroyWindow(AnalysisWindow& window) {
@@ -694,6 +755,7 @@ void QtHost::destroyWindow(AnalysisWindow& window) {
     entry.page->hide();
     entry.page->deleteLater();
     entries_.erase(it);
+    scheduleBuildingAhead();
 
     if (entries_.empty()) {
         frame_->hide();

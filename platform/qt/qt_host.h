@@ -21,11 +21,14 @@ class QFont;
 class QMenuBar;
 class QMessageBox;
 class QPushButton;
+class QSize;
 class QStackedLayout;
 class QTimer;
 class QWidget;
 
 namespace kesto5 {
+
+struct WindowLayout;
 
 // The desktop host. One top-level frame holds the stack of open windows and shows the
 // top one: its title in the caption, its menu in a menu bar, its buttons as push buttons
@@ -58,6 +61,11 @@ public:
     void showMessage(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
     bool askYesNo(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
     void quit() override;
+
+    // Windows of these layouts may open soon: once the first window has been drawn, a
+    // page of each (menu bar, buttons, canvas) is built ahead, a page a turn of the event
+    // loop, and again after one is shown and closed. createWindow takes it as it is.
+    void buildAhead(std::vector<const WindowLayout*> layouts);
 
     // Runs the message loop until quit() or the frame is closed; returns the exit code, 0.
     int run();
@@ -115,9 +123,12 @@ private:
     void buildPage(Entry& entry);
     void buildMenu(Entry& entry);
     void show(Entry& entry);
+    QSize canvasSize() const;  // in logical pixels
     void placeFrame();
     void openFirstMenu();
     void schedulePaint();
+    void painted();  // a canvas has drawn
+    void scheduleBuildingAhead();
     void paintPending();
     void repaintCanvas(Entry& entry, const Rect& rect);
     void frameClosed();
@@ -137,12 +148,16 @@ private:
     std::unique_ptr<Frame> frame_;
     QStackedLayout* stack_ = nullptr;
     std::vector<std::unique_ptr<Entry>> entries_;  // bottom to top
+    std::vector<std::unique_ptr<Entry>> ahead_;    // pages built ahead, no window yet
+    std::vector<const WindowLayout*> expected_;
     DialogObserver dialogObserver_;
     MessageObserver messageObserver_;
     int scale_ = 1;
     int drawScale_ = 1;
     double logicalScale_ = 1.0;  // logical pixels per client pixel: scale / devicePixelRatio
     bool paintScheduled_ = false;
+    bool painted_ = false;
+    bool aheadScheduled_ = false;
     bool quitRequested_ = false;
     bool closing_ = false;
     bool keepPixels_ = true;
