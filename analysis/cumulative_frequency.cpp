@@ -24,10 +24,9 @@ NumberCounts cumulativeCounts(const DrawArchive& archive, int dateCursor, Bonus 
     NumberCounts counts{};
     if (dateCursor < 0) return counts;
     if (dateCursor >= archive.drawCount()) throw std::logic_error("no such history record");
-    NumberTally tally{};
-    tallyNumbers(std::span<const Draw>(archive.history()).first(static_cast<std::size_t>(dateCursor) + 1), cellsCounted(bonus), tally);
-    for (int n = 1; n <= kNumbers; ++n)
-        counts[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(tally[static_cast<std::size_t>(n)]);
+    NumberCounter counter(cellsCounted(bonus));
+    counter.add(std::span<const Draw>(archive.history()).first(static_cast<std::size_t>(dateCursor) + 1));
+    for (int n = 1; n <= kNumbers; ++n) counts[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(counter.count(n));
     return counts;
 }
 
@@ -89,9 +88,12 @@ TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int 
     *point++ = TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     const std::vector<Draw>& history = archive.history();
     const NumberTest tested(testedNumber, cellsCounted(bonus));
+    // The step is picked by the test's answer, not by a branch on it, which would be
+    // guessed wrong at most draws that hold the number.
+    const double steps[2] = {1.0, t.hitStep};
     for (int i = start; i < last; ++i) {
         ++x;
-        const double d = tested.heldBy(history[static_cast<std::size_t>(i)]) ? t.hitStep : 1.0;
+        const double d = steps[tested.heldBy(history[static_cast<std::size_t>(i)]) ? 1 : 0];
         y = y + d;
         *point++ = TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     }

@@ -1,37 +1,81 @@
 #pragma once
 
+// Counting the numbers of draws and finding the draws that hold one number: every
+// analysis does one or the other over hundreds of draws on each paint of its view.
+
 #include <array>
 #include <bit>
-#include <cstring>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <utility>
 
 #include "archive/draw.h"
 
 namespace kesto5 {
 
-// How often each cell value stands in the counted cells of some draws, indexed by the
-// value itself: no cell needs a range check, and entries 1..39 are the numbers' counts.
-using NumberTally = std::array<int, 256>;
-
-namespace detail {
-
-template <int Cells>
-void tallyCells(std::span<const Draw> draws, NumberTally& tally) {
-    for (const Draw& d : draws)
-        for (int k = 0; k < Cells; ++k) ++tally[d.cells[static_cast<std::size_t>(k)]];
+// The six cells of a draw side by side in one word, cell k + 1 in byte k. Read as four
+// bytes and two: a word put together in memory and read back at once would wait for both
+// writes to land before it could be read.
+inline std::uint64_t cellWord(const Draw& d) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint32_t low = 0;
+        std::uint16_t high = 0;
+        std::memcpy(&low, d.cells.data(), sizeof low);
+        std::memcpy(&high, d.cells.data() + sizeof low, sizeof high);
+        return low | std::uint64_t{high} << 32;
+    } else {
+        std::uint64_t cells = 0;
+        for (int k = 0; k < kCellsPerDraw; ++k) cells |= std::uint64_t{d.cells[static_cast<std::size_t>(k)]} << (8 * k);
+        return cells;
+    }
 }
 
-}  // namespace detail
+// How often each number 1..39 stands in the counted cells (the first `cellCount`, at most
+// six) of the draws added.
+class NumberCounter {
+public:
+    explicit NumberCounter(int cellCount) : cellCount_(cellCount) {}
 
-// Adds the first `cellCount` cells (at most six) of every draw to `tally`.
-inline void tallyNumbers(std::span<const Draw> draws, int cellCount, NumberTally& tally) {
-    // The two counts the program uses get loops the compiler can unroll.
-    if (cellCount == kCellsPerDraw) return detail::tallyCells<kCellsPerDraw>(draws, tally);
-    if (cellCount == kCellsPerDraw - 1) return detail::tallyCells<kCellsPerDraw - 1>(draws, tally);
-    for (const Draw& d : draws)
-        for (int k = 0; k < cellCount && k < kCellsPerDraw; ++k) ++tally[d.cells[static_cast<std::size_t>(k)]];
-}
+    void add(std::span<const Draw> draws) {
+        // The two counts the program uses get loops without a loop over the cells.
+        if (cellCount_ == kCellsPerDraw) return addAll(draws, std::make_index_sequence<kCellsPerDraw>());
+        if (cellCount_ == kCellsPerDraw - 1) return addAll(draws, std::make_index_sequence<kCellsPerDraw - 1>());
+        for (const Draw& d : draws)
+            for (int k = 0; k < cellCount_ && k < kCellsPerDraw; ++k) ++tallies_[0][d.cells[static_cast<std::size_t>(k)]];
+    }
+    void add(const Draw& d) { add(std::span<const Draw>(&d, 1)); }
+
+    int count(int number) const {
+        const auto n = static_cast<std::size_t>(number);
+        return static_cast<int>(tallies_[0][n] + tallies_[1][n]);
+    }
+
+private:
+    using Tally = std::array<std::uint32_t, 256>;
+
+    // Draws take turns at the two tallies. A counter bumped again before its last bump
+    // has landed must wait for it, and the likeliest such bump is in the next draw.
+    template <std::size_t... K>
+    void addAll(std::span<const Draw> draws, std::index_sequence<K...> cells) {
+        std::size_t i = 0;
+        for (; i + 2 <= draws.size(); i += 2) {
+            addCells(tallies_[0], cellWord(draws[i]), cells);
+            addCells(tallies_[1], cellWord(draws[i + 1]), cells);
+        }
+        if (i < draws.size()) addCells(tallies_[0], cellWord(draws[i]), cells);
+    }
+
+    template <std::size_t... K>
+    static void addCells(Tally& tally, std::uint64_t cells, std::index_sequence<K...>) {
+        (++tally[(cells >> (8 * K)) & 0xFF], ...);
+    }
+
+    int cellCount_;
+    // Indexed by the cell's value itself, so that no cell needs a range check.
+    std::array<Tally, 2> tallies_{};
+};
 
 // Draw::contains for the loops that test every draw for one number: the six cells side
 // by side in one word, each compared with the number at once, without a branch.
@@ -48,16 +92,27 @@ public:
 
     bool heldBy(const Draw& d) const {
         if (general_) return d.contains(number_, cellCount_);
-        // Cell k + 1 in byte k: copied at once on a little-endian machine.
-        std::uint64_t cells = 0;
-        if constexpr (std::endian::native == std::endian::little) {
-            std::memcpy(&cells, d.cells.data(), kCellsPerDraw);
-        } else {
-            for (int k = 0; k < kCellsPerDraw; ++k) cells |= std::uint64_t{d.cells[static_cast<std::size_t>(k)]} << (8 * k);
-        }
         // A byte is zero where its cell holds the number.
-        const std::uint64_t x = (cells ^ pattern_) | uncounted_;
+        const std::uint64_t x = (cellWord(d) ^ pattern_) | uncounted_;
         return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
+    }
+
+    // Calls found(i) with the index of every draw that holds the number, in order. The
+    // draws are tested a block at a time without a branch, and then only the holders are
+    // visited: a branch on every draw would be guessed wrong at most holders.
+    template <class Found>
+    void forEachHolder(std::span<const Draw> draws, Found found) const {
+        constexpr std::size_t kBlock = 256;
+        std::uint32_t holders[kBlock];
+        for (std::size_t first = 0; first < draws.size(); first += kBlock) {
+            const std::size_t end = draws.size() - first < kBlock ? draws.size() : first + kBlock;
+            std::size_t held = 0;
+            for (std::size_t i = first; i < end; ++i) {
+                holders[held] = static_cast<std::uint32_t>(i);
+                held += heldBy(draws[i]) ? 1 : 0;
+            }
+            for (std::size_t h = 0; h < held; ++h) found(static_cast<std::size_t>(holders[h]));
+        }
     }
 
 private:
