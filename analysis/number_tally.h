@@ -77,21 +77,20 @@ private:
     std::array<Tally, 2> tallies_{};
 };
 
-// Draw::contains for the loops that test every draw for one number: the six cells side
-// by side in one word, each compared with the number at once, without a branch.
+// Draw::contains for the loops that test every draw for one number (in the first
+// `cellCount` cells, at most six): the six cells side by side in one word, each compared
+// with the number at once, without a branch.
 class NumberTest {
 public:
     NumberTest(int number, int cellCount)
-        : number_(number),
-          cellCount_(cellCount),
-          general_(cellCount < kCellsPerDraw - 1 || cellCount > kCellsPerDraw || number < 0 || number > 255),
-          pattern_(kOnes * static_cast<std::uint64_t>(number & 0xFF)),
+        : pattern_(kOnes * static_cast<std::uint64_t>(number & 0xFF)),
           // The bytes of cells not counted, and the two past the sixth, are all ones
-          // after the test, so that none of them can read as a match.
-          uncounted_(general_ ? 0 : ~((std::uint64_t{1} << (8 * cellCount)) - 1)) {}
+          // after the test, so that none of them can read as a match; a number no cell
+          // can hold leaves none counted.
+          uncounted_(number < 0 || number > 255 || cellCount <= 0 ? ~std::uint64_t{0}
+                                                                  : ~std::uint64_t{0} << (8 * (cellCount < kCellsPerDraw ? cellCount : kCellsPerDraw))) {}
 
     bool heldBy(const Draw& d) const {
-        if (general_) return d.contains(number_, cellCount_);
         // A byte is zero where its cell holds the number.
         const std::uint64_t x = (cellWord(d) ^ pattern_) | uncounted_;
         return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
@@ -117,8 +116,6 @@ public:
 
 private:
     static constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    int number_, cellCount_;
-    bool general_;
     std::uint64_t pattern_, uncounted_;
 };
 
