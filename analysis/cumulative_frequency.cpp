@@ -57,17 +57,20 @@ ChartScale chartScaleOf(const NumberCounts& counts) {
 
     // Tick offsets follow a running sum, as the chart has always drawn them; they can
     // sit a pixel off the bar heights, which come from one product each.
+    // A value is labelled when it is a multiple of labelStep; the distance to the next
+    // multiple is counted down instead of dividing at every tick.
     int y = 0;
     int value = s.minCount;
     double sum = 0;
+    int toLabel = (s.labelStep - (value % s.labelStep + s.labelStep) % s.labelStep) % s.labelStep;
     s.ticks.reserve(static_cast<std::size_t>(kTickLoopCeiling / s.pixelsPerCount) + 1);
     while (y + s.pixelsPerCount < kTickLoopCeiling) {
         sum += s.pixelsPerCount;
         y = static_cast<int>(sum);
         ++value;
+        toLabel = toLabel == 0 ? s.labelStep - 1 : toLabel - 1;
         if (y < kTickCeiling)
-            s.ticks.push_back(AxisMark{static_cast<std::int16_t>(value), static_cast<std::int16_t>(y),
-                                       value % s.labelStep == 0});
+            s.ticks.push_back(AxisMark{static_cast<std::int16_t>(value), static_cast<std::int16_t>(y), toLabel == 0});
     }
     return s;
 }

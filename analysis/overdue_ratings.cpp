@@ -55,17 +55,21 @@ OverdueRatings computeOverdueRatings(const DrawArchive& archive, Bonus bonus) {
 OverdueRatings overdueRatingsOf(const OverdueSliceCounts& counts, Bonus bonus) {
     OverdueRatings o;
     const double expected = cellsCounted(bonus) / 45.0;
+    // Index 0 too, which no number has: 40 entries go two at a time through a vector
+    // unit's division, whose answers are the same bits as one at a time.
+    std::array<double, kNumbers + 1> rating{};
     for (int k = 1; k <= kOverdueSlices; ++k) {
-        const auto slice = static_cast<std::size_t>(k);
+        const std::array<int, kNumbers + 1>& count = counts[static_cast<std::size_t>(k)];
         const double divisor = spanHalfSize(spanOfNumber(k));
-        for (int n = 1; n <= kNumbers; ++n) {
-            const auto i = static_cast<std::size_t>(n);
-            double t = counts[slice][i] / divisor;
+        const double weight = k;
+        for (std::size_t i = 0; i < rating.size(); ++i) {
+            double t = count[i] / divisor;
             t = t - expected;
-            t = t * k;
-            o.rawRating[i] = o.rawRating[i] - t;
+            t = t * weight;
+            rating[i] = rating[i] - t;
         }
     }
+    for (int n = 1; n <= kNumbers; ++n) o.rawRating[static_cast<std::size_t>(n)] = rating[static_cast<std::size_t>(n)];
 
     double minimum = kStartMinimum;
     double maximum = kStartMaximum;
