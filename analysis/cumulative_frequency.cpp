@@ -1,6 +1,7 @@
 #include "analysis/cumulative_frequency.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <span>
 #include <stdexcept>
@@ -89,14 +90,18 @@ TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int 
     t.points.resize(static_cast<std::size_t>(last > start ? last - start + 1 : 1));
     TrendPoint* point = t.points.data();
     *point++ = TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-    const std::vector<Draw>& history = archive.history();
-    const NumberTest tested(testedNumber, cellsCounted(bonus));
     // The step is picked by the test's answer, not by a branch on it, which would be
     // guessed wrong at most draws that hold the number.
     const double steps[2] = {1.0, t.hitStep};
-    for (int i = start; i < last; ++i) {
+    std::array<std::uint8_t, kTrendMaxDraws> held;
+    if (last > start)
+        NumberTest(testedNumber, cellsCounted(bonus))
+            .markHolders(std::span<const Draw>(archive.history()).subspan(static_cast<std::size_t>(start),
+                                                                          static_cast<std::size_t>(last - start)),
+                         held.data());
+    for (int i = 0; i < last - start; ++i) {
         ++x;
-        const double d = steps[tested.heldBy(history[static_cast<std::size_t>(i)]) ? 1 : 0];
+        const double d = steps[held[static_cast<std::size_t>(i)]];
         y = y + d;
         *point++ = TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     }

@@ -13,6 +13,10 @@
 
 #include "archive/draw.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace kesto5 {
 
 // The six cells of a draw side by side in one word, cell k + 1 in byte k. Read as four
@@ -83,7 +87,11 @@ private:
 class NumberTest {
 public:
     NumberTest(int number, int cellCount)
-        : pattern_(kOnes * static_cast<std::uint64_t>(number & 0xFF)),
+        : number_(static_cast<std::uint8_t>(number & 0xFF)),
+          counted_(number < 0 || number > 255 || cellCount <= 0
+                       ? 0u
+                       : (1u << (cellCount < kCellsPerDraw ? cellCount : kCellsPerDraw)) - 1),
+          pattern_(kOnes * static_cast<std::uint64_t>(number & 0xFF)),
           // The bytes of cells not counted, and the two past the sixth, are all ones
           // after the test, so that none of them can read as a match; a number no cell
           // can hold leaves none counted.
@@ -96,27 +104,67 @@ public:
         return ((x - kOnes) & ~x & (kOnes << 7)) != 0;
     }
 
+    // held[i] = 1 when draws[i] holds the number, else 0, for every draw.
+    void markHolders(std::span<const Draw> draws, std::uint8_t* held) const;
+
     // Calls found(i) with the index of every draw that holds the number, in order. The
     // draws are tested a block at a time without a branch, and then only the holders are
     // visited: a branch on every draw would be guessed wrong at most holders.
     template <class Found>
     void forEachHolder(std::span<const Draw> draws, Found found) const {
         constexpr std::size_t kBlock = 256;
-        std::uint32_t holders[kBlock];
+        std::uint8_t marks[kBlock];
+        std::uint16_t holders[kBlock];
         for (std::size_t first = 0; first < draws.size(); first += kBlock) {
-            const std::size_t end = draws.size() - first < kBlock ? draws.size() : first + kBlock;
+            const std::size_t count = draws.size() - first < kBlock ? draws.size() - first : kBlock;
+            markHolders(draws.subspan(first, count), marks);
             std::size_t held = 0;
-            for (std::size_t i = first; i < end; ++i) {
-                holders[held] = static_cast<std::uint32_t>(i);
-                held += heldBy(draws[i]) ? 1 : 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                holders[held] = static_cast<std::uint16_t>(i);
+                held += marks[i];
             }
-            for (std::size_t h = 0; h < held; ++h) found(static_cast<std::size_t>(holders[h]));
+            for (std::size_t h = 0; h < held; ++h) found(first + holders[h]);
         }
     }
 
 private:
     static constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    std::uint8_t number_;
+    unsigned counted_;  // bit k - 1 for each cell k counted
     std::uint64_t pattern_, uncounted_;
 };
+
+inline void NumberTest::markHolders(std::span<const Draw> draws, std::uint8_t* held) const {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Eight draws are 48 bytes, three vector compares with the number: bit 6r + k - 1 of
+    // the masks is set where cell k of draw r holds it, so a draw's six bits tell at once.
+    static_assert(sizeof(Draw) == kCellsPerDraw);
+    const __m128i number = _mm_set1_epi8(static_cast<char>(number_));
+    std::uint64_t counted = 0, lowFive = 0;
+    for (int r = 0; r < 8; ++r) {
+        counted |= std::uint64_t{counted_} << (kCellsPerDraw * r);
+        lowFive |= std::uint64_t{0x1F} << (kCellsPerDraw * r);
+    }
+    const auto* bytes = reinterpret_cast<const unsigned char*>(draws.data());
+    const std::size_t whole = draws.size() / 8 * 8;
+    for (; i < whole; i += 8) {
+        const unsigned char* at = bytes + i * kCellsPerDraw;
+        const auto part = [&](int k) {
+            const __m128i cells = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16 * k));
+            return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(cells, number))));
+        };
+        const std::uint64_t matches = (part(0) | part(1) << 16 | part(2) << 32) & counted;
+        // The top bit of each draw's six is set where any of the six is: the sum of the
+        // low five and 31 reaches it, and stays below the next draw's bits.
+        const std::uint64_t any = ((matches & lowFive) + lowFive) | matches;
+        [&]<std::size_t... R>(std::index_sequence<R...>) {
+            ((held[R] = static_cast<std::uint8_t>((any >> (kCellsPerDraw * R + kCellsPerDraw - 1)) & 1)), ...);
+        }(std::make_index_sequence<8>());
+        held += 8;
+    }
+#endif
+    for (const Draw& d : draws.subspan(i)) *held++ = heldBy(d) ? 1 : 0;
+}
 
 }  // namespace kesto5

@@ -253,8 +253,9 @@ std::string padLeft(std::string text, std::size_t width) {
 OccurrenceSeries buildOccurrenceSeries(const DrawArchive& archive, int testedNumber, Bonus bonus) {
     OccurrenceSeries series;
     const std::span<const Draw> rows = archive.recentRows();
-    const NumberTest tested(testedNumber, cellsCounted(bonus));
-    for (std::size_t i = 0; i < rows.size(); ++i) series.y[i + 1] = tested.heldBy(rows[i]) ? 1 : 0;
+    std::array<std::uint8_t, kRingSlots> held;
+    NumberTest(testedNumber, cellsCounted(bonus)).markHolders(rows, held.data());
+    for (std::size_t i = 0; i < rows.size(); ++i) series.y[i + 1] = static_cast<std::int8_t>(held[i]);
     return series;
 }
 
