@@ -12,7 +12,6 @@ namespace kesto5 {
 
 namespace {
 
-constexpr int kSlices = 5;
 constexpr int kRegularCells = 5;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
@@ -21,7 +20,7 @@ bool isNumber(int n) { return n >= 1 && n <= kNumbers; }
 
 int sliceOfRow(int row) {
     int slice = 1;
-    while (slice < kSlices && row >= spanStartRow(spanOfNumber(slice + 1))) ++slice;
+    while (slice < kOverdueSlices && row >= spanStartRow(spanOfNumber(slice + 1))) ++slice;
     return slice;
 }
 
@@ -29,7 +28,7 @@ int sliceOfRow(int row) {
 // 16380 is the least common multiple of the five divisors 156, 91, 45, 14 and 7.
 constexpr long kSliceUnits = [] {
     long m = 1;
-    for (int k = 1; k <= kSlices; ++k) m = std::lcm(m, static_cast<long>(spanHalfSize(spanOfNumber(k))));
+    for (int k = 1; k <= kOverdueSlices; ++k) m = std::lcm(m, static_cast<long>(spanHalfSize(spanOfNumber(k))));
     return m;
 }();
 
@@ -69,7 +68,8 @@ const char* strategyName(Strategy strategy) {
     return "random";
 }
 
-PastRatings::PastRatings(std::span<const Draw> history, Bonus bonus) : history_(history), cells_(cellsCounted(bonus)) {
+PastRatings::PastRatings(std::span<const Draw> history, Bonus bonus)
+    : history_(history), bonus_(bonus), cells_(cellsCounted(bonus)) {
     for (int row = 1; row <= kBacktestPast; ++row) add(row, atRow(row), 1);
 }
 
@@ -97,7 +97,7 @@ void PastRatings::moveOn() {
     // Every draw moves one row up: the oldest leaves, the first row of slices 2..5
     // passes into the slice before, and the predicted draw comes in as row 312.
     add(1, atRow(1), -1);
-    for (int k = 2; k <= kSlices; ++k) {
+    for (int k = 2; k <= kOverdueSlices; ++k) {
         const int row = spanStartRow(spanOfNumber(k));
         const Draw& d = atRow(row);
         for (int c = 1; c <= cells_; ++c) {
@@ -114,24 +114,7 @@ void PastRatings::moveOn() {
 }
 
 std::array<double, kNumbers + 1> PastRatings::overdueRatings() const {
-    // The overdue chart's own arithmetic, step for step, so that the figures are the same.
-    std::array<double, kNumbers + 1> rating{};
-    const double expected = cells_ / 45.0;
-    for (int k = 1; k <= kSlices; ++k) {
-        const double divisor = spanHalfSize(spanOfNumber(k));
-        for (int n = 1; n <= kNumbers; ++n) {
-            double t = sliceCounts_[at(k)][at(n)] / divisor;
-            t = t - expected;
-            t = t * k;
-            rating[at(n)] = rating[at(n)] - t;
-        }
-    }
-    double minimum = 0.0;
-    for (int n = 1; n <= kNumbers; ++n)
-        if (rating[at(n)] < minimum) minimum = rating[at(n)];
-    if (minimum < 0)
-        for (int n = 1; n <= kNumbers; ++n) rating[at(n)] -= minimum;
-    return rating;
+    return overdueRatingsOf(sliceCounts_, bonus_).rawRating;
 }
 
 double PastRatings::slope(int number) const {
@@ -150,7 +133,7 @@ Pick PastRatings::pick(Strategy strategy, std::uint64_t randomStart) const {
             case Strategy::cold: k = -counts_[at(n)]; break;
             case Strategy::overdue:
                 // The rating falls by slice * count / divisor for each slice.
-                for (int s = 1; s <= kSlices; ++s)
+                for (int s = 1; s <= kOverdueSlices; ++s)
                     k -= s * sliceCounts_[at(s)][at(n)] * (kSliceUnits / spanHalfSize(spanOfNumber(s)));
                 break;
             case Strategy::rising: k = 2L * positionSum_[at(n)] - (kBacktestPast + 1L) * drawsWith_[at(n)]; break;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/overdue_ratings.h"
 #include "archive/draw_archive.h"
 #include "archive/selection_state.h"
 
@@ -57,10 +58,11 @@ private:
     const Draw& atRow(int row) const;
 
     std::span<const Draw> history_;
+    Bonus bonus_;
     int cells_;  // counted in each draw
     int draw_ = kBacktestPast;
     std::array<int, kNumbers + 1> counts_{};
-    std::array<std::array<int, kNumbers + 1>, 6> sliceCounts_{};  // overdue slices 1..5
+    OverdueSliceCounts sliceCounts_{};
     std::array<int, kNumbers + 1> drawsWith_{};      // draws holding the number
     std::array<int, kNumbers + 1> positionSum_{};    // sum of their positions 1..312
 };

@@ -1,6 +1,7 @@
 #include "analysis/conjunction_counts.h"
 
 #include <cstddef>
+#include <span>
 
 #include "analysis/frequency_counts.h"
 #include "analysis/number_tally.h"
@@ -21,14 +22,11 @@ constexpr int kBottomY = 392;
 
 ConjunctionCounts countConjunctions(const DrawArchive& archive, int testedNumber, Bonus bonus, Span span) {
     ConjunctionCounts c;
-    NumberTally tally{};
-    const auto first = static_cast<std::size_t>(spanStartRow(span) - 1);
-    const NumberTest holdsTested(testedNumber, cellsCounted(bonus));
-    for (const Draw& d : archive.recentRows().subspan(first))
-        // The tested number's own cell is counted too: that gives timesDrawn.
-        if (holdsTested.heldBy(d)) tallyNumbers({&d, 1}, cellsCounted(bonus), tally);
-    for (int n = 1; n <= kNumbers; ++n)
-        c.count[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(tally[static_cast<std::size_t>(n)]);
+    NumberCounter counter(cellsCounted(bonus));
+    const std::span<const Draw> rows = archive.recentRows().subspan(static_cast<std::size_t>(spanStartRow(span) - 1));
+    // The tested number's own cell is counted too: that gives timesDrawn.
+    NumberTest(testedNumber, cellsCounted(bonus)).forEachHolder(rows, [&](std::size_t i) { counter.add(rows[i]); });
+    for (int n = 1; n <= kNumbers; ++n) c.count[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(counter.count(n));
     const auto tested = static_cast<std::size_t>(testedNumber);
     c.timesDrawn = c.count[tested];
     c.count[tested] = 0;

@@ -1,6 +1,7 @@
 #include "analysis/cumulative_frequency.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <span>
 #include <stdexcept>
@@ -24,10 +25,9 @@ NumberCounts cumulativeCounts(const DrawArchive& archive, int dateCursor, Bonus 
     NumberCounts counts{};
     if (dateCursor < 0) return counts;
     if (dateCursor >= archive.drawCount()) throw std::logic_error("no such history record");
-    NumberTally tally{};
-    tallyNumbers(std::span<const Draw>(archive.history()).first(static_cast<std::size_t>(dateCursor) + 1), cellsCounted(bonus), tally);
-    for (int n = 1; n <= kNumbers; ++n)
-        counts[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(tally[static_cast<std::size_t>(n)]);
+    NumberCounter counter(cellsCounted(bonus));
+    counter.add(std::span<const Draw>(archive.history()).first(static_cast<std::size_t>(dateCursor) + 1));
+    for (int n = 1; n <= kNumbers; ++n) counts[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(counter.count(n));
     return counts;
 }
 
@@ -58,17 +58,20 @@ ChartScale chartScaleOf(const NumberCounts& counts) {
 
     // Tick offsets follow a running sum, as the chart has always drawn them; they can
     // sit a pixel off the bar heights, which come from one product each.
+    // A value is labelled when it is a multiple of labelStep; the distance to the next
+    // multiple is counted down instead of dividing at every tick.
     int y = 0;
     int value = s.minCount;
     double sum = 0;
+    int toLabel = (s.labelStep - (value % s.labelStep + s.labelStep) % s.labelStep) % s.labelStep;
     s.ticks.reserve(static_cast<std::size_t>(kTickLoopCeiling / s.pixelsPerCount) + 1);
     while (y + s.pixelsPerCount < kTickLoopCeiling) {
         sum += s.pixelsPerCount;
         y = static_cast<int>(sum);
         ++value;
+        toLabel = toLabel == 0 ? s.labelStep - 1 : toLabel - 1;
         if (y < kTickCeiling)
-            s.ticks.push_back(AxisMark{static_cast<std::int16_t>(value), static_cast<std::int16_t>(y),
-                                       value % s.labelStep == 0});
+            s.ticks.push_back(AxisMark{static_cast<std::int16_t>(value), static_cast<std::int16_t>(y), toLabel == 0});
     }
     return s;
 }
@@ -87,11 +90,18 @@ TrendSeries trendSeriesOf(const DrawArchive& archive, int start, int limit, int 
     t.points.resize(static_cast<std::size_t>(last > start ? last - start + 1 : 1));
     TrendPoint* point = t.points.data();
     *point++ = TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
-    const std::vector<Draw>& history = archive.history();
-    const NumberTest tested(testedNumber, cellsCounted(bonus));
-    for (int i = start; i < last; ++i) {
+    // The step is picked by the test's answer, not by a branch on it, which would be
+    // guessed wrong at most draws that hold the number.
+    const double steps[2] = {1.0, t.hitStep};
+    std::array<std::uint8_t, kTrendMaxDraws> held;
+    if (last > start)
+        NumberTest(testedNumber, cellsCounted(bonus))
+            .markHolders(std::span<const Draw>(archive.history()).subspan(static_cast<std::size_t>(start),
+                                                                          static_cast<std::size_t>(last - start)),
+                         held.data());
+    for (int i = 0; i < last - start; ++i) {
         ++x;
-        const double d = tested.heldBy(history[static_cast<std::size_t>(i)]) ? t.hitStep : 1.0;
+        const double d = steps[held[static_cast<std::size_t>(i)]];
         y = y + d;
         *point++ = TrendPoint{static_cast<std::int16_t>(x), static_cast<std::int16_t>(y)};
     }

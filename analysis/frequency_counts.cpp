@@ -20,10 +20,9 @@ std::int16_t labelStepFor(double pixelsPerCount) {
 
 FrequencyCounts computeFrequencyCounts(const DrawArchive& archive, Span span, Bonus bonus) {
     FrequencyCounts f;
-    NumberTally tally{};
-    tallyNumbers(archive.recentRows().subspan(static_cast<std::size_t>(spanStartRow(span) - 1)), cellsCounted(bonus), tally);
-    for (int n = 1; n <= kNumbers; ++n)
-        f.counts[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(tally[static_cast<std::size_t>(n)]);
+    NumberCounter counter(cellsCounted(bonus));
+    counter.add(archive.recentRows().subspan(static_cast<std::size_t>(spanStartRow(span) - 1)));
+    for (int n = 1; n <= kNumbers; ++n) f.counts[static_cast<std::size_t>(n)] = static_cast<std::int16_t>(counter.count(n));
 
     f.maxCount = 1;
     f.minCount = 32000;

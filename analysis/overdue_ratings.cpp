@@ -1,6 +1,7 @@
 #include "analysis/overdue_ratings.h"
 
 #include <cstddef>
+#include <span>
 
 #include "analysis/number_tally.h"
 #include "archive/selection_state.h"
@@ -13,7 +14,6 @@ constexpr double kChartSpan = 331.0;
 constexpr double kStartMaximum = -200.0;
 constexpr double kStartMinimum = 0.0;
 constexpr int kHeightQuantum = 4;
-constexpr int kSlices = 5;
 constexpr double kMaxBarScale = 32767.0;
 
 }  // namespace
@@ -34,25 +34,42 @@ std::int16_t overdueBarHeight(double rating, std::int16_t barScale) {
 }
 
 OverdueRatings computeOverdueRatings(const DrawArchive& archive, Bonus bonus) {
-    OverdueRatings o;
-    const double expected = cellsCounted(bonus) / 45.0;
-
-    for (int k = 1; k <= kSlices; ++k) {
-        NumberTally count{};
-        const auto slice = static_cast<std::size_t>(k);
-        const Span span = spanOfNumber(static_cast<int>(slice));
-        const int start = spanStartRow(span), end = spanStartRow(spanOfNumber(static_cast<int>(slice) + 1));
-        tallyNumbers(archive.recentRows().subspan(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(end - start)),
-                     cellsCounted(bonus), count);
-        const double divisor = spanHalfSize(span);
+    // One count runs through the slices in turn; each slice's counts are what it added.
+    OverdueSliceCounts counts{};
+    std::array<int, kNumbers + 1> counted{};  // by the slices before
+    NumberCounter counter(cellsCounted(bonus));
+    const std::span<const Draw> rows = archive.recentRows();
+    for (int k = 1; k <= kOverdueSlices; ++k) {
+        const int start = spanStartRow(spanOfNumber(k)), end = spanStartRow(spanOfNumber(k + 1));
+        counter.add(rows.subspan(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(end - start)));
+        std::array<int, kNumbers + 1>& slice = counts[static_cast<std::size_t>(k)];
         for (int n = 1; n <= kNumbers; ++n) {
             const auto i = static_cast<std::size_t>(n);
-            double t = count[i] / divisor;
-            t = t - expected;
-            t = t * k;
-            o.rawRating[i] = o.rawRating[i] - t;
+            slice[i] = counter.count(n) - counted[i];
+            counted[i] += slice[i];
         }
     }
+    return overdueRatingsOf(counts, bonus);
+}
+
+OverdueRatings overdueRatingsOf(const OverdueSliceCounts& counts, Bonus bonus) {
+    OverdueRatings o;
+    const double expected = cellsCounted(bonus) / 45.0;
+    // Index 0 too, which no number has: 40 entries go two at a time through a vector
+    // unit's division, whose answers are the same bits as one at a time.
+    std::array<double, kNumbers + 1> rating{};
+    for (int k = 1; k <= kOverdueSlices; ++k) {
+        const std::array<int, kNumbers + 1>& count = counts[static_cast<std::size_t>(k)];
+        const double divisor = spanHalfSize(spanOfNumber(k));
+        const double weight = k;
+        for (std::size_t i = 0; i < rating.size(); ++i) {
+            double t = count[i] / divisor;
+            t = t - expected;
+            t = t * weight;
+            rating[i] = rating[i] - t;
+        }
+    }
+    for (int n = 1; n <= kNumbers; ++n) o.rawRating[static_cast<std::size_t>(n)] = rating[static_cast<std::size_t>(n)];
 
     double minimum = kStartMinimum;
     double maximum = kStartMaximum;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -111,6 +112,25 @@ private:
 constexpr double kLinePixelsPerShare = 270.0;
 constexpr int kLineRightX = 630;
 
+// The rows of the series from row `first` to 312 in which the number was drawn. Eight
+// rows at a time: a byte's top bit is set where the row's value is not 0, and the
+// multiplication gathers those bits' sum (at most 8) in the top byte.
+int onesFrom(const OccurrenceSeries& series, int first) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    const std::int8_t* y = series.y.data();
+    int ones = 0;
+    int i = first;
+    for (; i + 8 <= kRingSlots + 1; i += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, y + i, sizeof word);
+        const std::uint64_t drawn = (((word & kLow7) + kLow7) | word) & ~kLow7;
+        ones += static_cast<int>(((drawn >> 7) * kOnes) >> 56);
+    }
+    for (; i <= kRingSlots; ++i) ones += y[i] != 0 ? 1 : 0;
+    return ones;
+}
+
 }  // namespace
 
 namespace {
@@ -126,20 +146,21 @@ char* writeDigits(char* end, std::uint64_t n) {
     return end;
 }
 
-// formatFixed's text written into `out` (room for kFastTextSize characters), its
-// length; 0 when the value needs the general method: more decimals, or a magnitude
-// whose scaled value passes 64 bits. The rounding is the same exact one.
+// formatFixed's text written backwards so that it ends just before `end` (room for
+// kFastTextSize characters); where it starts, or nullptr when the value needs the general
+// method: more decimals, or a magnitude whose scaled value passes 64 bits. The rounding is
+// the same exact one.
 constexpr std::size_t kFastTextSize = 32;
-std::size_t writeFixedFast(char* out, double value, int decimals) {
+char* writeFixedBefore(char* end, double value, int decimals) {
     static constexpr std::uint64_t kPowers[] = {1, 10, 100, 1000, 10000};
-    if (decimals < 0 || decimals > 4 || !std::isfinite(value)) return 0;
+    if (decimals < 0 || decimals > 4 || !std::isfinite(value)) return nullptr;
     // |value| = mantissa * 2^exponent exactly, read from the double's fields.
     const auto bits = std::bit_cast<std::uint64_t>(value);
     const auto biased = static_cast<int>((bits >> 52) & 0x7FF);
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
     const std::uint64_t mantissa = biased == 0 ? fraction : fraction | std::uint64_t{1} << 52;
     const int exponent = biased == 0 ? -1074 : biased - 1075;
-    if (exponent > 0) return 0;
+    if (exponent > 0) return nullptr;
     // mantissa * 10^decimals < 2^67: exact in 128 bits.
     const Wide scaled = Wide{mantissa} * kPowers[decimals];
     const auto dropped = static_cast<unsigned>(-exponent);
@@ -149,22 +170,16 @@ std::size_t writeFixedFast(char* out, double value, int decimals) {
     } else if (dropped <= 127) {
         rounded = (scaled >> dropped) + ((scaled >> (dropped - 1)) & 1);
     }
-    if (rounded > Wide{~std::uint64_t{0}}) return 0;
+    if (rounded > Wide{~std::uint64_t{0}}) return nullptr;
 
-    char digits[32];
-    char* const end = digits + sizeof digits;
-    char* first = writeDigits(end, static_cast<std::uint64_t>(rounded));
-    const auto fractionDigits = static_cast<std::size_t>(decimals);
-    // At least one digit before the point.
-    while (static_cast<std::size_t>(end - first) <= fractionDigits) *--first = '0';
-    const std::size_t count = static_cast<std::size_t>(end - first);
-    std::size_t length = 0;
-    if (value < 0) out[length++] = '-';
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i == count - fractionDigits && fractionDigits > 0) out[length++] = '.';
-        out[length++] = first[i];
-    }
-    return length;
+    // The decimals, the point, then at least one digit before it.
+    auto digits = static_cast<std::uint64_t>(rounded);
+    char* first = end;
+    for (int k = 0; k < decimals; ++k, digits /= 10) *--first = static_cast<char>('0' + digits % 10);
+    if (decimals > 0) *--first = '.';
+    first = writeDigits(first, digits);
+    if (value < 0) *--first = '-';
+    return first;
 }
 
 // The exact method for any value: the double's binary value scaled in a big integer.
@@ -200,30 +215,24 @@ std::string formatFixedExact(double value, int decimals) {
 }
 
 // A regression text: `before`, the value's fixed-point text (or `undefined`) padded on
-// the left to `width`, then `after`; built in one buffer, since the texts are most of
-// what a paint of the regression view computes.
+// the left to `width`, then `after`; written backwards into one buffer and made a string
+// once, since the texts are most of what a paint of the regression view computes.
 std::string paddedText(std::string_view before, const double* value, int decimals, std::string_view undefined,
                        std::size_t width, std::string_view after) {
-    char number[kFastTextSize];
-    std::size_t length = 0;
-    std::string general;
-    std::string_view text = undefined;
-    if (value != nullptr) {
-        length = writeFixedFast(number, *value, decimals);
-        if (length != 0) {
-            text = std::string_view(number, length);
-        } else {
-            general = formatFixedExact(*value, decimals);
-            text = general;
-        }
+    char buffer[2 * kFastTextSize];
+    char* const end = buffer + sizeof buffer;
+    char* const textEnd = end - after.size();
+    std::copy(after.begin(), after.end(), textEnd);
+    char* first = nullptr;
+    if (value == nullptr) {
+        first = std::copy_backward(undefined.begin(), undefined.end(), textEnd);
+    } else if (first = writeFixedBefore(textEnd, *value, decimals); first == nullptr) {
+        // A value the fast method cannot write: its text may be longer than the buffer.
+        return std::string(before) + padLeft(formatFixedExact(*value, decimals), width) + std::string(after);
     }
-    const std::size_t pad = text.size() < width ? width - text.size() : 0;
-    std::string out(before.size() + pad + text.size() + after.size(), ' ');
-    char* at = out.data();
-    at = std::copy(before.begin(), before.end(), at) + pad;
-    at = std::copy(text.begin(), text.end(), at);
-    std::copy(after.begin(), after.end(), at);
-    return out;
+    while (static_cast<std::size_t>(textEnd - first) < width) *--first = ' ';
+    first = std::copy_backward(before.begin(), before.end(), first);
+    return std::string(first, end);
 }
 
 }  // namespace
@@ -231,7 +240,8 @@ std::string paddedText(std::string_view before, const double* value, int decimal
 std::string formatFixed(double value, int decimals) {
     if (decimals < 0) decimals = 0;
     char text[kFastTextSize];
-    if (const std::size_t length = writeFixedFast(text, value, decimals); length != 0) return std::string(text, length);
+    char* const end = text + sizeof text;
+    if (char* first = writeFixedBefore(end, value, decimals); first != nullptr) return std::string(first, end);
     return formatFixedExact(value, decimals);
 }
 
@@ -243,8 +253,9 @@ std::string padLeft(std::string text, std::size_t width) {
 OccurrenceSeries buildOccurrenceSeries(const DrawArchive& archive, int testedNumber, Bonus bonus) {
     OccurrenceSeries series;
     const std::span<const Draw> rows = archive.recentRows();
-    const NumberTest tested(testedNumber, cellsCounted(bonus));
-    for (std::size_t i = 0; i < rows.size(); ++i) series.y[i + 1] = tested.heldBy(rows[i]) ? 1 : 0;
+    std::array<std::uint8_t, kRingSlots> held;
+    NumberTest(testedNumber, cellsCounted(bonus)).markHolders(rows, held.data());
+    for (std::size_t i = 0; i < rows.size(); ++i) series.y[i + 1] = static_cast<std::int8_t>(held[i]);
     return series;
 }
 
@@ -255,21 +266,22 @@ RegressionResult regressWindow(const OccurrenceSeries& series, Span span) {
     RegressionResult r;
 
     // Sums of whole numbers, exact as integers: the same values the sums of reals give.
-    int ones = 0;
-    for (int i = s; i <= kRingSlots; ++i) ones += series.y[static_cast<std::size_t>(i)];
     r.meanX = static_cast<double>(n * (n + 1) / 2) / count;
-    r.meanY = ones / count;
+    r.meanY = onesFrom(series, s) / count;
 
     // The deviations of the draw positions are halves and whole numbers below 160, their
     // squares quarters: every partial sum of them is exact, so sumXX is the closed form
     // N (N^2 - 1) / 12 to the last bit, and dx steps by exactly 1. The other two sums
-    // are rounded as they go, and run in row order.
+    // are rounded as they go, and run in row order. A row's dy, and its square, is one of
+    // two values, each worked out once as every row would.
     r.sumXX = static_cast<double>(n * (n * n - 1)) / 12.0;
+    const double dyOf[2] = {0 - r.meanY, 1 - r.meanY};
+    const double dySquaredOf[2] = {dyOf[0] * dyOf[0], dyOf[1] * dyOf[1]};
     double dx = 1 - r.meanX;
     for (int i = s; i <= kRingSlots; ++i, dx += 1.0) {
-        const double dy = series.y[static_cast<std::size_t>(i)] - r.meanY;
-        r.sumXY += dx * dy;
-        r.sumYY += dy * dy;
+        const std::size_t drawn = series.y[static_cast<std::size_t>(i)] != 0 ? 1 : 0;
+        r.sumXY += dx * dyOf[drawn];
+        r.sumYY += dySquaredOf[drawn];
     }
 
     r.slope = r.sumXY / r.sumXX;

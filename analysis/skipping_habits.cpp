@@ -1,7 +1,6 @@
 #include "analysis/skipping_habits.h"
 
 #include <cstddef>
-#include <vector>
 
 #include "analysis/number_tally.h"
 #include "archive/selection_state.h"
@@ -26,15 +25,13 @@ SkippingHabits computeSkippingHabits(const DrawArchive& archive, int testedNumbe
     const int last = archive.drawCount() - 1;
     const int spanLength = skippingSpanLength(archive, span);
     int nextIndex = 0;
-    const std::vector<Draw>& history = archive.history();
-    const NumberTest tested(testedNumber, cellsCounted(bonus));
-    for (int i = 0; i <= last; ++i) {
-        // A record counts at most once even if it were to hold the number twice.
-        if (!tested.heldBy(history[static_cast<std::size_t>(i)])) continue;
+    // A record counts at most once even if it were to hold the number twice.
+    NumberTest(testedNumber, cellsCounted(bonus)).forEachHolder(archive.history(), [&](std::size_t at) {
+        const int i = static_cast<int>(at);
         const int gap = i - nextIndex;
         nextIndex = i + 1;
         if (i > last - spanLength) addGap(s, gap);
-    }
+    });
     // The running gap always ends at the latest draw, so it counts whatever the span.
     if (nextIndex <= last) addGap(s, last + 1 - nextIndex);
     return s;

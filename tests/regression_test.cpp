@@ -4,8 +4,12 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "archive/selection_state.h"
+#include "base/split_mix64.h"
 #include "test_archives.h"
 #include "selection_values.h"
 
@@ -59,6 +63,39 @@ TEST(FormatFixed, LargestDoubleIsWrittenInFullWithoutExponent) {
     EXPECT_EQ(text.size(), 309u);
     EXPECT_EQ(text.substr(0, 17), "17976931348623157");
     EXPECT_EQ(text.find('e'), std::string::npos);
+}
+
+// The C library prints a double's exact value too, but sends a true tie to the even digit;
+// away from ties the two must agree digit for digit. The values crowd the rounding
+// boundaries, where a slip of the rounding shows, over the magnitudes the texts take and up
+// to where the scaled value leaves 64 bits.
+TEST(FormatFixed, AgreesWithTheExactPrintingOfTheCLibraryAwayFromTies) {
+    SplitMix64 generator(2024);
+    char exact[200];
+    int checked = 0;
+    for (int i = 0; i < 40000; ++i) {
+        const int decimals = static_cast<int>(generator.below(5));
+        const double scale = std::pow(10.0, decimals);
+        // A boundary k + 1/2 at the last digit, or any value, in magnitudes 1e-6 .. 1e19.
+        const double magnitude = std::pow(10.0, static_cast<double>(generator.below(26)) - 6);
+        double value = static_cast<double>(generator.below(1000000)) / 1000000.0 * magnitude;
+        if (generator.below(2) == 0) value = (std::floor(value * scale) + 0.5) / scale;
+        for (int step = static_cast<int>(generator.below(5)) - 2; step < 0; ++step) value = std::nextafter(value, 0.0);
+        for (int step = static_cast<int>(generator.below(3)); step > 0; --step) value = std::nextafter(value, 1e300);
+        if (generator.below(2) == 0) value = -value;
+
+        // A true tie ends at the digit after the last one kept, well within 120 places.
+        std::snprintf(exact, sizeof exact, "%.120f", std::fabs(value));
+        const std::string digits(exact);
+        const std::size_t point = digits.find('.');
+        const std::string rest = digits.substr(point + 1 + static_cast<std::size_t>(decimals));
+        if (rest.find_first_not_of('0', 1) == std::string::npos && rest[0] == '5') continue;  // a true tie
+        char text[400];
+        std::snprintf(text, sizeof text, "%s%.*f", value < 0 ? "-" : "", decimals, std::fabs(value));
+        ASSERT_EQ(formatFixed(value, decimals), text) << std::hexfloat << value << " with " << decimals;
+        ++checked;
+    }
+    EXPECT_GT(checked, 30000);
 }
 
 TEST(PadLeft, AddsSpacesOnTheLeftOnly) {

@@ -6,9 +6,10 @@ own analyses are timed against.
     analyses.py report CSV ANALYSIS [--window N] [--bonus included|excluded] [--number N] [--date INDEX]
         prints the figures as `kesto5 report ANALYSIS --json` gives them (without the
         question's keys), one JSON object
-    analyses.py time CSV
-        prints, for each analysis, the fastest time of one call in microseconds, as
-        "name seconds" lines; the calls are those of bench/analysis_bench.cpp
+    analyses.py time CSV [ROUNDS]
+        prints, for each analysis, the median time of one call over ROUNDS rounds
+        (default 21), as "name seconds" lines; the calls are those of
+        bench/analysis_bench.cpp, timed in this process, its start left out
 """
 import csv
 import json
@@ -278,7 +279,7 @@ def report(history, analysis, window, bonus, number, date):
     raise SystemExit("analyses.py: unknown analysis " + analysis)
 
 
-def timings(history):
+def timings(history, rounds):
     """The calls of bench/analysis_bench.cpp on the same draws, bonus included."""
     recent = recent_rows(history)
     last = len(history) - 1
@@ -292,16 +293,18 @@ def timings(history):
         "trend": lambda: trend(history, 0, 7, 6),
     }
     for name, call in calls.items():
-        # About a fifth of a second a round; the fastest of five rounds.
+        # Rounds of about 20 ms, each many calls, after one round to warm up; the median
+        # of the rounds' time a call, so that a round disturbed by other work does not count.
         once = timeit.timeit(call, number=1)
-        loops = max(1, int(0.2 / max(once, 1e-7)))
-        best = min(timeit.repeat(call, number=loops, repeat=5)) / loops
-        print(name, "%.9f" % best)
+        loops = max(1, int(0.02 / max(once, 1e-7)))
+        timeit.timeit(call, number=loops)
+        times = sorted(t / loops for t in timeit.repeat(call, number=loops, repeat=rounds))
+        print(name, "%.9f" % times[len(times) // 2])
 
 
 def main(argv):
     if len(argv) >= 2 and argv[0] == "time":
-        timings(read_history(argv[1]))
+        timings(read_history(argv[1]), int(argv[2]) if len(argv) >= 3 else 21)
         return 0
     if len(argv) >= 3 and argv[0] == "report":
         options = {"--window": "1", "--bonus": "included", "--number": "1", "--date": None}

@@ -6,9 +6,11 @@ times both on the built-in archive.
 
 First every figure of `kesto5 report ANALYSIS --json --builtin` is compared with what
 analyses.py computes from `kesto5 export --builtin`, for a table of settings; a
-difference is printed and makes the exit status 1. Then each analysis is timed, one
-call, the fastest of several rounds in each language, and the ratio printed against
-the goal of 100 times the Python speed. Times are wall-clock times of the calls.
+difference is printed and makes the exit status 1. Then each analysis is timed, the
+same call in each language (the figures and texts one paint of its view computes), in
+process and without its start: the median time a call over rounds of many calls. The
+two languages take turns, and the ratio printed is the median of the turns' ratios,
+against the goal of 100 times the Python speed. Times are wall-clock times of the calls.
 """
 import json
 import os
@@ -61,27 +63,59 @@ def cross_check(kesto5, csv_path):
     return problems
 
 
-def cpp_times(bench, short):
+NAMES = {"BM_FrequencyCounts": "frequency", "BM_Regression": "regression", "BM_ConjunctionCounts": "conjunction",
+         "BM_OverdueRatings": "overdue", "BM_SkippingHabits": "skipping", "BM_CumulativeChart": "cumulative",
+         "BM_TrendSeries": "trend"}
+
+
+def median(values):
+    values = sorted(values)
+    middle = len(values) // 2
+    return values[middle] if len(values) % 2 else (values[middle - 1] + values[middle]) / 2
+
+
+def cpp_times(bench, rounds):
+    """The median time of one call of each analysis over `rounds` rounds of about 20 ms."""
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
-        subprocess.run([bench, "--benchmark_filter=^BM_[A-Za-z]+/builtIn$", "--benchmark_repetitions=%d" % (3 if short else 5),
-                        "--benchmark_min_time=%s" % ("0.05" if short else "0.2"), "--benchmark_format=json",
+        subprocess.run([bench, "--benchmark_filter=^BM_[A-Za-z]+/builtIn$", "--benchmark_repetitions=%d" % rounds,
+                        "--benchmark_min_time=0.02", "--benchmark_format=json",
                         "--benchmark_out=" + out.name, "--benchmark_out_format=json"],
                        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         results = json.load(open(out.name))["benchmarks"]
-    names = {"BM_FrequencyCounts": "frequency", "BM_Regression": "regression", "BM_ConjunctionCounts": "conjunction",
-             "BM_OverdueRatings": "overdue", "BM_SkippingHabits": "skipping", "BM_CumulativeChart": "cumulative",
-             "BM_TrendSeries": "trend"}
-    best = {}
     units = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    times = {}
     for r in results:
-        if r.get("run_type") != "iteration":
+        name = NAMES.get(r["name"].split("/")[0])
+        if name is None or r.get("run_type") != "iteration":
             continue
-        name = names.get(r["name"].split("/")[0])
-        if name is None:
-            continue
-        seconds = r["real_time"] * units[r["time_unit"]]
-        best[name] = min(best.get(name, seconds), seconds)
-    return best
+        times.setdefault(name, []).append(r["real_time"] * units[r["time_unit"]])
+    return {name: median(t) for name, t in times.items()}
+
+
+def python_times(csv_path, rounds):
+    times = {}
+    for line in subprocess.run([sys.executable, ORACLE, "time", csv_path, str(rounds)], check=True,
+                               capture_output=True, text=True).stdout.splitlines():
+        name, seconds = line.split()
+        times[name] = float(seconds)
+    return times
+
+
+def timed_turns(bench, csv_path, short):
+    """Each side times every analysis in its own process (its start not counted), the two
+    taking turns so that other work on the machine falls on both alike; the median of
+    each turn's ratio, and of each side's times."""
+    turns, rounds = (1, 11) if short else (5, 21)
+    cpp, python, ratios = {}, {}, {}
+    for _ in range(turns):
+        p = python_times(csv_path, rounds)
+        c = cpp_times(bench, rounds)
+        for name in p:
+            python.setdefault(name, []).append(p[name])
+            cpp.setdefault(name, []).append(c[name])
+            ratios.setdefault(name, []).append(p[name] / c[name])
+    return ({n: median(t) for n, t in cpp.items()}, {n: median(t) for n, t in python.items()},
+            {n: median(r) for n, r in ratios.items()}, turns, rounds)
 
 
 def main(argv):
@@ -97,17 +131,13 @@ def main(argv):
         checked = sum(len(t) for t in SETTINGS.values())
         print("figures of %d reports checked against the Python analyses: %s" %
               (checked, "all equal" if problems == 0 else "%d differ" % problems))
-        python = {}
-        for line in subprocess.run([sys.executable, ORACLE, "time", csv_path], check=True, capture_output=True,
-                                   text=True).stdout.splitlines():
-            name, seconds = line.split()
-            python[name] = float(seconds)
-    cpp = cpp_times(bench, short)
+        cpp, python, ratios, turns, rounds = timed_turns(bench, csv_path, short)
     print("%-12s %12s %12s %9s %6s" % ("analysis", "C++", "Python", "faster", "goal"))
-    for name, seconds in python.items():
-        ratio = seconds / cpp[name]
-        print("%-12s %10.2fus %10.2fus %8.0fx %5.0fx %s" % (name, cpp[name] * 1e6, seconds * 1e6, ratio, GOAL,
+    for name, ratio in ratios.items():
+        print("%-12s %10.2fus %10.2fus %8.0fx %5.0fx %s" % (name, cpp[name] * 1e6, python[name] * 1e6, ratio, GOAL,
                                                           "ok" if ratio >= GOAL else "MISSED"))
+    print("each side in its own process, medians of %d rounds of about 20 ms; %d turn%s, the median of the "
+          "turns' ratios" % (rounds, turns, "" if turns == 1 else "s"))
     return 1 if problems else 0
 
 
