@@ -39,18 +39,18 @@ struct IndexedPixels {
 };
 
 // Nothing when the picture has more colours than fit a palette.
-std::optional<IndexedPixels> indexPixels(const Framebuffer& fb) {
-    const std::uint8_t* pixel = fb.rgb().data();
-    const std::size_t width = static_cast<std::size_t>(fb.width());
+std::optional<IndexedPixels> indexPixels(const RgbPixels& pixels) {
+    const std::size_t width = static_cast<std::size_t>(pixels.width);
     std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
     IndexedPixels indexed;
-    indexed.rows.resize((width + 1) * static_cast<std::size_t>(fb.height()));
+    indexed.rows.resize((width + 1) * static_cast<std::size_t>(pixels.height));
     std::uint8_t* out = indexed.rows.data();
     // Views paint long runs of one colour, so most pixels match the one before.
     std::uint32_t last = 0xFFFFFFFF;  // no colour
     std::uint8_t lastIndex = 0;
-    for (int y = 0; y < fb.height(); ++y) {
+    for (int y = 0; y < pixels.height; ++y) {
         *out++ = 0;
+        const std::uint8_t* pixel = pixels.data + static_cast<std::size_t>(y) * pixels.stride;
         for (std::size_t x = 0; x < width; ++x, pixel += 3) {
             const std::uint32_t colour = std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
             if (colour != last) {
@@ -67,15 +67,14 @@ std::optional<IndexedPixels> indexPixels(const Framebuffer& fb) {
     return indexed;
 }
 
-std::vector<std::uint8_t> truecolourRows(const Framebuffer& fb) {
-    const std::vector<std::uint8_t>& rgb = fb.rgb();
-    const std::size_t rowBytes = static_cast<std::size_t>(fb.width()) * 3;
+std::vector<std::uint8_t> truecolourRows(const RgbPixels& pixels) {
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels.width) * 3;
     std::vector<std::uint8_t> rows;
-    rows.reserve((rowBytes + 1) * static_cast<std::size_t>(fb.height()));
-    for (std::size_t at = 0; at < rgb.size(); at += rowBytes) {
+    rows.reserve((rowBytes + 1) * static_cast<std::size_t>(pixels.height));
+    for (int y = 0; y < pixels.height; ++y) {
+        const std::uint8_t* row = pixels.data + static_cast<std::size_t>(y) * pixels.stride;
         rows.push_back(0);
-        rows.insert(rows.end(), rgb.begin() + static_cast<std::ptrdiff_t>(at),
-                    rgb.begin() + static_cast<std::ptrdiff_t>(at + rowBytes));
+        rows.insert(rows.end(), row, row + rowBytes);
     }
     return rows;
 }
@@ -93,18 +92,18 @@ Outcome<std::string> deflateRows(const std::vector<std::uint8_t>& rows, int leve
 
 }  // namespace
 
-Outcome<std::string> encodePng(const Framebuffer& framebuffer, bool quick) {
-    if (framebuffer.width() == 0 || framebuffer.height() == 0)
+Outcome<std::string> encodePng(const RgbPixels& pixels, bool quick) {
+    if (pixels.width <= 0 || pixels.height <= 0)
         return Failure{"cannot encode the picture: a PNG has at least one pixel"};
-    const std::optional<IndexedPixels> indexed = indexPixels(framebuffer);
-    const std::vector<std::uint8_t> truecolour = indexed ? std::vector<std::uint8_t>{} : truecolourRows(framebuffer);
+    const std::optional<IndexedPixels> indexed = indexPixels(pixels);
+    const std::vector<std::uint8_t> truecolour = indexed ? std::vector<std::uint8_t>{} : truecolourRows(pixels);
     const Outcome<std::string> idat =
         deflateRows(indexed ? indexed->rows : truecolour, quick ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION);
     KESTO5_TRY(idat);
 
     std::string header;
-    putBigEndian(header, static_cast<std::uint32_t>(framebuffer.width()));
-    putBigEndian(header, static_cast<std::uint32_t>(framebuffer.height()));
+    putBigEndian(header, static_cast<std::uint32_t>(pixels.width));
+    putBigEndian(header, static_cast<std::uint32_t>(pixels.height));
     // Bit depth 8, the colour type, then deflate, adaptive filtering and no interlace.
     const std::array<char, 5> rest{8, static_cast<char>(indexed ? kColourTypeIndexed : kColourTypeTruecolour), 0, 0, 0};
     header.append(rest.data(), rest.size());
@@ -115,6 +114,12 @@ Outcome<std::string> encodePng(const Framebuffer& framebuffer, bool quick) {
     putChunk(png, "IDAT", *idat);
     putChunk(png, "IEND", {});
     return png;
+}
+
+Outcome<std::string> encodePng(const Framebuffer& framebuffer, bool quick) {
+    return encodePng(RgbPixels{framebuffer.width(), framebuffer.height(), framebuffer.rgb().data(),
+                               static_cast<std::size_t>(framebuffer.width()) * 3},
+                     quick);
 }
 
 }  // namespace kesto5

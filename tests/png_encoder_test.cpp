@@ -5,8 +5,11 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/render_scenario.h"
 #include "stand_in_glyphs.h"
@@ -95,6 +98,23 @@ TEST(PngEncoder, ThePaletteHoldsTheColoursInTheOrderTheyAppear) {
     ASSERT_EQ(png.substr(plte + 4, 4), "PLTE");
     EXPECT_EQ(bigEndianAt(png, plte), 9u);
     EXPECT_EQ(png.substr(plte + 8, 9), std::string("\xC0\xC0\xC0\xFF\x00\x00\x00\x00\x7F", 9));
+}
+
+// An image of another library pads its rows; only the pixels may reach the file.
+TEST(PngEncoder, RowsWithPaddingGiveTheBytesOfTheirPixels) {
+    for (const Framebuffer& fb : {ofColours(7, 5, 12), ofColours(40, 9, 300)}) {
+        const std::size_t rowBytes = static_cast<std::size_t>(fb.width()) * 3, stride = rowBytes + 5;
+        std::vector<std::uint8_t> padded(stride * static_cast<std::size_t>(fb.height()), 0xEE);
+        for (int y = 0; y < fb.height(); ++y)
+            std::copy_n(fb.rgb().begin() + static_cast<std::ptrdiff_t>(rowBytes) * y, rowBytes,
+                        padded.begin() + static_cast<std::ptrdiff_t>(stride) * y);
+        for (const bool quick : {false, true}) {
+            const Outcome<std::string> viaRows = encodePng(RgbPixels{fb.width(), fb.height(), padded.data(), stride}, quick);
+            ASSERT_TRUE(viaRows) << viaRows.error();
+            EXPECT_EQ(*viaRows, encodePng(fb, quick).value());
+            EXPECT_TRUE(decoded(*viaRows) == fb);
+        }
+    }
 }
 
 TEST(PngEncoder, AFramebufferWithoutPixelsHasNoPng) {
