@@ -24,8 +24,10 @@ struct RgbPixels {
 // Fails when there is no PNG for it (no pixels at all) or zlib runs out of
 // memory.
 //
-// `quick` trades size for time: zlib's fastest level, for a picture of real widgets whose
-// gradients make the usual level slow; the views' pictures keep the usual level.
+// `quick` trades size for time, for a picture of real widgets whose gradients make zlib
+// slow: a deflate that looks only for repeats of the pixel before and of the row above,
+// with deflate's fixed codes; a standard PNG all the same. The views' pictures keep
+// zlib's usual level.
 Outcome<std::string> encodePng(const RgbPixels& pixels, bool quick = false);
 Outcome<std::string> encodePng(const Framebuffer& framebuffer, bool quick = false);
 

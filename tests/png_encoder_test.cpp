@@ -69,23 +69,27 @@ TEST(PngEncoder, DecodesToTheSamePixels) {
         {"a full palette", ofColours(40, 9, 256), 3},
         {"one colour too many", ofColours(40, 9, 257), 2},
         {"every pixel its own colour", ofColours(61, 43, 61 * 43), 2},
+        // The row above lies beyond the reach of a deflate distance.
+        {"rows wider than deflate's window", ofColours(11000, 3, 300), 2},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Outcome<std::string> encoded = encodePng(c.fb);
-        ASSERT_TRUE(encoded) << encoded.error();
-        const std::string& png = *encoded;
-        ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-        EXPECT_EQ(bigEndianAt(png, 8), 13u);
-        EXPECT_EQ(png.substr(12, 4), "IHDR");
-        EXPECT_EQ(bigEndianAt(png, 16), static_cast<std::uint32_t>(c.fb.width()));
-        EXPECT_EQ(bigEndianAt(png, 20), static_cast<std::uint32_t>(c.fb.height()));
-        EXPECT_EQ(png[24], 8) << "bit depth";
-        EXPECT_EQ(static_cast<std::uint8_t>(png[25]), c.colourType);
-        // The closing chunk: no data, and the CRC of "IEND".
-        EXPECT_EQ(png.substr(png.size() - 12), std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
-        EXPECT_TRUE(decoded(png) == c.fb);
-    }
+    // Both levels: zlib's usual one, and the quick one of framed pictures.
+    for (const auto& c : cases)
+        for (const bool quick : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (quick ? ", quick" : ""));
+            const Outcome<std::string> encoded = encodePng(c.fb, quick);
+            ASSERT_TRUE(encoded) << encoded.error();
+            const std::string& png = *encoded;
+            ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+            EXPECT_EQ(bigEndianAt(png, 8), 13u);
+            EXPECT_EQ(png.substr(12, 4), "IHDR");
+            EXPECT_EQ(bigEndianAt(png, 16), static_cast<std::uint32_t>(c.fb.width()));
+            EXPECT_EQ(bigEndianAt(png, 20), static_cast<std::uint32_t>(c.fb.height()));
+            EXPECT_EQ(png[24], 8) << "bit depth";
+            EXPECT_EQ(static_cast<std::uint8_t>(png[25]), c.colourType);
+            // The closing chunk: no data, and the CRC of "IEND".
+            EXPECT_EQ(png.substr(png.size() - 12), std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
+            EXPECT_TRUE(decoded(png) == c.fb);
+        }
 }
 
 TEST(PngEncoder, ThePaletteHoldsTheColoursInTheOrderTheyAppear) {
