@@ -231,8 +231,7 @@ std::string quickDeflate(const std::vector<std::uint8_t>& rows, std::size_t pixe
     }
     bits.put(kFixedLiteralCodes[256]);  // the end of the block
     bits.finish();
-    const auto adler = static_cast<std::uint32_t>(adler32(adler32(0, nullptr, 0), data, static_cast<uInt>(rows.size())));
-    putBigEndian(out, adler);
+    putBigEndian(out, static_cast<std::uint32_t>(adler32_z(adler32(0, nullptr, 0), data, rows.size())));
     return out;
 }
 
