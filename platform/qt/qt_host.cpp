@@ -270,7 +270,7 @@ QAccessibleInterface* accessibleOf(const QString&, QObject* object) {
 
 struct QtHost::Entry {
     AnalysisWindow* window = nullptr;
-    Framebuffer framebuffer;  // the client area at the draw scale; starts light grey
+    Framebuffer framebuffer{0, 0};  // the client area at the draw scale, made light grey by createWindow
     Rect dirty;               // waiting for a paint
     QWidget* page = nullptr;  // menu bar and canvas; owned by the frame
     QMenuBar* menuBar = nullptr;
