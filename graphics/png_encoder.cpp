@@ -94,11 +94,11 @@ Outcome<std::string> deflateRows(const std::vector<std::uint8_t>& rows, int leve
 
 // ---- the quick deflate ----------------------------------------------------------
 //
-// A picture of real widgets is mostly runs of one colour and rows that repeat the row
-// above, so the quick level looks for nothing else: at each byte, the longer of the
-// repeat of the pixel before and the repeat of the row above, written with deflate's
-// fixed codes (RFC 1951, 3.2.6) in one block. It does a third of the work of zlib's
-// fastest level for files of about the same size.
+// A picture of real widgets is mostly runs of one colour, rows that repeat the row above
+// and dotted lines, so the quick level looks for nothing else: at each byte, the longest
+// repeat of the pixel before, the row above or the pixel two before, written with
+// deflate's fixed codes (RFC 1951, 3.2.6) in one block. It does a fraction of the work
+// of zlib's fastest level for files of about the same size.
 
 constexpr std::size_t kMinMatch = 3, kMaxMatch = 258, kMaxDistance = 32768;
 
@@ -205,17 +205,30 @@ std::string quickDeflate(const std::vector<std::uint8_t>& rows, std::size_t pixe
     BitWriter bits(out);
     bits.put(1, 1);  // the last block
     bits.put(1, 2);  // of fixed codes
+    // The repeats looked for: of the pixel before, of the row above (when a distance
+    // reaches it), and where neither makes a match, of the pixel two before, which is
+    // what a dotted line is.
+    struct Repeat {
+        std::size_t distance;
+        std::uint8_t code;  // its distance code
+    };
+    const Repeat pixelBefore{pixelBytes, distanceCodeOf(pixelBytes)};
+    const Repeat rowAbove{rowBytes, distanceCodeOf(rowBytes)};
+    const Repeat twoPixelsBefore{2 * pixelBytes, distanceCodeOf(2 * pixelBytes)};
     const bool rowAboveReachable = rowBytes <= kMaxDistance;
-    const std::uint8_t aboveCode = distanceCodeOf(rowBytes);
     const std::uint8_t* data = rows.data();
     for (std::size_t at = 0; at < rows.size();) {
         const std::size_t limit = std::min(kMaxMatch, rows.size() - at);
-        std::size_t length = at >= pixelBytes ? repeatLength(data + at, pixelBytes, limit) : 0;
-        std::size_t distance = pixelBytes;
-        if (rowAboveReachable && at >= rowBytes && length < limit) {
-            const std::size_t above = repeatLength(data + at, rowBytes, limit);
-            if (above > length) length = above, distance = rowBytes;
-        }
+        std::size_t length = 0;
+        const Repeat* found = nullptr;
+        const auto look = [&](const Repeat& repeat) {
+            if (at < repeat.distance) return;
+            const std::size_t n = repeatLength(data + at, repeat.distance, limit);
+            if (n > length) length = n, found = &repeat;
+        };
+        look(pixelBefore);
+        if (rowAboveReachable && length < limit) look(rowAbove);
+        if (length < kMinMatch) look(twoPixelsBefore);
         if (length < kMinMatch) {
             bits.put(kFixedLiteralCodes[data[at]]);
             ++at;
@@ -224,9 +237,8 @@ std::string quickDeflate(const std::vector<std::uint8_t>& rows, std::size_t pixe
         const std::uint8_t lengthCode = kLengthCodeOf[length];
         bits.put(kFixedLiteralCodes[257 + lengthCode]);
         bits.put(static_cast<std::uint32_t>(length - kLengthBase[lengthCode]), kLengthExtra[lengthCode]);
-        const std::uint8_t distanceCode = distance == rowBytes ? aboveCode : distanceCodeOf(distance);
-        bits.put(reversed(distanceCode, 5), 5);
-        bits.put(static_cast<std::uint32_t>(distance - kDistanceBase[distanceCode]), kDistanceExtra[distanceCode]);
+        bits.put(reversed(found->code, 5), 5);
+        bits.put(static_cast<std::uint32_t>(found->distance - kDistanceBase[found->code]), kDistanceExtra[found->code]);
         at += length;
     }
     bits.put(kFixedLiteralCodes[256]);  // the end of the block

@@ -48,6 +48,13 @@ Framebuffer ofColours(int width, int height, int count) {
     return fb;
 }
 
+// Every other pixel of its middle row black, the rest of colours of their own.
+Framebuffer dottedLine() {
+    Framebuffer fb = ofColours(40, 9, 300);
+    for (int x = 0; x < fb.width(); x += 2) fb.setPixel(x, 4, colours::black);
+    return fb;
+}
+
 Framebuffer viewPicture(const char* view) {
     test::StandInGlyphs glyphs;
     DrawArchive archive = DrawArchive::builtIn();
@@ -69,6 +76,7 @@ TEST(PngEncoder, DecodesToTheSamePixels) {
         {"a full palette", ofColours(40, 9, 256), 3},
         {"one colour too many", ofColours(40, 9, 257), 2},
         {"every pixel its own colour", ofColours(61, 43, 61 * 43), 2},
+        {"a dotted line", dottedLine(), 2},
         // The row above lies beyond the reach of a deflate distance.
         {"rows wider than deflate's window", ofColours(11000, 3, 300), 2},
     };
