@@ -81,24 +81,15 @@ std::vector<std::uint8_t> truecolourRows(const RgbPixels& pixels) {
     return rows;
 }
 
-// Fails when zlib cannot compress them (it is out of memory).
-Outcome<std::string> deflateRows(const std::vector<std::uint8_t>& rows, int level) {
-    uLongf size = compressBound(static_cast<uLong>(rows.size()));
-    std::string compressed(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &size, rows.data(), static_cast<uLong>(rows.size()),
-                  level) != Z_OK)
-        return Failure{"cannot encode the picture: zlib cannot compress it"};
-    compressed.resize(size);
-    return compressed;
-}
-
-// ---- the quick deflate ----------------------------------------------------------
+// ---- the deflate ----------------------------------------------------------------
 //
-// A picture of real widgets is mostly runs of one colour, rows that repeat the row above
-// and dotted lines, so the quick level looks for nothing else: at each byte, the longest
-// repeat of the pixel before, the row above or the pixel two before, written with
-// deflate's fixed codes (RFC 1951, 3.2.6) in one block. It does a fraction of the work
-// of zlib's fastest level for files of about the same size.
+// The program's pictures, the views and the window's widgets, are mostly runs of one
+// colour, rows that repeat the row above and dotted lines, so the deflate looks for
+// nothing else: at each byte, the longest repeat of the pixel before, the row above or
+// the pixel two before, written with deflate's fixed codes (RFC 1951, 3.2.6) in one
+// block. zlib's searches took four to seven times the instructions: its fastest level
+// for files of about the same size, its usual level for files a half to a third as
+// large.
 
 constexpr std::size_t kMinMatch = 3, kMaxMatch = 258, kMaxDistance = 32768;
 
@@ -198,10 +189,10 @@ std::size_t repeatLength(const std::uint8_t* at, std::size_t distance, std::size
 
 // A zlib stream of `rows` (filter bytes included), `pixelBytes` a pixel, `rowBytes`
 // a row with its filter byte.
-std::string quickDeflate(const std::vector<std::uint8_t>& rows, std::size_t pixelBytes, std::size_t rowBytes) {
+std::string deflateRows(const std::vector<std::uint8_t>& rows, std::size_t pixelBytes, std::size_t rowBytes) {
     std::string out;
     out.reserve(rows.size() / 4 + 64);
-    out.append("\x78\x01", 2);  // deflate with a 32 KiB window, the fastest level
+    out.append("\x78\x01", 2);  // zlib's header: deflate with a 32 KiB window, a fast level
     BitWriter bits(out);
     bits.put(1, 1);  // the last block
     bits.put(1, 2);  // of fixed codes
@@ -249,17 +240,14 @@ std::string quickDeflate(const std::vector<std::uint8_t>& rows, std::size_t pixe
 
 }  // namespace
 
-Outcome<std::string> encodePng(const RgbPixels& pixels, bool quick) {
+Outcome<std::string> encodePng(const RgbPixels& pixels) {
     if (pixels.width <= 0 || pixels.height <= 0)
         return Failure{"cannot encode the picture: a PNG has at least one pixel"};
     const std::optional<IndexedPixels> indexed = indexPixels(pixels);
     const std::vector<std::uint8_t> truecolour = indexed ? std::vector<std::uint8_t>{} : truecolourRows(pixels);
     const std::vector<std::uint8_t>& rows = indexed ? indexed->rows : truecolour;
     const std::size_t pixelBytes = indexed ? 1 : 3;
-    const Outcome<std::string> idat =
-        quick ? Outcome<std::string>(quickDeflate(rows, pixelBytes, static_cast<std::size_t>(pixels.width) * pixelBytes + 1))
-              : deflateRows(rows, Z_DEFAULT_COMPRESSION);
-    KESTO5_TRY(idat);
+    const std::string idat = deflateRows(rows, pixelBytes, static_cast<std::size_t>(pixels.width) * pixelBytes + 1);
 
     std::string header;
     putBigEndian(header, static_cast<std::uint32_t>(pixels.width));
@@ -271,15 +259,14 @@ Outcome<std::string> encodePng(const RgbPixels& pixels, bool quick) {
     std::string png("\x89PNG\r\n\x1a\n", 8);
     putChunk(png, "IHDR", header);
     if (indexed) putChunk(png, "PLTE", indexed->palette);
-    putChunk(png, "IDAT", *idat);
+    putChunk(png, "IDAT", idat);
     putChunk(png, "IEND", {});
     return png;
 }
 
-Outcome<std::string> encodePng(const Framebuffer& framebuffer, bool quick) {
+Outcome<std::string> encodePng(const Framebuffer& framebuffer) {
     return encodePng(RgbPixels{framebuffer.width(), framebuffer.height(), framebuffer.rgb().data(),
-                               static_cast<std::size_t>(framebuffer.width()) * 3},
-                     quick);
+                               static_cast<std::size_t>(framebuffer.width()) * 3});
 }
 
 }  // namespace kesto5
