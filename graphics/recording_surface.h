@@ -11,9 +11,8 @@ namespace kesto5 {
 
 // A surface that draws nothing and writes down every call, one readable line each, such
 // as `drawLine(38, 357, 630, 357, solid, 3, dark green)` or `drawText(50, 363, " 1", 1)`.
-// A view test records the paint routine on one surface and the expected steps, written
-// as the same calls, on another, then compares `toString()` of both: a mismatch shows as
-// a line-by-line difference.
+// Tests use it where a picture cannot say what they ask: that a command draws nothing at
+// all, or the exact path of a line that runs outside the window.
 class RecordingSurface : public DrawingSurface {
 public:
     void drawLine(int x1, int y1, int x2, int y2, PenStyle style, int width, Colour colour) override;

@@ -13,7 +13,6 @@
 #include "test_archives.h"
 #include "views/session.h"
 #include "views/conjunction_view.h"
-#include "graphics/recording_surface.h"
 #include "selection_values.h"
 
 namespace kesto5 {
@@ -42,61 +41,54 @@ struct ConjunctionView : test::RunningProgram<> {
         host.chooseMenuItem(spanItem(window));
         host.pumpRepaints();
     }
-    std::string paintCalls() {
-        RecordingSurface painted;
-        paintConjunctionAnalyzer(session, session.topWindow(), painted);
-        return painted.toString();
-    }
 
     bool shows(int x, int y, std::string_view text, Colour ink) const {
         return test::showsText(host.topFramebuffer(), x, y, text, ink);
     }
 };
 
-// The paint, written out as its steps: number 7, bonus excluded, the last 312 draws.
-TEST(ConjunctionAnalyzerView, PaintFollowsItsSteps) {
+// Number 7 over the last 312 draws without the bonus, as the window shows it: the texts
+// at their places, the tested number's label marked, the scale of 35 pixels a count and
+// a navy bar with its guide for every other number.
+TEST(ConjunctionAnalyzerView, ShowsTheChartOfTheCounts) {
     ConjunctionView v(7);
     v.choose(1, kBonusExcluded);
-    const ConjunctionCounts c = countConjunctions(v.archive, 7, Bonus::excluded, Span::past312);
-    ASSERT_EQ(c.timesDrawn, 43);
+    const Framebuffer& fb = v.host.topFramebuffer();
+    test::expectBarChartLayout(fb, [](int m) { return m == 7 ? colours::yellow : colours::maroon; });
+    EXPECT_TRUE(test::textAt(fb, 60, 5, "Bonus #:", colours::purple));
+    EXPECT_TRUE(test::textAt(fb, 125, 5, "Excluded", colours::blue));
+    EXPECT_TRUE(test::textAt(fb, 250, 5, "Past  312  Draws", colours::maroon));
+    EXPECT_TRUE(test::textAt(fb, 420, 5, "Number:", colours::purple));
+    EXPECT_TRUE(test::textAt(fb, 480, 5, padded("7", 2), colours::yellow));
+    EXPECT_TRUE(test::textAt(fb, 510, 5, "Drawn:", colours::purple));
+    EXPECT_TRUE(test::textAt(fb, 558, 5, padded("43", 3), colours::yellow));
+    EXPECT_TRUE(test::textAt(fb, 590, 5, "Times", colours::purple));
 
-    RecordingSurface s;
-    s.setBackgroundColour(colours::lightGrey);
-    s.drawFilledBox(1, 1, 637, 439, 3, colours::red);
-    s.drawLine(38, 357, 630, 357, PenStyle::solid, 3, colours::darkGreen);
+    const ConjunctionCounts c = countConjunctions(v.archive, 7, Bonus::excluded, Span::past312);
+    const ConjunctionScale scale = conjunctionScaleOf(c, 7);
+    ASSERT_EQ(c.timesDrawn, 43);
+    ASSERT_EQ(scale.minCount, 1);
+    ASSERT_EQ(scale.maxCount, 10);
+    ASSERT_EQ(scale.scale, 35);
+    // Every count from 2 to 10 labelled, its tick from 36 to the axis.
+    for (int value = 2; value <= 10; ++value) {
+        const int offset = 35 * (value - 1);
+        EXPECT_TRUE(test::textAt(fb, 8, 347 - offset, padded(std::to_string(value), 3), colours::purple)) << value;
+        EXPECT_TRUE(test::lineAt(fb, 36, 355 - offset, 40, 355 - offset, 1, colours::purple)) << value;
+    }
+    EXPECT_TRUE(test::textAt(fb, 8, 348, padded("1", 3), colours::purple));
+
     for (int m = 1; m <= 39; ++m) {
-        s.setTextColour(m == 7 ? colours::yellow : colours::maroon);
-        s.drawText(15 * m + 35, 363, m < 10 ? std::string(1, kFs) : std::to_string(m / 10), 1);
-        s.drawText(15 * m + 35, 376, std::to_string(m % 10), 1);
-    }
-    s.setTextColour(colours::blue);
-    s.drawText(125, 5, "Excluded");
-    s.drawLine(40, 5, 40, 356, PenStyle::solid, 3, colours::darkGreen);
-    s.setTextColour(colours::maroon);
-    s.drawText(250, 5, "Past  312  Draws");
-    s.setTextColour(colours::yellow);
-    s.drawText(480, 5, std::string(1, kFs) + "7", 2);
-    s.drawText(558, 5, std::string(1, kFs) + "43", 3);
-    s.setTextColour(colours::purple);
-    s.drawText(420, 5, "Number:");
-    s.drawText(510, 5, "Drawn:");
-    s.drawText(60, 5, "Bonus #:");
-    s.drawText(590, 5, "Times");
-    // min 1, max 10: 35 pixels a count, every value labelled; 11 would stand 350 up.
-    for (int k = 1; k <= 9; ++k) {
-        s.drawText(8, 347 - 35 * k, padded(std::to_string(1 + k), 3), 3);
-        s.drawLine(36, 355 - 35 * k, 40, 355 - 35 * k, PenStyle::solid, 1, colours::purple);
-    }
-    s.drawText(8, 348, padded("1", 3), 3);
-    for (int m = 39; m >= 1; --m) {
         if (m == 7) continue;
         const int count = c.count[static_cast<std::size_t>(m)];
-        const int x = 15 * m + 39, h = (count - 1) * 35;
-        const int top = h == 0 ? 356 : 355 - h;
-        s.drawLine(x, 355, x, top, PenStyle::solid, 3, colours::navy);
-        if (count != 1) s.drawLine(44, top, x, top, PenStyle::dot, 1, colours::magenta);
+        const int h = (count - 1) * 35;
+        EXPECT_TRUE(test::barAt(fb, m, h, colours::navy));
+        if (h != 0) {
+            EXPECT_TRUE(test::guideAt(fb, m, test::barTop(h), 44, colours::magenta));
+        }
     }
-    EXPECT_EQ(v.paintCalls(), s.toString());
+    EXPECT_TRUE(test::freeOf(fb, Rect{test::barX(7) - 1, 30, test::barX(7) + 2, 357}, colours::navy));
+    EXPECT_TRUE(test::freeOf(fb, Rect{41, 356, 637, 357}, colours::magenta));
 }
 
 // The texts at the top for each span and bonus setting; "Time" only for one draw.
@@ -225,18 +217,19 @@ TEST(ConjunctionAnalyzerView, SmallScalesThinTheLabels) {
         test::HistoryBuilder history(test::kFixtureDraws, test::numbersExcept({1}));
         for (int row = kRingSlots - c.rows + 1; row <= kRingSlots; ++row) history.row(row, makeDraw(1, 2, 3, 4, 5, 6));
         ConjunctionView v(1, history.build());
-        std::vector<std::string> expected;
+        const Framebuffer& fb = v.host.topFramebuffer();
+        std::vector<bool> labelRow(kClientHeight, false);
         for (int value : c.labels) {
-            const int offset = value * c.scale;
-            expected.push_back("drawText(8, " + std::to_string(347 - offset) + ", " + quotedText(padded(std::to_string(value), 3)) + ", 3)");
+            const int top = 347 - value * c.scale;
+            EXPECT_TRUE(test::textAt(fb, 8, top, padded(std::to_string(value), 3), colours::purple)) << value;
+            for (int y = top; y < top + 16; ++y) labelRow[static_cast<std::size_t>(y)] = true;
         }
-        expected.push_back("drawText(8, 348, " + quotedText(padded("0", 3)) + ", 3)");
-        std::vector<std::string> labels;
-        RecordingSurface painted;
-        paintConjunctionAnalyzer(v.session, v.session.topWindow(), painted);
-        for (const std::string& call : painted.calls())
-            if (call.rfind("drawText(8, ", 0) == 0) labels.push_back(call);
-        EXPECT_EQ(labels, expected);
+        EXPECT_TRUE(test::textAt(fb, 8, 348, padded("0", 3), colours::purple));
+        // No other label stands on the label column.
+        for (int y = 22; y < 348; ++y)
+            if (!labelRow[static_cast<std::size_t>(y)]) {
+                ASSERT_TRUE(test::freeOf(fb, Rect{8, y, 32, y + 1}, colours::purple)) << y;
+            }
     }
 }
 

@@ -11,6 +11,7 @@
 #include "view_test_support.h"
 #include "views/session.h"
 #include "views/date_selection_view.h"
+#include "graphics/raster_surface.h"
 #include "graphics/recording_surface.h"
 
 namespace kesto5 {
@@ -40,15 +41,19 @@ struct DateView : test::RunningProgram<RecordingHost> {
     bool showsText(int x, int y, const std::string& text, Colour ink) const {
         return test::showsTextOnGrey(shown(), x, y, text, ink);
     }
-    // The colour of the frame round calendar cell (row, column), or black when its four
-    // sides differ.
-    Colour cellFrame(int row, int column) const {
-        const int left = 40 * column - 15, right = 40 * column + 14, top = 36 * row + 55, bottom = 36 * row + 80;
-        const Colour c = at(left, top + 12);
-        if (at(right, top + 12) != c || at(left + 14, top) != c || at(left + 14, bottom) != c) return colours::black;
-        return c;
-    }
+    Colour cellFrame(int row, int column) const;
 };
+
+// The colour of the frame round calendar cell (row, column), or black when its four
+// sides differ.
+Colour cellFrameOf(const Framebuffer& fb, int row, int column) {
+    const int left = 40 * column - 15, right = 40 * column + 14, top = 36 * row + 55, bottom = 36 * row + 80;
+    const Colour c = fb.pixel(left, top + 12);
+    if (fb.pixel(right, top + 12) != c || fb.pixel(left + 14, top) != c || fb.pixel(left + 14, bottom) != c) return colours::black;
+    return c;
+}
+
+Colour DateView::cellFrame(int row, int column) const { return cellFrameOf(shown(), row, column); }
 
 std::string padded(int blanks, const std::string& text) {
     return std::string(static_cast<std::size_t>(blanks), ' ') + text + std::string(static_cast<std::size_t>(blanks), ' ');
@@ -92,59 +97,52 @@ const Shown kFirstDraw{padded(13, "Sunday September 17, 1995"), padded(8, "Septe
 const Shown kNextDraw{padded(12, "Thursday February 27, 1997"), padded(8, "February  1997"), &kFebruary1997, 27,
                       {0, 0, 0, 0, 0, 0}};
 
-RecordingSurface expectedPicture(int promptX, const std::string& prompt) {
-    RecordingSurface s;
-    s.setBackgroundColour(colours::lightGrey);
-    s.drawFrame(1, 1, 636, 438, 3, colours::red);
-    s.drawFrame(5, 5, 313, 434, 3, colours::magenta);
-    s.drawFrame(313, 5, 632, 434, 3, colours::magenta);
-    s.setTextColour(colours::navy);
-    s.drawText(345, 60, "Corvessa 'Kesto 5' Numbers Drawn on:", 36);
-    s.drawText(promptX, 276, prompt, static_cast<int>(prompt.size()));
-    s.drawLine(21, 14, 300, 14, PenStyle::solid, 2, colours::blue);
-    s.drawLine(20, 14, 20, 301, PenStyle::solid, 2, colours::blue);
-    s.drawLine(21, 50, 300, 50, PenStyle::solid, 2, colours::blue);
-    const int boxLeft[] = {0, 328, 376, 424, 472, 520};
+// The fixed picture of a date view: the frames, the calendar's blue grid, the boxes of
+// the numbers, the day names and the texts.
+void expectPicture(const Framebuffer& fb, int promptX, const std::string& prompt) {
+    // With the stand-in glyphs the prompt runs over the right sides of the outer frames.
+    const Rect promptCells{promptX, 276, kClientWidth, 292};
+    EXPECT_TRUE(test::frameAt(fb, 1, 1, 636, 438, 3, colours::red, promptCells));
+    EXPECT_TRUE(test::frameAt(fb, 5, 5, 313, 434, 3, colours::magenta));
+    EXPECT_TRUE(test::frameAt(fb, 313, 5, 632, 434, 3, colours::magenta, promptCells));
+    EXPECT_TRUE(test::textAt(fb, 345, 60, "Corvessa 'Kesto 5' Numbers Drawn on:", colours::navy));
+    EXPECT_TRUE(test::textAt(fb, promptX, 276, prompt, colours::navy));
+    // The calendar's outline and the line under the heading, the lines between the days
+    // and between the weeks, all 2 pixels wide.
+    EXPECT_TRUE(test::lineAt(fb, 20, 14, 300, 14, 2, colours::blue));
+    EXPECT_TRUE(test::lineAt(fb, 20, 50, 300, 50, 2, colours::blue));
+    EXPECT_TRUE(test::lineAt(fb, 20, 302, 300, 302, 2, colours::blue));
+    for (int x : {20, 300}) EXPECT_TRUE(test::lineAt(fb, x, 14, x, 301, 2, colours::blue)) << x;
+    // The cells' frames stand 5 pixels clear of the lines.
     for (int a = 1; a <= 6; ++a) {
-        s.drawLine(40 * a + 20, 50, 40 * a + 20, 300, PenStyle::solid, 2, colours::blue);
-        if (a == 6) s.drawFrame(580, 158, 615, 194, 3, colours::blue);
-        else s.drawFrame(boxLeft[a], 158, boxLeft[a] + 35, 194, 3, colours::magenta);
-        s.drawLine(21, 36 * a + 50, 300, 36 * a + 50, PenStyle::solid, 2, colours::blue);
+        EXPECT_TRUE(test::lineAt(fb, 40 * a + 20, 50, 40 * a + 20, 300, 2, colours::blue)) << a;
+        EXPECT_TRUE(test::lineAt(fb, 21, 36 * a + 50, 300, 36 * a + 50, 2, colours::blue)) << a;
     }
-    s.drawLine(300, 14, 300, 301, PenStyle::solid, 2, colours::blue);
-    s.drawLine(21, 302, 300, 302, PenStyle::solid, 2, colours::blue);
-    s.setTextColour(colours::yellow);
+    for (int left : {328, 376, 424, 472, 520}) EXPECT_TRUE(test::frameAt(fb, left, 158, left + 35, 194, 3, colours::magenta)) << left;
+    EXPECT_TRUE(test::frameAt(fb, 580, 158, 615, 194, 3, colours::blue));
     const char* names[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-    for (int k = 0; k < 7; ++k) s.drawText(40 * k + 27, 60, names[k], 3);
-    return s;
+    for (int k = 0; k < 7; ++k) EXPECT_TRUE(test::textAt(fb, 40 * k + 27, 60, names[k], colours::yellow)) << k;
 }
 
-RecordingSurface expectedContents(const Shown& v) {
-    RecordingSurface s;
-    s.setBackgroundColour(colours::lightGrey);
-    s.setTextColour(colours::yellow);
-    s.drawText(320, 96, v.dateLine, static_cast<int>(v.dateLine.size()));
-    s.setTextColour(colours::black);
-    s.drawText(82, 24, v.heading, static_cast<int>(v.heading.size()));
+// The changing contents: the date line, the month's heading and days with the selected
+// day framed in red, and the numbers drawn on the selected date.
+void expectContents(const Framebuffer& fb, const Shown& v) {
+    EXPECT_TRUE(test::textAt(fb, 320, 96, v.dateLine, colours::yellow));
+    EXPECT_TRUE(test::textAt(fb, 82, 24, v.heading, colours::black));
     for (int r = 1; r <= 6; ++r)
         for (int c = 1; c <= 7; ++c) {
             const int day = (*v.month)[static_cast<std::size_t>(r - 1)][static_cast<std::size_t>(c - 1)];
-            s.drawFrame(40 * c - 15, 36 * r + 55, 40 * c + 14, 36 * r + 80, 3,
-                        day == v.selectedDay ? colours::red : colours::lightGrey);
-            s.drawText(40 * c - 12, 36 * r + 60, dayText(day), day == 0 ? 5 : 4);
+            EXPECT_TRUE(test::textAt(fb, 40 * c - 12, 36 * r + 60, dayText(day), colours::black)) << r << "," << c;
+            EXPECT_EQ(cellFrameOf(fb, r, c), day == v.selectedDay ? colours::red : colours::lightGrey) << r << "," << c;
         }
-    for (int j = 1; j <= 5; ++j) {
-        s.setTextColour(colours::blue);
-        s.drawText(48 * j + 286, 168, numberText(v.numbers[static_cast<std::size_t>(j - 1)]), 4);
-    }
-    s.setTextColour(colours::yellow);
-    s.drawText(586, 168, numberText(v.numbers[5]), 4);
-    return s;
+    for (int j = 1; j <= 5; ++j)
+        EXPECT_TRUE(test::textAt(fb, 48 * j + 286, 168, numberText(v.numbers[static_cast<std::size_t>(j - 1)]), colours::blue)) << j;
+    EXPECT_TRUE(test::textAt(fb, 586, 168, numberText(v.numbers[5]), colours::yellow));
 }
 
-// The picture on the paint surface, then the contents on an immediate one; a date
-// view covered by its follow-on view paints with the follow-on view's state.
-TEST(DateSelectionView, PaintFollowsItsSteps) {
+// A whole paint of the date view shows the picture and the contents; a date view
+// covered by its follow-on view paints with the follow-on view's state.
+TEST(DateSelectionView, ShowsThePictureAndTheSelectedDate) {
     const struct {
         const char* name;
         int button;
@@ -167,11 +165,9 @@ TEST(DateSelectionView, PaintFollowsItsSteps) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         DateView v(c.button, c.presses);
-        RecordingSurface painted, immediate;
-        v.host.immediate = &immediate;
-        paintDateSelection(v.session, v.dateWindow(), painted);
-        EXPECT_EQ(painted.toString(), expectedPicture(c.promptX, c.prompt).toString());
-        EXPECT_EQ(immediate.toString(), expectedContents(*c.shown).toString());
+        const Framebuffer fb = v.host.freshPaint(v.dateWindow());
+        expectPicture(fb, c.promptX, c.prompt);
+        expectContents(fb, *c.shown);
     }
 }
 
@@ -179,22 +175,28 @@ TEST(DateSelectionView, PaintFollowsItsSteps) {
 // when the selection stays, and asks for no repaint.
 TEST(DateSelectionView, NavigationRedrawsTheContentsOnly) {
     DateView v(kOpenTrendGraphSelectDate);
+    Framebuffer alone;
+    RasterSurface surface(alone, kClientRect, v.glyphs);
+    dateSelectionInternalDraw(v.session, v.dateWindow(), kDrawCalendarContents, surface);
+    expectContents(alone, kFirstDraw);
+    EXPECT_TRUE(test::freeOf(alone, Rect{0, 0, 320, kClientHeight}, colours::blue)) << "no calendar grid";
+    EXPECT_TRUE(test::freeOf(alone, Rect{578, 150, 584, 200}, colours::blue)) << "no box of the bonus";
+    EXPECT_TRUE(test::freeOf(alone, kClientRect, colours::navy)) << "no texts of the picture";
+    EXPECT_TRUE(test::freeOf(alone, kClientRect, colours::magenta)) << "no frames of the picture";
     RecordingSurface drawn;
-    dateSelectionInternalDraw(v.session, v.dateWindow(), kDrawCalendarContents, drawn);
-    EXPECT_EQ(drawn.toString(), expectedContents(kFirstDraw).toString());
-    drawn.clear();
     for (int id : {kRedrawPatterns, kRedrawSkippingTable, kRedrawEntry})
         dateSelectionInternalDraw(v.session, v.dateWindow(), id, drawn);
     EXPECT_TRUE(drawn.calls().empty());
 
     const std::size_t paints = v.host.paintLog().size();
-    RecordingSurface immediate;
-    v.host.immediate = &immediate;
+    const int drawings = v.host.immediateDrawings;
     ASSERT_TRUE(v.host.pressButton(kOneDrawBack));  // "1 Draw Back" on the first draw
     v.host.pumpRepaints();
     EXPECT_EQ(v.state().dateCursor, 0);
-    EXPECT_EQ(immediate.toString(), expectedContents(kFirstDraw).toString());
+    EXPECT_EQ(v.host.immediateDrawings, drawings + 1);
     EXPECT_EQ(v.host.paintLog().size(), paints);
+    expectContents(v.shown(), kFirstDraw);
+    EXPECT_TRUE(v.shown() == v.host.freshPaint(v.dateWindow()));
 }
 
 // The opening dates of views 5 and 8 as the window shows them, with the texts left for

@@ -78,65 +78,10 @@ struct EntryView : test::RunningProgram<RecordingHost> {
 
 std::string valueText(int v) { return " " + (v < 10 ? kFigure : "") + std::to_string(v) + " "; }
 
-RecordingSurface expectedFixedParts(const std::string& date) {
-    RecordingSurface s;
-    s.setBackgroundColour(colours::lightGrey);
-    s.drawFrame(1, 1, 636, 438, 3, colours::red);
-    s.setTextColour(colours::navy);
-    s.drawFilledBox(355, 158, 630, 246, 5, colours::red);
-    s.drawFilledBox(355, 257, 630, 345, 5, colours::magenta);
-    s.drawText(373, 174, "Use  Left Mouse Button  to  Select  or", 38);
-    s.drawText(373, 194, "Deselect  Numbers.    Unwanted  Old", 35);
-    s.drawText(373, 214, "Numbers Should be First Deselected.", 35);
-    s.drawText(373, 273, "Use  Right  Mouse  Button  to  Select", 37);
-    s.drawText(373, 293, "New  Bonus  Number.    Deselecting", 34);
-    s.drawText(373, 313, "Old Bonus Number is  Unnecessary.", 33);
-    s.drawText(41, 7, "Enter New Data for:", 19);
-    s.setTextColour(colours::yellow);
-    s.drawText(80, 33, date, static_cast<int>(date.size()));
-    for (int left : {61, 102, 143, 184, 225}) s.drawFilledBox(left, 67, left + 38, 103, 3, colours::red);
-    s.drawFilledBox(267, 67, 305, 103, 3, colours::magenta);
-    s.setTextColour(colours::navy);
-    for (int r = 0; r <= 6; ++r)
-        for (int k = 0; k <= 5; ++k) {
-            const int n = 7 * k + r + 1;
-            if (n > 39) continue;
-            s.drawFrame(41 * k + 61, 39 * r + 141, 41 * k + 98, 39 * r + 176, 3, colours::navy);
-            s.drawText(41 * k + 72, 39 * r + 151, (n < 10 ? kFigure : "") + std::to_string(n), 2);
-        }
-    return s;
-}
-
-void addMarker(RecordingSurface& s, int number, Colour c) {
-    const int k = (number - 1) / 7, r = (number - 1) % 7;
-    s.drawFrame(41 * k + 66, 39 * r + 145, 41 * k + 94, 39 * r + 173, 4, c);
-}
-
-// The redraw's steps: the erased markers first, then the values, markers and message.
-RecordingSurface expectedRedraw(const std::vector<int>& erased, const Draw& d) {
-    RecordingSurface s;
-    s.setBackgroundColour(colours::lightGrey);
-    for (int n : erased) addMarker(s, n, colours::lightGrey);
-    const int x[] = {67, 108, 149, 190, 231, 273};
-    for (int i = 1; i <= 6; ++i) {
-        s.setTextColour(i == 6 ? colours::yellow : colours::blue);
-        s.drawText(x[i - 1], 77, valueText(d.cell(i)), 4);
-    }
-    for (int i = 1; i <= 6; ++i)
-        if (d.cell(i) != 0) addMarker(s, d.cell(i), i == 6 ? colours::magenta : colours::red);
-    if (isValidDraw(d)) {
-        s.setTextColour(colours::blue);
-        s.drawText(62, 114, kValid, 37);
-    } else {
-        s.setTextColour(colours::red);
-        s.drawText(65, 114, kInvalid, 34);
-    }
-    return s;
-}
-
-// The fixed parts on the paint surface, then the redraw on an immediate one; a click
-// left waiting is not applied by a paint.
-TEST(DrawEntryView, PaintFollowsItsSteps) {
+// The fixed parts and the entry as the window shows them after it opens: the frame, the
+// two boxes of instructions, the heading and date, the boxes of the six values and the
+// grid of the 39 numbers, then the values, markers and message of the entry.
+TEST(DrawEntryView, ShowsTheFixedPartsAndTheEntry) {
     const struct {
         const char* name;
         std::vector<int> presses;
@@ -150,51 +95,71 @@ TEST(DrawEntryView, PaintFollowsItsSteps) {
         SCOPED_TRACE(c.name);
         EntryView v(c.presses);
         EXPECT_EQ(v.state().entryBuffer, c.shown);
-        v.state().clickX = static_cast<std::int16_t>(cellOf(5).x);
-        v.state().clickY = static_cast<std::int16_t>(cellOf(5).y);
-        RecordingSurface painted, immediate;
-        v.host.immediate = &immediate;
-        paintDrawEntry(v.session, v.view(), painted);
-        EXPECT_EQ(painted.toString(), expectedFixedParts(c.date).toString());
-        EXPECT_EQ(immediate.toString(), expectedRedraw({}, c.shown).toString());
-        EXPECT_EQ(v.state().entryBuffer, c.shown);
+        const Framebuffer& fb = v.host.topFramebuffer();
+        // With the stand-in glyphs the longest lines of instructions run over the boxes'
+        // right sides and the frame.
+        const Rect instructions{373, 174, kClientWidth, 329};
+        EXPECT_TRUE(test::frameAt(fb, 1, 1, 636, 438, 3, colours::red, instructions));
+        EXPECT_TRUE(test::boxOutlineAt(fb, 355, 158, 630, 246, 5, colours::red, instructions));
+        EXPECT_TRUE(test::boxOutlineAt(fb, 355, 257, 630, 345, 5, colours::magenta, instructions));
+        const auto instruction = [&](int y, const char* text) {
+            EXPECT_TRUE(test::textAt(fb, 373, y, text, colours::navy)) << text;
+        };
+        instruction(174, "Use  Left Mouse Button  to  Select  or");
+        instruction(194, "Deselect  Numbers.    Unwanted  Old");
+        instruction(214, "Numbers Should be First Deselected.");
+        instruction(273, "Use  Right  Mouse  Button  to  Select");
+        instruction(293, "New  Bonus  Number.    Deselecting");
+        instruction(313, "Old Bonus Number is  Unnecessary.");
+        EXPECT_TRUE(test::textAt(fb, 41, 7, "Enter New Data for:", colours::navy));
+        EXPECT_TRUE(test::textAt(fb, 80, 33, c.date, colours::yellow));
+        for (int left : {61, 102, 143, 184, 225}) EXPECT_TRUE(test::boxOutlineAt(fb, left, 67, left + 38, 103, 3, colours::red)) << left;
+        EXPECT_TRUE(test::boxOutlineAt(fb, 267, 67, 305, 103, 3, colours::magenta));
+        for (int n = 1; n <= 39; ++n) {
+            const int k = (n - 1) / 7, r = (n - 1) % 7;
+            EXPECT_TRUE(test::frameAt(fb, 41 * k + 61, 39 * r + 141, 41 * k + 98, 39 * r + 176, 3, colours::navy)) << n;
+            EXPECT_TRUE(test::textAt(fb, 41 * k + 72, 39 * r + 151, test::field(n, 2), colours::navy)) << n;
+        }
+        v.expectShows(c.shown);
     }
 }
 
 // A waiting click, left or right, as redrawEntry applies it: the marker of a number
-// that loses its place is wiped first; a refused click changes nothing; the click is
-// used up.
+// that loses its place is wiped; a refused click changes nothing; the click is used up,
+// and the window shows what a whole paint of the new entry shows.
 TEST(DrawEntryView, RedrawAppliesAWaitingClick) {
     const struct {
         const char* name;
         Draw before;
         int number;
         bool right;
-        std::vector<int> erased;
         Draw after;
     } cases[] = {
-        {"deselect 12", makeDraw(3, 9, 12, 20, 31, 7), 12, false, {12}, makeDraw(0, 3, 9, 20, 31, 7)},
-        {"select 15", makeDraw(0, 3, 9, 20, 31, 7), 15, false, {}, makeDraw(3, 9, 15, 20, 31, 7)},
-        {"a sixth number", makeDraw(3, 9, 15, 20, 31, 7), 1, false, {}, makeDraw(3, 9, 15, 20, 31, 7)},
-        {"left on the bonus", makeDraw(3, 9, 15, 20, 31, 7), 7, false, {}, makeDraw(3, 9, 15, 20, 31, 7)},
-        {"new bonus 7", makeDraw(3, 9, 15, 20, 31, 22), 7, true, {22}, makeDraw(3, 9, 15, 20, 31, 7)},
-        {"first bonus", makeDraw(3, 9, 15, 20, 31, 0), 39, true, {}, makeDraw(3, 9, 15, 20, 31, 39)},
-        {"right on a regular", makeDraw(3, 9, 15, 20, 31, 22), 9, true, {}, makeDraw(3, 9, 15, 20, 31, 22)},
+        {"deselect 12", makeDraw(3, 9, 12, 20, 31, 7), 12, false, makeDraw(0, 3, 9, 20, 31, 7)},
+        {"select 15", makeDraw(0, 3, 9, 20, 31, 7), 15, false, makeDraw(3, 9, 15, 20, 31, 7)},
+        {"a sixth number", makeDraw(3, 9, 15, 20, 31, 7), 1, false, makeDraw(3, 9, 15, 20, 31, 7)},
+        {"left on the bonus", makeDraw(3, 9, 15, 20, 31, 7), 7, false, makeDraw(3, 9, 15, 20, 31, 7)},
+        {"new bonus 7", makeDraw(3, 9, 15, 20, 31, 22), 7, true, makeDraw(3, 9, 15, 20, 31, 7)},
+        {"first bonus", makeDraw(3, 9, 15, 20, 31, 0), 39, true, makeDraw(3, 9, 15, 20, 31, 39)},
+        {"right on a regular", makeDraw(3, 9, 15, 20, 31, 22), 9, true, makeDraw(3, 9, 15, 20, 31, 22)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EntryView v({kOneDrawAhead});
+        // The window shows the entry before the click, as a paint of it left it.
         v.state().entryBuffer = c.before;
+        v.host.drawNow(v.view(), [&](DrawingSurface& s) { drawEntryInternalDraw(v.session, v.view(), kRedrawEntry, s); });
+        v.expectShows(c.before);
         v.state().clickX = static_cast<std::int16_t>(cellOf(c.number).x);
         v.state().clickY = static_cast<std::int16_t>(cellOf(c.number).y);
         v.state().clickIsRight = c.right ? 1 : 0;
-        RecordingSurface drawn;
-        drawEntryInternalDraw(v.session, v.view(), kRedrawEntry, drawn);
-        EXPECT_EQ(drawn.toString(), expectedRedraw(c.erased, c.after).toString());
+        v.host.drawNow(v.view(), [&](DrawingSurface& s) { drawEntryInternalDraw(v.session, v.view(), kRedrawEntry, s); });
+        v.expectShows(c.after);
         EXPECT_EQ(v.state().entryBuffer, c.after);
         EXPECT_EQ(v.state().entryIncomplete, isValidDraw(c.after) ? 0 : 1);
         EXPECT_EQ(v.state().clickX, -1);
         EXPECT_EQ(v.state().clickY, -1);
+        EXPECT_TRUE(v.host.topFramebuffer() == v.host.freshPaint(v.view()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "analysis/frequency_counts.h"
 #include "platform/headless/headless_host.h"
@@ -9,7 +10,6 @@
 #include "view_test_support.h"
 #include "views/session.h"
 #include "views/frequency_analyzer_view.h"
-#include "graphics/recording_surface.h"
 #include "selection_values.h"
 
 namespace kesto5 {
@@ -30,50 +30,43 @@ struct FrequencyView : test::RunningProgram<> {
     Colour at(int x, int y) const { return host.topFramebuffer().pixel(x, y); }
 };
 
-// The paint, written out as its steps, for span 1 with the bonus included.
-TEST(FrequencyAnalyzerView, PaintFollowsItsSteps) {
+// The chart of the past 312 draws with the bonus, as the window shows it: the texts at
+// their places, the axis marks and the bars and guides of the counts in their colours.
+TEST(FrequencyAnalyzerView, ShowsTheChartOfTheCounts) {
     FrequencyView v;
-    RecordingSurface painted;
-    paintFrequencyAnalyzer(v.session, v.session.topWindow(), painted);
+    const Framebuffer& fb = v.host.topFramebuffer();
+    test::expectBarChartLayout(fb, [](int) { return colours::yellow; });
+    EXPECT_TRUE(test::textAt(fb, 150, 5, "Bonus Numbers:", colours::navy));
+    EXPECT_TRUE(test::textAt(fb, 265, 5, "Included", colours::blue));
+    EXPECT_TRUE(test::textAt(fb, 500, 5, "Past 312 Draws", colours::maroon));
 
     const FrequencyCounts f = computeFrequencyCounts(v.archive, Span::past312, Bonus::included);
     ASSERT_EQ(f.minCount, 37);
     ASSERT_EQ(f.scale, 13);
-    RecordingSurface s;
-    s.setBackgroundColour(colours::lightGrey);
-    s.drawFilledBox(1, 1, 637, 439, 3, colours::red);
-    s.drawLine(38, 357, 630, 357, PenStyle::solid, 3, colours::darkGreen);
-    s.setTextColour(colours::yellow);
-    for (int n = 1; n <= 39; ++n) {
-        const std::string tens = n < 10 ? std::string(1, kFigureSpace) : std::to_string(n / 10);
-        s.drawText(15 * n + 35, 363, tens, 1);
-        s.drawText(15 * n + 35, 376, std::to_string(n % 10), 1);
-    }
-    s.setTextColour(colours::blue);
-    s.drawText(265, 5, "Included", 8);
-    s.drawLine(40, 5, 40, 356, PenStyle::solid, 3, colours::darkGreen);
-    s.setTextColour(colours::maroon);
-    s.drawText(500, 5, "Past 312 Draws", 14);
-    s.setTextColour(colours::navy);
-    s.drawText(150, 5, "Bonus Numbers:", 14);
-    // Marks for counts 38..62 at 13 pixels each; even counts are labelled.
-    for (int k = 1; k * 13 < 335; ++k) {
-        const int v = 37 + k, y = 13 * k;
-        if (v % 2 == 0) {
-            s.drawText(8, 347 - y, std::string(1, kFigureSpace) + std::to_string(v), 3);
-            s.drawLine(35, 355 - y, 39, 355 - y, PenStyle::solid, 1, colours::purple);
-        } else {
-            s.drawLine(37, 355 - y, 39, 355 - y, PenStyle::solid, 1, colours::purple);
+    // Marks for counts 38..62 at 13 pixels each; the even ones long and labelled.
+    const std::vector<AxisMark> marks = frequencyAxisMarks(f);
+    ASSERT_EQ(marks.size(), 25u);
+    for (const AxisMark& m : marks) {
+        const int y = 355 - m.offset, from = m.labelled ? 35 : 37;
+        EXPECT_EQ(m.labelled, m.value % 2 == 0) << m.value;
+        EXPECT_TRUE(test::lineAt(fb, from, y, 39, y, 1, colours::purple)) << m.value;
+        EXPECT_NE(v.at(from - 1, y), colours::purple) << m.value;
+        if (m.labelled) {
+            EXPECT_TRUE(test::textAt(fb, 8, 347 - m.offset, test::field(m.value, 3), colours::navy)) << m.value;
         }
     }
-    s.drawText(8, 350, std::string(1, kFigureSpace) + "37", 3);
-    for (int n = 39; n >= 1; --n) {
-        const int x = 15 * n + 39, h = (f.counts[static_cast<std::size_t>(n)] - 37) * 13;
-        const int top = h == 0 ? 356 : 355 - h;
-        s.drawLine(x, 355, x, top, PenStyle::solid, 3, colours::purple);
-        if (h != 0) s.drawLine(41, top, x, top, PenStyle::dot, 1, colours::magenta);
+    EXPECT_TRUE(test::textAt(fb, 8, 350, test::field(37, 3), colours::navy));
+
+    for (int n = 1; n <= 39; ++n) {
+        const int h = frequencyBarHeight(f, n);
+        EXPECT_EQ(h, (f.counts[static_cast<std::size_t>(n)] - 37) * 13) << n;
+        EXPECT_TRUE(test::barAt(fb, n, h, colours::purple));
+        if (h != 0) {
+            EXPECT_TRUE(test::guideAt(fb, n, test::barTop(h), 41, colours::magenta));
+        }
     }
-    EXPECT_EQ(painted.toString(), s.toString());
+    // The lowest count's bars are stubs without a guide.
+    EXPECT_TRUE(test::freeOf(fb, Rect{41, 356, 637, 357}, colours::magenta));
 }
 
 TEST(FrequencyAnalyzerView, SpanAndBonusTexts) {
@@ -87,11 +80,8 @@ TEST(FrequencyAnalyzerView, SpanAndBonusTexts) {
     for (const auto& c : cases) {
         FrequencyView v;
         v.choose(c.window, c.bonus);
-        RecordingSurface painted;
-        paintFrequencyAnalyzer(v.session, v.session.topWindow(), painted);
-        const std::string calls = painted.toString();
-        EXPECT_NE(calls.find("drawText(" + std::to_string(c.x) + ", 5, \"" + c.span + "\""), std::string::npos) << calls;
-        EXPECT_NE(calls.find(std::string("drawText(265, 5, \"") + c.bonusText + "\", 8)"), std::string::npos);
+        EXPECT_TRUE(test::textAt(v.host.topFramebuffer(), c.x, 5, c.span, colours::maroon));
+        EXPECT_TRUE(test::textAt(v.host.topFramebuffer(), 265, 5, c.bonusText, colours::blue));
     }
 }
 

@@ -14,7 +14,6 @@
 #include "view_test_support.h"
 #include "views/session.h"
 #include "views/frequency_chart_view.h"
-#include "graphics/recording_surface.h"
 #include "selection_values.h"
 
 namespace kesto5 {
@@ -42,11 +41,6 @@ struct FrequencyChart : test::RunningProgram<> {
         host.pressButton(bonus == kBonusIncluded ? kIncludeBonus : kExcludeBonus);
         host.pumpRepaints();
     }
-    std::string paintCalls() {
-        RecordingSurface painted;
-        paintFrequencyChart(session, session.topWindow(), painted);
-        return painted.toString();
-    }
     bool shows(int x, int y, std::string_view text, Colour ink) const {
         return test::showsText(host.topFramebuffer(), x, y, text, ink);
     }
@@ -65,58 +59,44 @@ std::vector<int> valuesFrom(int first, int last, int step) {
     return v;
 }
 
-// The paint, written out as its steps: the last draw, the bonus counted.
-TEST(FrequencyChartView, PaintFollowsItsSteps) {
+// The chart up to the last draw with the bonus counted, as the window shows it: the
+// texts at their places, the axis marks of the scale and the bars and guides of the
+// counts in their colours.
+TEST(FrequencyChartView, ShowsTheChartOfTheCounts) {
     FrequencyChart v(kLastDraw, kBonusIncluded);
-    ASSERT_EQ(v.session.state().dateCursor, kLastDraw);
+    const Framebuffer& fb = v.host.topFramebuffer();
+    test::expectBarChartLayout(fb, [](int) { return colours::yellow; });
+    EXPECT_TRUE(test::textAt(fb, 50, 5, "Number of Times Numbers Drawn", colours::navy));
+    EXPECT_TRUE(test::textAt(fb, 400, 5, "Bonus Numbers:", colours::navy));
+    EXPECT_TRUE(test::textAt(fb, 520, 5, "Included", colours::blue));
+    EXPECT_TRUE(test::textAt(fb, 5, 395, "From:", colours::navy));
+    EXPECT_TRUE(test::textAt(fb, 22, 415, "To:", colours::navy));
+    EXPECT_TRUE(test::textAt(fb, 51, 395, "Sunday September 17, 1995", colours::blue));
+    EXPECT_TRUE(test::textAt(fb, 51, 415, "Wednesday February 26, 1997   (529 Draws)", colours::blue));
+
     const NumberCounts counts = cumulativeCounts(v.archive, kLastDraw, Bonus::included);
     const ChartScale scale = chartScaleOf(counts);
     ASSERT_EQ(scale.minCount, 58);
     ASSERT_EQ(scale.ticks.size(), 42u);
     ASSERT_EQ(labelledValues(scale), valuesFrom(60, 99, 3));
-    // The date view leaves the text behind when it draws its calendar; without it
-    // yet, the chart names the date from the cursor.
-    const std::string dateCount =
-        v.session.cursorDateCountText.empty() ? cursorDateCountText(kLastDraw) : v.session.cursorDateCountText;
-    ASSERT_EQ(dateCount, "Wednesday February 26, 1997   (529 Draws)");
-
-    RecordingSurface s;
-    s.setBackgroundColour(colours::lightGrey);
-    s.drawFilledBox(1, 1, 637, 439, 3, colours::red);
-    s.drawLine(38, 357, 630, 357, PenStyle::solid, 3, colours::darkGreen);
-    s.setTextColour(colours::yellow);
-    for (int n = 1; n <= 39; ++n) {
-        s.drawText(15 * n + 35, 363, n < 10 ? std::string(1, kFs) : std::to_string(n / 10), 1);
-        s.drawText(15 * n + 35, 376, std::to_string(n % 10), 1);
-    }
-    s.setTextColour(colours::navy);
-    s.drawText(50, 5, "Number of Times Numbers Drawn");
-    s.drawText(400, 5, "Bonus Numbers:");
-    s.drawText(5, 395, "From:");
-    s.drawText(22, 415, "To:");
-    s.setTextColour(colours::blue);
-    s.drawText(520, 5, "Included");
-    s.drawText(51, 395, "Sunday September 17, 1995");
-    s.drawText(51, 415, dateCount);
-    s.drawLine(40, 5, 40, 356, PenStyle::solid, 3, colours::darkGreen);
-    s.setTextColour(colours::purple);
     for (const AxisMark& t : scale.ticks) {
+        const int y = 355 - t.offset, from = t.labelled ? 35 : 37;
+        EXPECT_TRUE(test::lineAt(fb, from, y, 39, y, 1, colours::purple)) << t.value;
+        EXPECT_NE(v.at(from - 1, y), colours::purple) << t.value;
         if (t.labelled) {
-            s.drawText(3, 347 - t.offset, padded(std::to_string(t.value), 4), 4);
-            s.drawLine(35, 355 - t.offset, 39, 355 - t.offset, PenStyle::solid, 1, colours::purple);
-        } else {
-            s.drawLine(37, 355 - t.offset, 39, 355 - t.offset, PenStyle::solid, 1, colours::purple);
+            EXPECT_TRUE(test::textAt(fb, 3, 347 - t.offset, padded(std::to_string(t.value), 4), colours::purple)) << t.value;
         }
     }
-    s.drawText(3, 355, padded("58", 4), 4);
-    for (int n = 39; n >= 1; --n) {
+    EXPECT_TRUE(test::textAt(fb, 3, 355, padded("58", 4), colours::purple));
+
+    for (int n = 1; n <= 39; ++n) {
         const auto i = static_cast<std::size_t>(n);
-        const int x = 15 * n + 39;
-        const int top = scale.barHeight[i] == 0 ? 356 : 355 - scale.barHeight[i];
-        s.drawLine(x, 355, x, top, PenStyle::solid, 3, colours::purple);
-        if (counts[i] != 58) s.drawLine(41, top, x, top, PenStyle::dot, 1, colours::magenta);
+        EXPECT_TRUE(test::barAt(fb, n, scale.barHeight[i], colours::purple));
+        if (counts[i] != 58) {
+            EXPECT_TRUE(test::guideAt(fb, n, test::barTop(scale.barHeight[i]), 41, colours::magenta));
+        }
     }
-    EXPECT_EQ(v.paintCalls(), s.toString());
+    EXPECT_TRUE(test::freeOf(fb, Rect{41, 356, 637, 357}, colours::magenta));
 }
 
 // The date's line is the text its date view left behind, not one made afresh; a chart
@@ -132,8 +112,7 @@ TEST(FrequencyChartView, PrintsTheDateViewsText) {
         SCOPED_TRACE(c.shared);
         FrequencyChart v(kFirstDraw, kBonusIncluded);
         v.session.cursorDateCountText = c.shared;
-        const std::string expected = "drawText(51, 415, " + quotedText(c.printed) + ", " + std::to_string(std::string_view(c.printed).size()) + ")";
-        EXPECT_NE(v.paintCalls().find(expected), std::string::npos) << expected;
+        EXPECT_TRUE(test::textAt(v.host.freshPaint(v.session.topWindow()), 51, 415, c.printed, colours::blue));
     }
 }
 

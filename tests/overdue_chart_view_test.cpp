@@ -11,7 +11,6 @@
 #include "view_test_support.h"
 #include "views/session.h"
 #include "views/overdue_chart_view.h"
-#include "graphics/recording_surface.h"
 #include "selection_values.h"
 
 namespace kesto5 {
@@ -30,38 +29,26 @@ struct OverdueView : test::RunningProgram<> {
 using test::cellBlank;
 using test::cellShows;
 
-// The paint, written out as its steps, with the bonus included.
-TEST(OverdueChartView, PaintFollowsItsSteps) {
+// The chart with the bonus included, as the window shows it: the texts at their places,
+// the scale of ratings and the bars and guides of the ratings in their colours.
+TEST(OverdueChartView, ShowsTheChartOfTheRatings) {
     OverdueView v;
-    RecordingSurface painted;
-    paintOverdueChart(v.session, v.session.topWindow(), painted);
+    const Framebuffer& fb = v.host.topFramebuffer();
+    test::expectBarChartLayout(fb, [](int) { return colours::yellow; });
+    EXPECT_TRUE(test::textAt(fb, 212, 5, "Bonus Numbers:", colours::navy));
+    EXPECT_TRUE(test::textAt(fb, 330, 5, "Included", colours::blue));
+    for (int i = 0; i <= 10; ++i) EXPECT_TRUE(test::textAt(fb, 18, 347 - 33 * i, test::field(i, 2), colours::navy)) << i;
 
     const OverdueRatings r = computeOverdueRatings(v.archive, Bonus::included);
-    const std::string fs(1, kFigureSpace);
-    RecordingSurface s;
-    s.setBackgroundColour(colours::lightGrey);
-    s.drawFilledBox(1, 1, 637, 439, 3, colours::red);
-    s.drawLine(38, 357, 630, 357, PenStyle::solid, 3, colours::darkGreen);
-    s.setTextColour(colours::yellow);
     for (int n = 1; n <= 39; ++n) {
-        s.drawText(15 * n + 35, 363, n < 10 ? fs : std::to_string(n / 10), 1);
-        s.drawText(15 * n + 35, 376, std::to_string(n % 10), 1);
+        const int h = r.barHeight[static_cast<std::size_t>(n)];
+        EXPECT_TRUE(test::barAt(fb, n, h, colours::maroon));
+        // The guide runs one row above the bar's top.
+        if (h != 0) {
+            EXPECT_TRUE(test::guideAt(fb, n, test::barTop(h) - 1, 45, colours::magenta));
+        }
     }
-    s.setTextColour(colours::blue);
-    s.drawText(330, 5, "Included", 8);
-    s.drawLine(40, 5, 40, 356, PenStyle::solid, 3, colours::darkGreen);
-    s.setTextColour(colours::navy);
-    s.drawText(212, 5, "Bonus Numbers:", 14);
-    for (int i = 0; i <= 10; ++i) {
-        if (i >= 1) s.drawLine(36, 355 - 33 * i, 39, 355 - 33 * i, PenStyle::solid, 1, colours::blue);
-        s.drawText(18, 347 - 33 * i, i < 10 ? fs + std::to_string(i) : "10", 2);
-    }
-    for (int n = 39; n >= 1; --n) {
-        const int x = 15 * n + 39, h = r.barHeight[static_cast<std::size_t>(n)];
-        s.drawLine(x, 355, x, h == 0 ? 356 : 355 - h, PenStyle::solid, 3, colours::maroon);
-        if (h != 0) s.drawLine(45, 354 - h, x, 354 - h, PenStyle::dot, 1, colours::magenta);
-    }
-    EXPECT_EQ(painted.toString(), s.toString());
+    EXPECT_TRUE(test::freeOf(fb, Rect{41, 354, 637, 357}, colours::magenta));
 }
 
 // The heights the worked figures name, as bars on the screen, reached through the bonus

@@ -30,65 +30,40 @@ struct PatternsView : test::RunningProgram<> {
             if (at(2 * row + 6, y) != c) return false;
         return true;
     }
-    // Whether `text` stands at (x, y) in `ink` on light grey, as the stand-in glyphs draw it.
-    bool showsText(int x, int y, const std::string& text, Colour ink) const {
-        for (unsigned char byte : text) {
-            const int advance = test::StandInGlyphs::advanceOf(byte);
-            for (int dy = 0; dy < 16; ++dy)
-                for (int dx = 0; dx < advance; ++dx)
-                    if (at(x + dx, y + dy) != (test::StandInGlyphs::ink(byte, dx, dy) ? ink : colours::lightGrey))
-                        return false;
-            x += advance;
-        }
-        return true;
+    testing::AssertionResult showsText(int x, int y, const std::string& text, Colour ink, int right = kClientWidth) const {
+        return test::textAt(host.topFramebuffer(), x, y, text, ink, colours::lightGrey, test::StandInGlyphs::kCellHeight, right);
+    }
+    // Every mark of the picture: the indicated number's in yellow, the others in purple,
+    // the bonus marks light grey while the bonus is left out.
+    void expectMarks(int bonus, int indicated) const {
+        for (int r = 1; r <= 312; ++r)
+            for (int j = 1; j <= 6; ++j) {
+                const int n = archive.recentDraw(r).cell(j);
+                const Colour want = j > bonus ? colours::lightGrey : n == indicated ? colours::yellow : colours::purple;
+                ASSERT_TRUE(markIs(r, n, want)) << "row " << r << " cell " << j;
+            }
     }
 };
 
 const std::string kFigure(1, kFigureSpace);
 
-// The redraw's steps for the view's current state, one call per step.
-RecordingSurface expectedRedraw(const DrawArchive& archive, int bonusCount, int indicated) {
-    RecordingSurface s;
-    s.setBackgroundColour(colours::lightGrey);
-    s.setTextColour(colours::blue);
-    if (bonusCount == 6) s.drawText(250, 10, "Included ", 9);
-    else s.drawText(250, 10, "Excluded", 8);
-    s.setTextColour(colours::yellow);
-    s.drawText(563, 10, (indicated < 10 ? kFigure : "") + std::to_string(indicated) + " ", 3);
-    for (int r = 1; r <= 312; ++r)
-        for (int j = 1; j <= 6; ++j) {
-            const int v = archive.recentDraw(r).cell(j), x = 2 * r + 6;
-            if (j > bonusCount) s.drawLine(x, 8 * v + 28, x, 8 * v + 34, PenStyle::dash, 0, colours::lightGrey);
-            else if (v == indicated) s.drawLine(x, 8 * v + 28, x, 8 * v + 34, PenStyle::solid, 1, colours::yellow);
-            else if (v > 0) s.drawLine(x, 8 * v + 28, x, 8 * v + 34, PenStyle::solid, 1, colours::purple);
-        }
-    return s;
-}
-
-TEST(PatternsView, PaintFollowsItsSteps) {
+// The texts round the picture, at their places in their colours.
+TEST(PatternsView, ShowsItsTexts) {
     PatternsView v;
-    RecordingSurface painted;
-    paintPatterns(v.session, v.view(), painted);
-
-    RecordingSurface s;
-    s.setBackgroundColour(colours::lightGrey);
-    s.drawFrame(1, 1, 636, 438, 3, colours::violet);
-    for (int r = 1; r <= 312; ++r) s.drawLine(2 * r + 6, 351, 2 * r + 6, 357, PenStyle::solid, 1, colours::maroon);
-    s.setTextColour(colours::navy);
-    s.drawText(7, 367, "<-312 Draws Back", 16);
-    s.drawText(570, 367, "Present->", 9);
-    s.drawText(132, 10, "Bonus Numbers:", 14);
-    s.setTextColour(colours::blue);
-    s.drawText(270, 367, "Past  312  Draws", 16);
-    s.setTextColour(colours::maroon);
-    s.drawText(440, 10, "Indicated Number:", 17);
-    // The redraw goes to an immediate surface of its own, not the paint's.
-    EXPECT_EQ(painted.toString(), s.toString());
+    EXPECT_TRUE(v.showsText(132, 10, "Bonus Numbers:", colours::navy));
+    EXPECT_TRUE(v.showsText(250, 10, "Included ", colours::blue));
+    // With the stand-in glyphs the number's field covers the text's end.
+    EXPECT_TRUE(v.showsText(440, 10, "Indicated Number:", colours::maroon, 563));
+    EXPECT_TRUE(v.showsText(563, 10, kFigure + "1 ", colours::yellow));
+    EXPECT_TRUE(v.showsText(7, 367, "<-312 Draws Back", colours::navy));
+    EXPECT_TRUE(v.showsText(270, 367, "Past  312  Draws", colours::blue));
+    EXPECT_TRUE(v.showsText(570, 367, "Present->", colours::navy));
 }
 
-// The internal command's steps, with and without the bonus, and with a click waiting:
-// the click picks the number before anything is drawn and is then used up.
-TEST(PatternsView, RedrawFollowsItsSteps) {
+// The internal command with and without the bonus, and with a click waiting: the click
+// picks the number before anything is drawn and is then used up, and the window shows
+// what a whole paint of the new state shows.
+TEST(PatternsView, RedrawAppliesAWaitingClick) {
     const struct {
         int bonus, clickY, indicated;
     } cases[] = {
@@ -102,11 +77,13 @@ TEST(PatternsView, RedrawFollowsItsSteps) {
         PatternsView v;
         v.state().bonus = bonusOfCells(c.bonus);
         v.state().clickY = static_cast<std::int16_t>(c.clickY);
-        RecordingSurface drawn;
-        patternsInternalDraw(v.session, v.view(), kRedrawPatterns, drawn);
-        EXPECT_EQ(drawn.toString(), expectedRedraw(v.archive, c.bonus, c.indicated).toString());
+        v.host.drawNow(v.view(), [&](DrawingSurface& s) { patternsInternalDraw(v.session, v.view(), kRedrawPatterns, s); });
         EXPECT_EQ(v.state().testedNumber, c.indicated);
         EXPECT_EQ(v.state().clickY, -1);
+        v.expectMarks(c.bonus, c.indicated);
+        EXPECT_TRUE(v.showsText(250, 10, c.bonus == 6 ? "Included " : "Excluded", colours::blue));
+        EXPECT_TRUE(v.showsText(563, 10, test::field(c.indicated, 2) + " ", colours::yellow));
+        EXPECT_TRUE(v.host.topFramebuffer() == v.host.freshPaint(v.view()));
     }
 }
 
@@ -128,15 +105,7 @@ TEST(PatternsView, MarksFollowTheIndicatedNumberAndTheBonus) {
         SCOPED_TRACE(testing::Message() << "bonus " << bonus);
         v.host.pressButton(bonus == 6 ? kIncludeBonus : kExcludeBonus);
         v.host.pumpRepaints();
-        int yellow = 0;
-        for (int r = 1; r <= 312; ++r)
-            for (int j = 1; j <= 6; ++j) {
-                const int n = v.archive.recentDraw(r).cell(j);
-                const Colour want = j > bonus ? colours::lightGrey : n == 21 ? colours::yellow : colours::purple;
-                ASSERT_TRUE(v.markIs(r, n, want)) << "row " << r << " cell " << j;
-                yellow += want == colours::yellow;
-            }
-        EXPECT_GT(yellow, 0);
+        v.expectMarks(bonus, 21);
         EXPECT_TRUE(v.showsText(250, 10, bonus == 6 ? "Included " : "Excluded", colours::blue));
         EXPECT_TRUE(v.showsText(563, 10, "21 ", colours::yellow));
     }
@@ -214,11 +183,9 @@ TEST(PatternsView, TicksAndFrame) {
         EXPECT_EQ(v.at(2 * r + 6, 357), colours::lightGrey) << r;
         EXPECT_EQ(v.at(2 * r + 7, 353), colours::lightGrey) << r;
     }
-    for (int d = 0; d <= 2; ++d) {
-        EXPECT_EQ(v.at(1 + d - 1, 200), colours::violet);
-        EXPECT_EQ(v.at(636 + d - 1, 200), colours::violet);
-        EXPECT_EQ(v.at(300, 438 + d - 1), colours::violet);
-    }
+    // With the stand-in glyphs "Present->" runs over the frame's right side.
+    const Framebuffer& fb = v.host.topFramebuffer();
+    EXPECT_TRUE(test::frameAt(fb, 1, 1, 636, 438, 3, colours::violet, Rect{570, 367, kClientWidth, 383}));
 }
 
 }  // namespace

@@ -12,7 +12,6 @@
 #include "view_test_support.h"
 #include "views/session.h"
 #include "views/random_generator_view.h"
-#include "graphics/recording_surface.h"
 
 namespace kesto5 {
 namespace {
@@ -62,59 +61,25 @@ struct RandomView : test::RunningProgram<> {
         host.pumpRepaints();
     }
 
-    // Checks that box j shows `number` in its colours, dot by dot, with nothing in the
-    // tens place of a one-digit number.
+    // Checks that box j shows `number` in its colours: the 5-pixel border, and every dot
+    // of the digits a block of 10 by 20 pixels (a block's last row is the next one's first),
+    // with nothing in the tens place of a one-digit number.
     void expectShows(int j, int number) const {
         const Box& box = kBoxes[static_cast<std::size_t>(j)];
-        EXPECT_EQ(at(box.left, (box.top + box.bottom) / 2), box.border) << "box " << j;
-        EXPECT_EQ(at((box.left + box.right) / 2, box.bottom - 1), box.border) << "box " << j;
+        const Framebuffer& fb = host.topFramebuffer();
+        EXPECT_TRUE(test::boxOutlineAt(fb, box.left, box.top, box.right, box.bottom, 5, box.border)) << "box " << j;
         for (int row = 0; row < 7; ++row)
-            for (int column = 0; column < 3; ++column) {
-                const int y = dotTop(j, row) + 10;  // mid-block, clear of the rows shared with neighbours
-                const bool tensDot = number >= 10 && dot(number / 10, row, column);
-                const bool unitsDot = dot(number % 10, row, column);
-                EXPECT_EQ(at(dotLeft(j, true, column) + 5, y), tensDot ? box.digits : colours::lightGrey)
-                    << number << " tens row " << row << " column " << column;
-                EXPECT_EQ(at(dotLeft(j, false, column) + 5, y), unitsDot ? box.digits : colours::lightGrey)
-                    << number << " units row " << row << " column " << column;
-            }
-        if (number >= 10) return;
-        for (int y = box.top + 18; y < box.top + 152; ++y)
-            for (int x = dotLeft(j, true, 0); x < dotLeft(j, true, 2) + 10; ++x)
-                ASSERT_EQ(at(x, y), colours::lightGrey) << number << " at " << x << "," << y;
+            for (int column = 0; column < 3; ++column)
+                for (const bool tens : {true, false}) {
+                    const int digit = tens ? number / 10 : number % 10;
+                    const bool shown = (!tens || number >= 10) && dot(digit, row, column);
+                    const int left = dotLeft(j, tens, column), top = dotTop(j, row);
+                    EXPECT_TRUE(shown ? test::filledWith(fb, Rect{left, top, left + 10, top + 20}, box.digits)
+                                      : test::filledWith(fb, Rect{left, top + 1, left + 10, top + 19}, colours::lightGrey))
+                        << number << (tens ? " tens" : " units") << " row " << row << " column " << column;
+                }
     }
 };
-
-// The paint written out as its steps; the pick is sorted in place on the way.
-TEST(RandomGeneratorView, PaintFollowsItsSteps) {
-    RandomView v({30, 10, 20, 5, 7});
-    v.session.state().randomPick = {30, 10, 20, 5, 7};
-    RecordingSurface painted;
-    paintRandomGenerator(v.session, v.session.topWindow(), painted);
-    EXPECT_EQ(v.session.state().randomPick, (Pick{5, 7, 10, 20, 30}));
-
-    RecordingSurface s;
-    s.drawFrame(1, 1, 636, 438, 3, colours::magenta);
-    const std::array<int, 5> sorted{5, 7, 10, 20, 30};
-    for (int j = 0; j < 5; ++j) {
-        const Box& box = kBoxes[static_cast<std::size_t>(j)];
-        const int n = sorted[static_cast<std::size_t>(j)];
-        s.selectPen(PenStyle::solid, 1, box.digits);
-        s.drawFilledBox(box.left, box.top, box.right, box.bottom, 5, box.border);
-        auto block = [&](int left, int top) {
-            for (int x = left; x < left + 10; ++x) {
-                s.moveTo(x, top);
-                s.lineTo(x, top + 20);
-            }
-        };
-        for (int row = 0; row < 7; ++row)
-            for (int column = 0; column < 3; ++column) {
-                if (n >= 10 && dot(n / 10, row, column)) block(dotLeft(j, true, column), dotTop(j, row));
-                if (dot(n % 10, row, column)) block(dotLeft(j, false, column), dotTop(j, row));
-            }
-    }
-    EXPECT_EQ(painted.toString(), s.toString());
-}
 
 // Two picks that between them show every digit in both places.
 TEST(RandomGeneratorView, ShowsTheSortedPickInDotMatrixDigits) {
@@ -129,7 +94,8 @@ TEST(RandomGeneratorView, ShowsTheSortedPickInDotMatrixDigits) {
         RandomView v(c.pick);
         Pick expected{};
         std::copy(c.sorted.begin(), c.sorted.end(), expected.begin());
-        EXPECT_EQ(v.session.state().randomPick, expected);
+        EXPECT_EQ(v.session.state().randomPick, expected) << "sorted in place by the paint";
+        EXPECT_TRUE(test::frameAt(v.host.topFramebuffer(), 1, 1, 636, 438, 3, colours::magenta));
         for (int j = 0; j < 5; ++j) {
             SCOPED_TRACE(testing::Message() << "place " << j);
             v.expectShows(j, c.sorted[static_cast<std::size_t>(j)]);

@@ -12,7 +12,6 @@
 #include "view_test_support.h"
 #include "test_archives.h"
 #include "views/session.h"
-#include "graphics/recording_surface.h"
 #include "views/regression_view.h"
 #include "selection_values.h"
 
@@ -29,11 +28,6 @@ struct RegressionView : test::RunningProgram<> {
         session.state().bonus = bonusOfCells(bonus);
         host.pressButton(kOpenRegressionAnalyzer);
         host.pumpRepaints();
-    }
-    RecordingSurface record() {
-        RecordingSurface s;
-        paintRegressionAnalyzer(session, session.topWindow(), s);
-        return s;
     }
 };
 
@@ -63,63 +57,54 @@ const RegressionLine kNumber7Lines[] = {
 const Colour kSpanColours[] = {colours::blue, colours::darkGreen, colours::darkGrey, colours::red, colours::magenta};
 const char* const kSpanLabels[] = {"Past 312 Draws", "Past 182 Draws", "Past 91 Draws", "Past 28 Draws", "Past 14 Draws"};
 
-// The row texts of window w as the view draws them, on a recording of their own.
-void recordRowTexts(RecordingSurface& s, int w, const RowTexts& t, const char* expected) {
-    const int y = 15 * w + 3;
-    s.drawText(280, y, "Cor=");
-    s.drawText(310, y, field(t.correlation, 8), 8);
-    s.drawText(370, y, "{" + field(t.percent, 6) + "%}", 9);
-    s.drawText(130, y, "Reg.Factor=");
-    s.drawText(205, y, field(t.factor, 7), 7);
-    s.drawText(470, y, "Freq=");
-    s.drawText(510, y, field(t.frequency, 5) + "%", 6);
-    s.drawText(570, y, expected, 8);
+// Whether window w's row of texts shows `t` and `expected` in `ink`. The rows stand 15
+// pixels apart, so the next row covers a row's last pixel row; with the stand-in glyphs
+// "Cor=", "Reg.Factor=" and the correlation run under the field drawn after them.
+void expectRowTexts(const Framebuffer& fb, int w, const RowTexts& t, const char* expected, Colour ink) {
+    const int y = 15 * w + 3, rows = w == 5 ? 16 : 15;
+    const auto shows = [&](int x, const std::string& text, int right = kClientWidth) {
+        EXPECT_TRUE(test::textAt(fb, x, y, text, ink, colours::lightGrey, rows, right)) << "window " << w;
+    };
+    shows(130, "Reg.Factor=", 205);
+    shows(205, field(t.factor, 7));
+    shows(280, "Cor=", 310);
+    shows(310, field(t.correlation, 8), 370);
+    shows(370, "{" + field(t.percent, 6) + "%}");
+    shows(470, "Freq=");
+    // Six characters: 100.00% leaves out its "%".
+    shows(510, (field(t.frequency, 5) + "%").substr(0, 6));
+    shows(570, expected);
 }
 
-// The paint, written out as its steps, for number 7 with the bonus excluded.
-TEST(RegressionAnalyzerView, PaintFollowsItsSteps) {
+// Number 7 with the bonus excluded, as the window shows it: the texts at their places,
+// a navy tick for every draw, and each window's row of figures in its colour.
+TEST(RegressionAnalyzerView, ShowsTheFiguresOfTheWorkedExample) {
     RegressionView v(7, 5);
-    const RecordingSurface painted = v.record();
-
-    RecordingSurface s;
-    s.setBackgroundColour(colours::lightGrey);
-    s.drawFilledBox(1, 1, 637, 439, 3, colours::red);
-    s.setTextColour(colours::maroon);
-    s.drawText(230, 375, "Frequency and Regression Chart", 30);
-    s.setTextColour(colours::navy);
-    s.drawText(10, 3, "Tested Draws", 12);
-    s.drawText(7, 375, "<-312 Draws Back", 16);
-    s.drawText(570, 375, "Present->", 9);
-    s.drawText(500, 3, "Tested Number:", 14);
-    s.drawText(232, 3, "Bonus Numbers:", 14);
-    for (int i = 1; i <= 312; ++i) s.drawLine(2 * i + 6, 368, 2 * i + 6, 371, PenStyle::solid, 1, colours::navy);
-    s.setTextColour(colours::yellow);
-    s.drawText(350, 3, "Excluded", 8);
-    s.drawText(610, 3, std::string(1, kFigureSpace) + "7", 2);
-    int rows = 0;
-    for (int i = 1; i <= 312; ++i)
-        for (int k = 1; k <= 5; ++k)
-            if (v.archive.recentDraw(i).cell(k) == 7) {
-                s.drawLine(2 * i + 6, 365, 2 * i + 6, 95, PenStyle::solid, 1, colours::purple);
-                ++rows;
-            }
-    EXPECT_EQ(rows, 43);
-    for (int w = 1; w <= 5; ++w) {
-        const Colour colour = kSpanColours[w - 1];
-        s.setTextColour(colour);
-        s.drawText(10, 15 * w + 3, kSpanLabels[w - 1]);
-        recordRowTexts(s, w, kNumber7Excluded[w - 1], "{11.11%}");
-        const RegressionLine& l = kNumber7Lines[w - 1];
-        s.drawLine(l.x0, l.y0, l.x1, l.y1, PenStyle::solid, 3, colour);
+    const Framebuffer& fb = v.host.topFramebuffer();
+    // The frame; with the stand-in glyphs "Present->" runs over its right side.
+    EXPECT_TRUE(test::boxOutlineAt(fb, 1, 1, 637, 439, 3, colours::red, Rect{570, 375, kClientWidth, 391}));
+    // The top row's last pixel row lies under the first window's row.
+    const auto top = [&](int x, const char* text, Colour ink) {
+        EXPECT_TRUE(test::textAt(fb, x, 3, text, ink, colours::lightGrey, 15)) << text;
+    };
+    top(10, "Tested Draws", colours::navy);
+    top(232, "Bonus Numbers:", colours::navy);
+    top(350, "Excluded", colours::yellow);
+    top(500, "Tested Number:", colours::navy);
+    top(610, field("7", 2).c_str(), colours::yellow);
+    EXPECT_TRUE(test::textAt(fb, 7, 375, "<-312 Draws Back", colours::navy));
+    EXPECT_TRUE(test::textAt(fb, 230, 375, "Frequency and Regression Chart", colours::maroon));
+    EXPECT_TRUE(test::textAt(fb, 570, 375, "Present->", colours::navy));
+    for (int i = 1; i <= 312; ++i) {
+        EXPECT_TRUE(test::lineAt(fb, 2 * i + 6, 368, 2 * i + 6, 371, 1, colours::navy)) << i;
+        EXPECT_EQ(v.at(2 * i + 6, 371), colours::lightGrey) << i;
+        EXPECT_EQ(v.at(2 * i + 7, 369), colours::lightGrey) << i;
     }
-    // Steep lines may run past the chart; the strip above the buttons and the frame are
-    // put back afterwards.
-    EXPECT_EQ(painted.toString(), s.toString());
-}
-
-bool recorded(const RecordingSurface& painted, const RecordingSurface& call) {
-    const auto& c = painted.calls();
-    return std::find(c.begin(), c.end(), call.calls().front()) != c.end();
+    for (int w = 1; w <= 5; ++w) {
+        const Colour ink = kSpanColours[w - 1];
+        EXPECT_TRUE(test::textAt(fb, 10, 15 * w + 3, kSpanLabels[w - 1], ink, colours::lightGrey, w == 5 ? 16 : 15)) << w;
+        expectRowTexts(fb, w, kNumber7Excluded[w - 1], "{11.11%}", ink);
+    }
 }
 
 // One window's row of texts (and its line where it matters) in states the worked example
@@ -147,15 +132,11 @@ TEST(RegressionAnalyzerView, RowTextsOfEdgeCases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         RegressionView v(c.number, c.bonus, c.fixture ? always.build() : DrawArchive::builtIn());
-        const RecordingSurface painted = v.record();
-        RecordingSurface row;
-        recordRowTexts(row, c.window, c.texts, c.expected);
-        for (const std::string& call : row.calls())
-            EXPECT_NE(std::find(painted.calls().begin(), painted.calls().end(), call), painted.calls().end()) << call;
+        const Framebuffer& fb = v.host.topFramebuffer();
+        expectRowTexts(fb, c.window, c.texts, c.expected, kSpanColours[c.window - 1]);
+        // Without a correlation the line of the window lies level at the middle.
         if (c.texts.correlation[0] == '-' && c.texts.correlation[1] == '-') {
-            RecordingSurface flat;
-            flat.drawLine(604, 161, 630, 161, PenStyle::solid, 3, colours::magenta);
-            EXPECT_TRUE(recorded(painted, flat)) << painted;
+            EXPECT_TRUE(test::lineAt(fb, 604, 161, 630, 161, 3, colours::magenta));
         }
     }
 }

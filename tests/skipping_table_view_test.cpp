@@ -73,37 +73,41 @@ std::string padded(int n, int width) {
     return s;
 }
 
-TEST(SkippingTableView, PaintFollowsItsSteps) {
-    test::StandInGlyphs glyphs;
-    SkippingView v(glyphs);
-    RecordingSurface painted;
-    paintSkippingTable(v.session, v.view(), painted);
-
-    RecordingSurface s;
-    s.setBackgroundColour(colours::lightGrey);
-    s.drawFrame(1, 1, 636, 438, 3, colours::red);
-    s.setTextColour(colours::black);
-    s.drawText(156, 40, "0", 1);
+// The table's rules: blue 2-pixel lines between the rows and columns of cells, red
+// 5-pixel lines round the table and under its headings, which stand over the blue ones.
+void expectRules(const Framebuffer& fb) {
     for (int i = 1; i <= 9; ++i) {
-        s.drawText(40 * i + 156, 40, std::to_string(i), 1);
-        s.drawText(111, 30 * i + 70, std::to_string(10 * i), 2);
-        s.drawLine(102, 30 * i + 63, 536, 30 * i + 63, PenStyle::solid, 2, colours::blue);
-        s.drawLine(40 * i + 139, 36, 40 * i + 139, 360, PenStyle::solid, 2, colours::blue);
+        const int x = 40 * i + 139, y = 30 * i + 63;
+        EXPECT_TRUE(test::lineAt(fb, x, 36, x, 59, 2, colours::blue)) << i;
+        EXPECT_TRUE(test::lineAt(fb, x, 65, x, 360, 2, colours::blue)) << i;
+        EXPECT_TRUE(test::lineAt(fb, 102, y, 135, y, 2, colours::blue)) << i;
+        EXPECT_TRUE(test::lineAt(fb, 141, y, 536, y, 2, colours::blue)) << i;
     }
-    s.drawLine(98, 32, 539, 32, PenStyle::solid, 5, colours::red);
-    s.drawLine(98, 62, 539, 62, PenStyle::solid, 5, colours::red);
-    s.drawLine(98, 363, 539, 363, PenStyle::solid, 5, colours::red);
-    s.drawLine(98, 35, 98, 363, PenStyle::solid, 5, colours::red);
-    s.drawLine(138, 35, 138, 363, PenStyle::solid, 5, colours::red);
-    s.drawLine(539, 35, 539, 363, PenStyle::solid, 5, colours::red);
-    s.setTextColour(colours::navy);
-    s.drawText(500, 7, "Tested Number:", 14);
-    s.drawText(232, 372, "Bonus Numbers:", 14);
-    // The table redraw goes to an immediate surface of its own.
-    EXPECT_EQ(painted.toString(), s.toString());
+    for (int y : {32, 62, 363}) EXPECT_TRUE(test::lineAt(fb, 98, y, 539, y, 5, colours::red)) << y;
+    for (int x : {98, 138, 539}) EXPECT_TRUE(test::lineAt(fb, x, 35, x, 363, 5, colours::red)) << x;
 }
 
-TEST(SkippingTableView, RedrawFollowsItsSteps) {
+// The fixed parts as the window shows them: the frame, the headings of the gaps' units
+// and tens in black, the rules, and the texts at their places.
+TEST(SkippingTableView, ShowsTheTableAndItsTexts) {
+    test::StandInGlyphs glyphs;
+    SkippingView v(glyphs);
+    const Framebuffer& fb = v.host.topFramebuffer();
+    EXPECT_TRUE(test::frameAt(fb, 1, 1, 636, 438, 3, colours::red));
+    for (int i = 0; i <= 9; ++i) EXPECT_TRUE(v.showsText(40 * i + 156, 40, std::to_string(i), colours::black)) << i;
+    for (int i = 1; i <= 9; ++i) EXPECT_TRUE(v.showsText(111, 30 * i + 70, std::to_string(10 * i), colours::black)) << i;
+    expectRules(fb);
+    EXPECT_TRUE(v.showsText(500, 7, "Tested Number:", colours::navy));
+    EXPECT_TRUE(v.showsText(232, 372, "Bonus Numbers:", colours::navy));
+    EXPECT_TRUE(v.showsText(610, 7, padded(1, 2) + "  ", colours::yellow));
+    EXPECT_TRUE(v.showsText(350, 372, "Included ", colours::yellow));
+    EXPECT_TRUE(v.showsText(240, 7, "          Past  312  Draws", colours::blue));
+}
+
+// The internal command in states of each kind: the number, the bonus word, every cell's
+// figure and the span's text, with the rules beside the cells mended, and nothing of the
+// state before left over.
+TEST(SkippingTableView, RedrawShowsTheFiguresOfTheState) {
     const struct {
         int number, window, bonus;
         const char* windowText;
@@ -119,36 +123,19 @@ TEST(SkippingTableView, RedrawFollowsItsSteps) {
         v.state().testedNumber = static_cast<std::int16_t>(c.number);
         v.state().span = spanOfNumber(c.window);
         v.state().bonus = bonusOfCells(c.bonus);
-        RecordingSurface drawn;
-        skippingTableInternalDraw(v.session, v.view(), kRedrawSkippingTable, drawn);
+        v.host.drawNow(v.view(), [&](DrawingSurface& s) { skippingTableInternalDraw(v.session, v.view(), kRedrawSkippingTable, s); });
 
         const SkippingHabits h = computeSkippingHabits(v.archive, c.number, bonusOfCells(c.bonus), spanOfNumber(c.window));
-        RecordingSurface s;
-        s.setBackgroundColour(colours::lightGrey);
-        s.setTextColour(colours::yellow);
-        s.drawText(610, 7, padded(c.number, 2) + "  ", 4);
-        if (c.bonus == 6) s.drawText(350, 372, "Included ", 9);
-        else s.drawText(350, 372, "Excluded", 8);
-        s.setTextColour(colours::purple);
-        for (int r = 0; r <= 9; ++r)
-            for (int k = 0; k <= 9; ++k) {
-                s.drawFilledBox(147 + 40 * k, 70 + 30 * r, 179 + 40 * k, 86 + 30 * r, 1, colours::lightGrey);
-                const int count = h.gapCount[static_cast<std::size_t>(10 * r + k)];
-                // A zero count leaves a blank field, as wide as a figure.
-                s.drawText(147 + 40 * k, 70 + 30 * r, count > 0 ? padded(count, 3) : std::string(3, kFigureSpace), 3);
-                // The line right of the cell, mended.
-                if (k < 9) s.drawLine(179 + 40 * k, 70 + 30 * r, 179 + 40 * k, 86 + 30 * r, PenStyle::solid, 2, colours::blue);
-                else s.drawLine(539, 70 + 30 * r, 539, 86 + 30 * r, PenStyle::solid, 5, colours::red);
-            }
-        s.setTextColour(colours::blue);
-        s.drawFilledBox(200, 7, 500, 23, 1, colours::lightGrey);
-        s.drawText(200, 7, "          ", 10);
-        s.drawText(240, 7, c.windowText, static_cast<int>(std::string(c.windowText).size()));
-        if (c.window == 6) {
-            s.setTextColour(colours::yellow);
-            s.drawText(200, 7, "529", 3);
-        }
-        EXPECT_EQ(drawn.toString(), s.toString());
+        std::map<int, int> counts;
+        for (int g = 0; g < 100; ++g)
+            if (h.gapCount[static_cast<std::size_t>(g)] != 0) counts[g] = h.gapCount[static_cast<std::size_t>(g)];
+        v.expectCells(counts);
+        expectRules(v.host.topFramebuffer());
+        EXPECT_TRUE(v.showsText(610, 7, padded(c.number, 2) + "  ", colours::yellow));
+        EXPECT_TRUE(v.showsText(350, 372, c.bonus == 6 ? "Included " : "Excluded", colours::yellow));
+        EXPECT_TRUE(v.showsText(240, 7, c.windowText, colours::blue));
+        EXPECT_TRUE(c.window == 6 ? v.showsText(200, 7, "529", colours::yellow) : v.showsText(200, 7, "          ", colours::blue));
+        EXPECT_TRUE(v.host.topFramebuffer() == v.host.freshPaint(v.view()));
     }
 }
 

@@ -72,64 +72,81 @@ DrawArchive bonusOnlyArchive() {
     return b.build();
 }
 
-// The fixed part of the paint, up to the trend line.
-void writeFrameAndTexts(RecordingSurface& s, const std::string& span, const std::string& from, const std::string& to,
-                        const std::string& number, const std::string& bonus) {
-    s.setBackgroundColour(colours::lightGrey);
-    s.drawFilledBox(1, 1, 637, 439, 3, colours::red);
-    s.setTextColour(colours::navy);
-    s.drawText(500, 5, "Tested Number:");
-    s.drawText(94, 5, "From:");
-    s.drawText(111, 20, "To:");
-    s.drawText(22, 35, "Bonus Numbers:");
-    s.setTextColour(colours::purple);
-    s.drawText(10, 5, span);
-    s.drawText(140, 5, from);
-    s.drawText(140, 20, to);
-    s.setTextColour(colours::blue);
-    s.drawText(610, 5, number);
-    s.drawText(140, 35, bonus);
-    s.drawLine(10, 220, 610, 220, PenStyle::solid, 1, colours::blue);
-    s.drawText(624, 212, "0");
+// The texts of the graph and its grid as the window shows them: the zero line in blue,
+// dotted yellow lines 18 pixels apart with their labels, the texts at their places.
+// The grid is looked at from x `clearFrom` on, right of where the trend line runs.
+void expectTextsAndGrid(const Framebuffer& fb, const std::string& span, const std::string& from, const std::string& to,
+                        const std::string& number, const std::string& bonus, int clearFrom) {
+    // The rows of texts stand 15 pixels apart: each covers the last pixel row of the one above.
+    const auto text = [&](int x, int y, const std::string& t, Colour ink) {
+        EXPECT_TRUE(test::textAt(fb, x, y, t, ink, colours::lightGrey, y == 35 ? 16 : 15)) << t;
+    };
+    text(10, 5, span, colours::purple);
+    text(94, 5, "From:", colours::navy);
+    text(140, 5, from, colours::purple);
+    text(500, 5, "Tested Number:", colours::navy);
+    text(610, 5, number, colours::blue);
+    text(111, 20, "To:", colours::navy);
+    text(140, 20, to, colours::purple);
+    text(22, 35, "Bonus Numbers:", colours::navy);
+    text(140, 35, bonus, colours::blue);
+
+    EXPECT_TRUE(test::lineAt(fb, clearFrom, 220, 610, 220, 1, colours::blue));
+    EXPECT_TRUE(test::textAt(fb, 624, 212, "0", colours::blue));
     for (int k = 1; k <= 9; ++k) {
-        s.drawLine(8, 220 + 18 * k, 610, 220 + 18 * k, PenStyle::dot, 1, colours::yellow);
-        s.drawLine(8, 220 - 18 * k, 610, 220 - 18 * k, PenStyle::dot, 1, colours::yellow);
-        s.drawText(613, 212 - 18 * k, "+ " + std::to_string(k));
-        s.drawText(616, 212 + 18 * k, "- " + std::to_string(k));
+        // Both from x 8, so the dots of every line stand in the same columns.
+        const int from8 = clearFrom + (clearFrom - 8) % 2;
+        EXPECT_TRUE(test::dottedAt(fb, 220 - 18 * k, from8, 610, colours::yellow)) << k;
+        EXPECT_TRUE(test::dottedAt(fb, 220 + 18 * k, from8, 610, colours::yellow)) << k;
+        EXPECT_EQ(fb.pixel(610, 220 - 18 * k), colours::lightGrey) << k;
+        EXPECT_TRUE(test::textAt(fb, 613, 212 - 18 * k, "+ " + std::to_string(k), colours::blue)) << k;
+        EXPECT_TRUE(test::textAt(fb, 616, 212 + 18 * k, "- " + std::to_string(k), colours::blue)) << k;
     }
+    // The frame; with the stand-in glyphs the labels "- k" run over its right side.
+    EXPECT_TRUE(test::boxOutlineAt(fb, 1, 1, 637, 439, 3, colours::red, Rect{616, 212, 636, 390}));
 }
 
-// Two states written out as their steps: the whole archive with a line that stays in
-// the graph, and the last draw alone.
-TEST(TrendGraphView, PaintFollowsItsSteps) {
+// Two states as the window shows them: the whole archive with a line that stays near
+// the zero line, and the last draw alone, whose line is one step long.
+TEST(TrendGraphView, ShowsTheGridTextsAndLine) {
     {
         // Every number twice in any 13 draws: with the bonus counted the line keeps level.
         TrendView v(test::HistoryBuilder(529).build());
         v.choose(numberItem(24));
-        RecordingSurface s;
-        writeFrameAndTexts(s, "529  Draws", "Sunday September 17, 1995", "Wednesday  February 26, 1997", "24", "Included");
-        s.moveTo(7, 220);
-        s.selectPen(PenStyle::solid, 4, colours::red);
+        const Framebuffer& fb = v.host.topFramebuffer();
         const TrendSeries t = trendSeriesOf(v.archive, 0, 529, 24, Bonus::included);
         ASSERT_EQ(t.points.size(), 530u);
-        for (std::size_t i = 1; i < t.points.size(); ++i) {
-            ASSERT_GT(t.points[i].y, 200);
-            ASSERT_LT(t.points[i].y, 240);
-            s.lineTo(t.points[i].x, t.points[i].y);
+        expectTextsAndGrid(fb, "529  Draws", "Sunday September 17, 1995", "Wednesday  February 26, 1997", "24", "Included",
+                           t.points.back().x + 3);
+        // The grid lines beyond the line's reach, whole.
+        for (int k = 3; k <= 9; ++k) {
+            EXPECT_TRUE(test::dottedAt(fb, 220 - 18 * k, 8, 610, colours::yellow)) << k;
+            EXPECT_TRUE(test::dottedAt(fb, 220 + 18 * k, 8, 610, colours::yellow)) << k;
         }
-        EXPECT_EQ(v.record().toString(), s.toString());
+        int high = 220, low = 220;
+        for (const TrendPoint& p : t.points) {
+            ASSERT_GT(p.y, 200);
+            ASSERT_LT(p.y, 240);
+            EXPECT_EQ(v.at(p.x, p.y), colours::red) << p.x << "," << p.y;
+            high = std::min<int>(high, p.y), low = std::max<int>(low, p.y);
+        }
+        // A 4-pixel pen: two pixels above a point and one below.
+        EXPECT_TRUE(test::freeOf(fb, Rect{3, 3, 635, high - 3}, colours::red));
+        EXPECT_TRUE(test::freeOf(fb, Rect{3, low + 3, 635, 437}, colours::red));
     }
     {
         TrendView v(bonusOnlyArchive(), {kLastEnteredDraw});
         v.choose(numberItem(7));
         v.press(kExcludeBonus);
-        RecordingSurface s;
-        writeFrameAndTexts(s, "1 Draw", "Wednesday February 26, 1997", "Wednesday  February 26, 1997",
-                           std::string(1, kFigureSpace) + "7", "Excluded");
-        s.moveTo(7, 220);
-        s.selectPen(PenStyle::solid, 4, colours::red);
-        s.lineTo(8, 221);
-        EXPECT_EQ(v.record().toString(), s.toString());
+        const Framebuffer& fb = v.host.topFramebuffer();
+        expectTextsAndGrid(fb, "1 Draw", "Wednesday February 26, 1997", "Wednesday  February 26, 1997",
+                           std::string(1, kFigureSpace) + "7", "Excluded", 11);
+        // One step from (7, 220) down to (8, 221), and no red anywhere else.
+        EXPECT_EQ(v.at(7, 220), colours::red);
+        EXPECT_EQ(v.at(8, 221), colours::red);
+        EXPECT_TRUE(test::freeOf(fb, Rect{11, 3, 635, 437}, colours::red));
+        EXPECT_TRUE(test::freeOf(fb, Rect{3, 3, 635, 217}, colours::red));
+        EXPECT_TRUE(test::freeOf(fb, Rect{3, 224, 635, 437}, colours::red));
     }
 }
 
@@ -146,11 +163,10 @@ TEST(TrendGraphView, StartDateText) {
     };
     for (const auto& c : cases) {
         v.session.cursorDateText = c.left;
-        const std::string calls = v.record().toString();
-        const std::string shown(c.shown);
-        EXPECT_NE(calls.find("drawText(140, 5, \"" + shown + "\", " + std::to_string(shown.size()) + ")"), std::string::npos)
-            << calls;
-        EXPECT_NE(calls.find("drawText(10, 5, \"513  Draws\", 10)"), std::string::npos) << calls;
+        const Framebuffer fb = v.host.freshPaint(v.view());
+        // The next row of texts covers the last pixel row of this one.
+        EXPECT_TRUE(test::textAt(fb, 140, 5, c.shown, colours::purple, colours::lightGrey, 15));
+        EXPECT_TRUE(test::textAt(fb, 10, 5, "513  Draws", colours::purple, colours::lightGrey, 15));
     }
 }
 
@@ -159,24 +175,25 @@ TEST(TrendGraphView, StartDateText) {
 TEST(TrendGraphView, NumberTwentyFourFromTheFirstDraw) {
     const struct {
         int bonusButton;
-        const char *firstLineTo, *bonusText;
+        TrendPoint first;
+        const char* bonusText;
         // A pixel the first step's band covers and one it leaves clear, whatever the
         // second draw holds.
         int redX, redY, clearX, clearY;
     } cases[] = {
-        {kIncludeBonus, "lineTo(8, 214)", "Included", 6, 214, 7, 222},
-        {kExcludeBonus, "lineTo(8, 221)", "Excluded", 7, 222, 6, 214},
+        {kIncludeBonus, {8, 214}, "Included", 6, 214, 7, 222},
+        {kExcludeBonus, {8, 221}, "Excluded", 7, 222, 6, 214},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bonusText);
         TrendView v;
         v.choose(numberItem(24));
         v.press(c.bonusButton);
-        const RecordingSurface rec = v.record();
-        const std::vector<std::string>& calls = rec.calls();
-        const auto first = std::find_if(calls.begin(), calls.end(), [](const std::string& l) { return l.rfind("lineTo", 0) == 0; });
-        ASSERT_NE(first, calls.end());
-        EXPECT_EQ(*first, c.firstLineTo);
+        const TrendSeries t = trendSeriesOf(v.archive, 0, 529, 24, bonusOfCells(c.bonusButton == kIncludeBonus ? 6 : 5));
+        ASSERT_GE(t.points.size(), 2u);
+        EXPECT_EQ(t.points[0], (TrendPoint{7, 220}));
+        EXPECT_EQ(t.points[1], c.first);
+        EXPECT_EQ(v.at(c.first.x, c.first.y), colours::red);
         EXPECT_EQ(v.at(c.redX, c.redY), colours::red);
         EXPECT_NE(v.at(c.clearX, c.clearY), colours::red);
         EXPECT_TRUE(v.shows(10, 5, "529  Draws", colours::purple));
