@@ -106,9 +106,13 @@ Outcome<QImage> renderFramed(const DrawArchive& archive, const RenderRequest& re
     host.setDialogObserver([](const DialogResource&, QDialog&) {});
     Session session(host, ownArchive, startTime);
     QtActions user(host);
-    reachView(session, user, request);
-
     QWidget& frame = host.frame();
+    // The picture is taken from the widgets once, at the end: with updates on, every step
+    // on the way would have Qt paint all the widgets into a backing store no one sees.
+    frame.setUpdatesEnabled(false);
+    reachView(session, user, request);
+    frame.setUpdatesEnabled(true);
+
     if (host.scale() != 1 || frame.devicePixelRatioF() != 1.0)
         return Failure{"a framed picture is drawn one pixel a device pixel, but the screen's scale factor is " +
                        std::to_string(frame.devicePixelRatioF())};

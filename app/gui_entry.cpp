@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 
+#include <cstddef>
 #include <cstdlib>
 #include <exception>
 #include <memory>
@@ -10,7 +11,6 @@
 #include "app/framed_render.h"
 #include "app/gui_library.h"
 #include "app/run_application.h"
-#include "graphics/framebuffer.h"
 #include "graphics/png_encoder.h"
 #include "platform/qt/font_setup.h"
 #include "platform/qt/qt_host.h"
@@ -35,16 +35,11 @@ kesto5::Outcome<std::string> renderFramedPng(const kesto5::DrawArchive& archive,
         QApplication app(argc, argv);
         const kesto5::Outcome<QImage> image = kesto5::renderFramed(archive, request, time);
         KESTO5_TRY(image);
-        // Through the program's own encoder, as every other picture, at its quick level:
-        // Qt's PNG writer took half of the whole command's time.
+        // Through the program's own encoder, as every other picture: Qt's PNG writer took
+        // half of the whole command's time. The encoder reads the image's own rows.
         const QImage rgb = image->convertToFormat(QImage::Format_RGB888);
-        kesto5::Framebuffer framebuffer(rgb.width(), rgb.height());
-        for (int y = 0; y < rgb.height(); ++y) {
-            const uchar* row = rgb.constScanLine(y);
-            for (int x = 0; x < rgb.width(); ++x, row += 3)
-                framebuffer.setPixel(x, y, kesto5::Colour::fromRgb(row[0], row[1], row[2]));
-        }
-        return kesto5::encodePng(framebuffer, true);
+        return kesto5::encodePng(kesto5::RgbPixels{rgb.width(), rgb.height(), rgb.constBits(),
+                                                   static_cast<std::size_t>(rgb.bytesPerLine())});
     } catch (const std::exception& e) {
         return Failure{e.what()};
     }

@@ -3,8 +3,10 @@
 #include <zlib.h>
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <unordered_map>
@@ -39,18 +41,18 @@ struct IndexedPixels {
 };
 
 // Nothing when the picture has more colours than fit a palette.
-std::optional<IndexedPixels> indexPixels(const Framebuffer& fb) {
-    const std::uint8_t* pixel = fb.rgb().data();
-    const std::size_t width = static_cast<std::size_t>(fb.width());
+std::optional<IndexedPixels> indexPixels(const RgbPixels& pixels) {
+    const std::size_t width = static_cast<std::size_t>(pixels.width);
     std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
     IndexedPixels indexed;
-    indexed.rows.resize((width + 1) * static_cast<std::size_t>(fb.height()));
+    indexed.rows.resize((width + 1) * static_cast<std::size_t>(pixels.height));
     std::uint8_t* out = indexed.rows.data();
     // Views paint long runs of one colour, so most pixels match the one before.
     std::uint32_t last = 0xFFFFFFFF;  // no colour
     std::uint8_t lastIndex = 0;
-    for (int y = 0; y < fb.height(); ++y) {
+    for (int y = 0; y < pixels.height; ++y) {
         *out++ = 0;
+        const std::uint8_t* pixel = pixels.data + static_cast<std::size_t>(y) * pixels.stride;
         for (std::size_t x = 0; x < width; ++x, pixel += 3) {
             const std::uint32_t colour = std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
             if (colour != last) {
@@ -67,44 +69,189 @@ std::optional<IndexedPixels> indexPixels(const Framebuffer& fb) {
     return indexed;
 }
 
-std::vector<std::uint8_t> truecolourRows(const Framebuffer& fb) {
-    const std::vector<std::uint8_t>& rgb = fb.rgb();
-    const std::size_t rowBytes = static_cast<std::size_t>(fb.width()) * 3;
+std::vector<std::uint8_t> truecolourRows(const RgbPixels& pixels) {
+    const std::size_t rowBytes = static_cast<std::size_t>(pixels.width) * 3;
     std::vector<std::uint8_t> rows;
-    rows.reserve((rowBytes + 1) * static_cast<std::size_t>(fb.height()));
-    for (std::size_t at = 0; at < rgb.size(); at += rowBytes) {
+    rows.reserve((rowBytes + 1) * static_cast<std::size_t>(pixels.height));
+    for (int y = 0; y < pixels.height; ++y) {
+        const std::uint8_t* row = pixels.data + static_cast<std::size_t>(y) * pixels.stride;
         rows.push_back(0);
-        rows.insert(rows.end(), rgb.begin() + static_cast<std::ptrdiff_t>(at),
-                    rgb.begin() + static_cast<std::ptrdiff_t>(at + rowBytes));
+        rows.insert(rows.end(), row, row + rowBytes);
     }
     return rows;
 }
 
-// Fails when zlib cannot compress them (it is out of memory).
-Outcome<std::string> deflateRows(const std::vector<std::uint8_t>& rows, int level) {
-    uLongf size = compressBound(static_cast<uLong>(rows.size()));
-    std::string compressed(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &size, rows.data(), static_cast<uLong>(rows.size()),
-                  level) != Z_OK)
-        return Failure{"cannot encode the picture: zlib cannot compress it"};
-    compressed.resize(size);
-    return compressed;
+// ---- the deflate ----------------------------------------------------------------
+//
+// The program's pictures, the views and the window's widgets, are mostly runs of one
+// colour, rows that repeat the row above and dotted lines, so the deflate looks for
+// nothing else: at each byte, the longest repeat of the pixel before, the row above or
+// the pixel two before, written with deflate's fixed codes (RFC 1951, 3.2.6) in one
+// block. zlib's searches took four to seven times the instructions: its fastest level
+// for files of about the same size, its usual level for files a half to a third as
+// large.
+
+constexpr std::size_t kMinMatch = 3, kMaxMatch = 258, kMaxDistance = 32768;
+
+// Deflate's bits go out least significant first; its Huffman codes most significant
+// first, so they are stored reversed.
+constexpr std::uint32_t reversed(std::uint32_t code, int bits) {
+    std::uint32_t r = 0;
+    for (int i = 0; i < bits; ++i, code >>= 1) r = r << 1 | (code & 1);
+    return r;
+}
+
+struct Code {
+    std::uint32_t bits = 0;
+    int length = 0;
+};
+
+// The fixed literal/length codes: 0-143 in 8 bits from 0x30, 144-255 in 9 from 0x190,
+// 256-279 in 7 from 0, 280-287 in 8 from 0xC0.
+constexpr std::array<Code, 288> kFixedLiteralCodes = [] {
+    std::array<Code, 288> codes{};
+    for (std::uint32_t v = 0; v < codes.size(); ++v) {
+        const auto [first, base, length] = v < 144   ? std::array<std::uint32_t, 3>{0, 0x30, 8}
+                                           : v < 256 ? std::array<std::uint32_t, 3>{144, 0x190, 9}
+                                           : v < 280 ? std::array<std::uint32_t, 3>{256, 0, 7}
+                                                     : std::array<std::uint32_t, 3>{280, 0xC0, 8};
+        codes[v] = {reversed(base + v - first, static_cast<int>(length)), static_cast<int>(length)};
+    }
+    return codes;
+}();
+
+constexpr std::array<std::uint16_t, 29> kLengthBase{3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                                   31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr std::array<std::uint8_t, 29> kLengthExtra{0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                                                   2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr std::array<std::uint16_t, 30> kDistanceBase{1,    2,    3,    4,    5,    7,     9,     13,    17,  25,
+                                                     33,   49,   65,   97,   129,  193,   257,   385,   513, 769,
+                                                     1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr std::array<std::uint8_t, 30> kDistanceExtra{0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                                     6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+
+// The length code (0..28, for symbols 257..285) of every match length.
+constexpr std::array<std::uint8_t, kMaxMatch + 1> kLengthCodeOf = [] {
+    std::array<std::uint8_t, kMaxMatch + 1> of{};
+    std::size_t code = 0;
+    for (std::size_t length = kMinMatch; length <= kMaxMatch; ++length) {
+        while (code + 1 < kLengthBase.size() && kLengthBase[code + 1] <= length) ++code;
+        of[length] = static_cast<std::uint8_t>(code);
+    }
+    return of;
+}();
+
+std::uint8_t distanceCodeOf(std::size_t distance) {
+    std::size_t code = 0;
+    while (code + 1 < kDistanceBase.size() && kDistanceBase[code + 1] <= distance) ++code;
+    return static_cast<std::uint8_t>(code);
+}
+
+class BitWriter {
+public:
+    explicit BitWriter(std::string& out) : out_(out) {}
+    void put(std::uint32_t bits, int count) {
+        pending_ |= std::uint64_t{bits} << pendingCount_;
+        pendingCount_ += count;
+        while (pendingCount_ >= 8) {
+            out_.push_back(static_cast<char>(pending_ & 0xFF));
+            pending_ >>= 8;
+            pendingCount_ -= 8;
+        }
+    }
+    void put(const Code& code) { put(code.bits, code.length); }
+    // Pads the last byte with zero bits.
+    void finish() {
+        if (pendingCount_ > 0) put(0, 8 - pendingCount_);
+    }
+
+private:
+    std::string& out_;
+    std::uint64_t pending_ = 0;
+    int pendingCount_ = 0;
+};
+
+// How many bytes from `at` on, at most `limit`, equal those `distance` bytes before them.
+std::size_t repeatLength(const std::uint8_t* at, std::size_t distance, std::size_t limit) {
+    const std::uint8_t* before = at - distance;
+    std::size_t n = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; n + 8 <= limit; n += 8) {
+            std::uint64_t a, b;
+            std::memcpy(&a, at + n, 8);
+            std::memcpy(&b, before + n, 8);
+            if (a != b) return n + static_cast<std::size_t>(std::countr_zero(a ^ b)) / 8;
+        }
+    }
+    while (n < limit && at[n] == before[n]) ++n;
+    return n;
+}
+
+// A zlib stream of `rows` (filter bytes included), `pixelBytes` a pixel, `rowBytes`
+// a row with its filter byte.
+std::string deflateRows(const std::vector<std::uint8_t>& rows, std::size_t pixelBytes, std::size_t rowBytes) {
+    std::string out;
+    out.reserve(rows.size() / 4 + 64);
+    out.append("\x78\x01", 2);  // zlib's header: deflate with a 32 KiB window, a fast level
+    BitWriter bits(out);
+    bits.put(1, 1);  // the last block
+    bits.put(1, 2);  // of fixed codes
+    // The repeats looked for: of the pixel before, of the row above (when a distance
+    // reaches it), and where neither makes a match, of the pixel two before, which is
+    // what a dotted line is.
+    struct Repeat {
+        std::size_t distance;
+        std::uint8_t code;  // its distance code
+    };
+    const Repeat pixelBefore{pixelBytes, distanceCodeOf(pixelBytes)};
+    const Repeat rowAbove{rowBytes, distanceCodeOf(rowBytes)};
+    const Repeat twoPixelsBefore{2 * pixelBytes, distanceCodeOf(2 * pixelBytes)};
+    const bool rowAboveReachable = rowBytes <= kMaxDistance;
+    const std::uint8_t* data = rows.data();
+    for (std::size_t at = 0; at < rows.size();) {
+        const std::size_t limit = std::min(kMaxMatch, rows.size() - at);
+        std::size_t length = 0;
+        const Repeat* found = nullptr;
+        const auto look = [&](const Repeat& repeat) {
+            if (at < repeat.distance) return;
+            const std::size_t n = repeatLength(data + at, repeat.distance, limit);
+            if (n > length) length = n, found = &repeat;
+        };
+        look(pixelBefore);
+        if (rowAboveReachable && length < limit) look(rowAbove);
+        if (length < kMinMatch) look(twoPixelsBefore);
+        if (length < kMinMatch) {
+            bits.put(kFixedLiteralCodes[data[at]]);
+            ++at;
+            continue;
+        }
+        const std::uint8_t lengthCode = kLengthCodeOf[length];
+        bits.put(kFixedLiteralCodes[257 + lengthCode]);
+        bits.put(static_cast<std::uint32_t>(length - kLengthBase[lengthCode]), kLengthExtra[lengthCode]);
+        bits.put(reversed(found->code, 5), 5);
+        bits.put(static_cast<std::uint32_t>(found->distance - kDistanceBase[found->code]), kDistanceExtra[found->code]);
+        at += length;
+    }
+    bits.put(kFixedLiteralCodes[256]);  // the end of the block
+    bits.finish();
+    putBigEndian(out, static_cast<std::uint32_t>(adler32_z(adler32(0, nullptr, 0), data, rows.size())));
+    return out;
 }
 
 }  // namespace
 
-Outcome<std::string> encodePng(const Framebuffer& framebuffer, bool quick) {
-    if (framebuffer.width() == 0 || framebuffer.height() == 0)
+Outcome<std::string> encodePng(const RgbPixels& pixels) {
+    if (pixels.width <= 0 || pixels.height <= 0)
         return Failure{"cannot encode the picture: a PNG has at least one pixel"};
-    const std::optional<IndexedPixels> indexed = indexPixels(framebuffer);
-    const std::vector<std::uint8_t> truecolour = indexed ? std::vector<std::uint8_t>{} : truecolourRows(framebuffer);
-    const Outcome<std::string> idat =
-        deflateRows(indexed ? indexed->rows : truecolour, quick ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION);
-    KESTO5_TRY(idat);
+    const std::optional<IndexedPixels> indexed = indexPixels(pixels);
+    const std::vector<std::uint8_t> truecolour = indexed ? std::vector<std::uint8_t>{} : truecolourRows(pixels);
+    const std::vector<std::uint8_t>& rows = indexed ? indexed->rows : truecolour;
+    const std::size_t pixelBytes = indexed ? 1 : 3;
+    const std::string idat = deflateRows(rows, pixelBytes, static_cast<std::size_t>(pixels.width) * pixelBytes + 1);
 
     std::string header;
-    putBigEndian(header, static_cast<std::uint32_t>(framebuffer.width()));
-    putBigEndian(header, static_cast<std::uint32_t>(framebuffer.height()));
+    putBigEndian(header, static_cast<std::uint32_t>(pixels.width));
+    putBigEndian(header, static_cast<std::uint32_t>(pixels.height));
     // Bit depth 8, the colour type, then deflate, adaptive filtering and no interlace.
     const std::array<char, 5> rest{8, static_cast<char>(indexed ? kColourTypeIndexed : kColourTypeTruecolour), 0, 0, 0};
     header.append(rest.data(), rest.size());
@@ -112,9 +259,14 @@ Outcome<std::string> encodePng(const Framebuffer& framebuffer, bool quick) {
     std::string png("\x89PNG\r\n\x1a\n", 8);
     putChunk(png, "IHDR", header);
     if (indexed) putChunk(png, "PLTE", indexed->palette);
-    putChunk(png, "IDAT", *idat);
+    putChunk(png, "IDAT", idat);
     putChunk(png, "IEND", {});
     return png;
+}
+
+Outcome<std::string> encodePng(const Framebuffer& framebuffer) {
+    return encodePng(RgbPixels{framebuffer.width(), framebuffer.height(), framebuffer.rgb().data(),
+                               static_cast<std::size_t>(framebuffer.width()) * 3});
 }
 
 }  // namespace kesto5

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "base/outcome.h"
@@ -7,14 +9,21 @@
 
 namespace kesto5 {
 
-// The framebuffer as a PNG file's bytes. A picture of at most 256 colours (every view)
+// Rows of 8-bit RGB, three bytes a pixel, each row `stride` bytes after the one before:
+// a framebuffer's pixels, or an image's that another library drew.
+struct RgbPixels {
+    int width = 0;
+    int height = 0;
+    const std::uint8_t* data = nullptr;
+    std::size_t stride = 0;
+};
+
+// The pixels as a PNG file's bytes. A picture of at most 256 colours (every view)
 // is written with a palette of its colours in the order they first appear, row by row,
-// one byte a pixel; any other as 8-bit RGB. The same pixels always give the same bytes.
-// Fails when there is no PNG for it (a framebuffer without pixels) or zlib runs out of
-// memory.
-//
-// `quick` trades size for time: zlib's fastest level, for a picture of real widgets whose
-// gradients make the usual level slow; the views' pictures keep the usual level.
-Outcome<std::string> encodePng(const Framebuffer& framebuffer, bool quick = false);
+// one byte a pixel; any other (the window's widgets, whose gradients have more) as
+// 8-bit RGB. The same pixels always give the same bytes. Fails when there is no PNG for
+// it: no pixels at all.
+Outcome<std::string> encodePng(const RgbPixels& pixels);
+Outcome<std::string> encodePng(const Framebuffer& framebuffer);
 
 }  // namespace kesto5

@@ -12,37 +12,13 @@ set -euo pipefail
 
 kesto5=$(realpath "$1")
 keep=${2:-}
+. "$(dirname "$(realpath "$0")")/e2e-common.sh"
 
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIPPED: no display server can be had: Xvfb is not installed (scripts/install-deps.sh installs it)"
-  exit 77
-fi
-for tool in xdotool openbox xwininfo xprop xmessage import compare convert; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
-done
+command -v Xvfb >/dev/null || skip "no display server can be had: Xvfb is not installed (scripts/install-deps.sh installs it)"
+need_tools xdotool openbox xwininfo xprop xmessage import compare convert
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kesto5-e2e-XXXXXX")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-checks=0
-fail() { echo "FAIL: $*"; [ -n "$keep" ] && screenshot "failure"; exit 1; }
-pass() { checks=$((checks + 1)); echo "ok: $*"; }
-
-# Polls `$@` every 50 ms until it succeeds, for at most 10 s.
-await() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
+make_work_dir e2e
+on_failure() { if [ -n "$keep" ]; then screenshot "failure"; fi; }
 
 screenshot() {
   import -window root "$work/$1.png"
@@ -52,19 +28,9 @@ screenshot() {
 
 # ---- an X server of our own ------------------------------------------------------
 
-mkdir -p "$work/run" "$work/home" "$work/cache" "$work/config"
-chmod 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
+private_session
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE DESKTOP_STARTUP_ID
-
-Xvfb -displayfd 3 -nolock -nolisten tcp -nolisten unix -noreset -screen 0 1024x768x24 \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-if ! await test -s "$work/display"; then
-  echo "SKIPPED: no display server can be had: Xvfb did not start: $(tail -1 "$work/xvfb.log")"
-  exit 77
-fi
-export DISPLAY=":$(head -1 "$work/display")"
+start_xvfb 1024x768
 
 title="Corvessa 'Kesto 5' Lottery Analyzer"
 kpid=""
@@ -80,14 +46,6 @@ start_program() {
   [ "$cw" -eq 638 ] || fail "the client area is $cw pixels wide, not 638"
   menubar=$((ch - 440))
   [ "$menubar" -gt 0 ] || fail "the window is $ch pixels high: no room for a menu bar over 440"
-}
-window_found() {
-  win=$(xdotool search --all --onlyvisible --pid "$kpid" --name "^$title\$" 2>/dev/null | head -1)
-  [ -n "$win" ]
-}
-client_geometry() {
-  xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-                               /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
 }
 window_title() { xdotool getwindowname "$win"; }
 title_is() { [ "$(window_title)" = "$1" ]; }

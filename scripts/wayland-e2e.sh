@@ -22,43 +22,19 @@ keep=${3:-}
 app_id=io.github.kesto5.Kesto5Analyzer
 title="Corvessa 'Kesto 5' Lottery Analyzer"
 
-if ! command -v sway >/dev/null; then
-  echo "SKIPPED: no Wayland compositor can be had: sway is not installed (scripts/install-deps.sh installs it)"
-  exit 77
-fi
-for tool in swaymsg jq wtype grim compare setpriv; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
-done
+. "$(dirname "$(realpath "$0")")/e2e-common.sh"
+
+command -v sway >/dev/null ||
+  skip "no Wayland compositor can be had: sway is not installed (scripts/install-deps.sh installs it)"
+need_tools swaymsg jq wtype grim compare setpriv
 qt_plugins=$(qtpaths6 --plugin-dir 2>/dev/null || echo /usr/lib/x86_64-linux-gnu/qt6/plugins)
 [ -e "$qt_plugins/platforms/libqwayland-generic.so" ] ||
   { echo "FAIL: Qt's Wayland platform is missing (package qt6-wayland; scripts/install-deps.sh installs it)"; exit 1; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kesto5-wayland-e2e-XXXXXX")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-checks=0
-fail() {
-  echo "FAIL: $*"
-  [ -n "$keep" ] && screenshot failure
-  [ -f "$work/sway.log" ] && tail -5 "$work/sway.log"
-  exit 1
-}
-pass() { checks=$((checks + 1)); echo "ok: $*"; }
-
-# Polls `$@` every 50 ms until it succeeds, for at most 10 s.
-await() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  return 1
+make_work_dir wayland-e2e
+on_failure() {
+  if [ -n "$keep" ]; then screenshot failure; fi
+  if [ -f "$work/sway.log" ]; then tail -5 "$work/sway.log"; fi
 }
 
 # ---- a compositor of our own -----------------------------------------------------
@@ -75,10 +51,8 @@ fi
 # The compositor hands its buffers out through POSIX shared memory (/dev/shm). Where its
 # user cannot make files there (a chroot whose /dev has no memory file system mounted on
 # /dev/shm), sway starts but can draw nothing.
-if ! "${as_compositor[@]}" test -w /dev/shm; then
-  echo "SKIPPED: no Wayland compositor can be had: /dev/shm is not shared memory its user may write here"
-  exit 77
-fi
+"${as_compositor[@]}" test -w /dev/shm ||
+  skip "no Wayland compositor can be had: /dev/shm is not shared memory its user may write here"
 # Focus on activation only where the workspace is in view: ours always is.
 cat >"$work/sway.config" <<'EOF'
 focus_on_window_activation smart
@@ -93,17 +67,12 @@ socket_found() {
   swaysock=$(find "$compositor" -maxdepth 1 -type s -name 'sway-ipc.*.sock' | head -1)
   [ -n "$wayland" ] && [ -n "$swaysock" ] && SWAYSOCK=$swaysock swaymsg -t get_version >/dev/null 2>&1
 }
-if ! await socket_found; then
-  echo "SKIPPED: no Wayland compositor can be had: sway did not start: $(tail -1 "$work/sway.log")"
-  exit 77
-fi
+await socket_found || skip "no Wayland compositor can be had: sway did not start: $(tail -1 "$work/sway.log")"
 export SWAYSOCK=$swaysock
 
 # The program's own session: a private runtime directory for its lock, the compositor's
 # socket by its absolute path, and no X display to fall back to.
-mkdir -p "$work/run" "$work/home" "$work/cache" "$work/config"
-chmod 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
+private_session
 export WAYLAND_DISPLAY=$wayland
 unset QT_QPA_PLATFORM DISPLAY XDG_SESSION_TYPE DESKTOP_STARTUP_ID XDG_ACTIVATION_TOKEN
 # Under the sanitizers, whole stacks: a leak that Qt's Wayland platform or Mesa leaves

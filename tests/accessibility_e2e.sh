@@ -13,53 +13,23 @@ set -euo pipefail
 kesto5=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
 
+. "$here/../scripts/e2e-common.sh"
+
 # Debian's own Python, which has the distribution's pyatspi, whatever else is first on PATH.
 python=/usr/bin/python3
-for tool in Xvfb dbus-daemon dbus-send "$python"; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
-done
+need_tools Xvfb dbus-daemon dbus-send "$python"
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "FAIL: python3-pyatspi is missing (scripts/install-deps.sh installs it)"; exit 1; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kesto5-a11y-XXXXXX")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-await() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
-
-mkdir -p "$work/run" "$work/home" "$work/cache" "$work/config" "$work/data"
-chmod 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
+make_work_dir a11y
+private_session data
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE DESKTOP_STARTUP_ID QT_LINUX_ACCESSIBILITY_ALWAYS_ON QT_ACCESSIBILITY
-
-Xvfb -displayfd 3 -nolock -nolisten tcp -nolisten unix -noreset -screen 0 1024x768x24 \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-if ! await test -s "$work/display"; then
-  echo "SKIPPED: no display server can be had: Xvfb did not start: $(tail -1 "$work/xvfb.log")"
-  exit 77
-fi
-export DISPLAY=":$(head -1 "$work/display")"
+start_xvfb 1024x768
 
 # A session bus of our own, listening in our own directory.
 dbus-daemon --session --nofork --address="unix:path=$work/bus" --print-address=4 4>"$work/bus-address" \
   >"$work/dbus.log" 2>&1 &
 pids+=($!)
-if ! await test -s "$work/bus-address"; then
-  echo "SKIPPED: no session bus can be had: $(tail -1 "$work/dbus.log")"
-  exit 77
-fi
+await test -s "$work/bus-address" || skip "no session bus can be had: $(tail -1 "$work/dbus.log")"
 export DBUS_SESSION_BUS_ADDRESS=$(head -1 "$work/bus-address")
 
 # What a screen reader does when it starts: the accessibility bus is started and asked for.

@@ -5,8 +5,11 @@
 #include <QByteArray>
 #include <QImage>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "app/render_scenario.h"
 #include "stand_in_glyphs.h"
@@ -45,6 +48,13 @@ Framebuffer ofColours(int width, int height, int count) {
     return fb;
 }
 
+// Every other pixel of its middle row black, the rest of colours of their own.
+Framebuffer dottedLine() {
+    Framebuffer fb = ofColours(40, 9, 300);
+    for (int x = 0; x < fb.width(); x += 2) fb.setPixel(x, 4, colours::black);
+    return fb;
+}
+
 Framebuffer viewPicture(const char* view) {
     test::StandInGlyphs glyphs;
     DrawArchive archive = DrawArchive::builtIn();
@@ -66,6 +76,9 @@ TEST(PngEncoder, DecodesToTheSamePixels) {
         {"a full palette", ofColours(40, 9, 256), 3},
         {"one colour too many", ofColours(40, 9, 257), 2},
         {"every pixel its own colour", ofColours(61, 43, 61 * 43), 2},
+        {"a dotted line", dottedLine(), 2},
+        // The row above lies beyond the reach of a deflate distance.
+        {"rows wider than deflate's window", ofColours(11000, 3, 300), 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -95,6 +108,21 @@ TEST(PngEncoder, ThePaletteHoldsTheColoursInTheOrderTheyAppear) {
     ASSERT_EQ(png.substr(plte + 4, 4), "PLTE");
     EXPECT_EQ(bigEndianAt(png, plte), 9u);
     EXPECT_EQ(png.substr(plte + 8, 9), std::string("\xC0\xC0\xC0\xFF\x00\x00\x00\x00\x7F", 9));
+}
+
+// An image of another library pads its rows; only the pixels may reach the file.
+TEST(PngEncoder, RowsWithPaddingGiveTheBytesOfTheirPixels) {
+    for (const Framebuffer& fb : {ofColours(7, 5, 12), ofColours(40, 9, 300)}) {
+        const std::size_t rowBytes = static_cast<std::size_t>(fb.width()) * 3, stride = rowBytes + 5;
+        std::vector<std::uint8_t> padded(stride * static_cast<std::size_t>(fb.height()), 0xEE);
+        for (int y = 0; y < fb.height(); ++y)
+            std::copy_n(fb.rgb().begin() + static_cast<std::ptrdiff_t>(rowBytes) * y, rowBytes,
+                        padded.begin() + static_cast<std::ptrdiff_t>(stride) * y);
+        const Outcome<std::string> viaRows = encodePng(RgbPixels{fb.width(), fb.height(), padded.data(), stride});
+        ASSERT_TRUE(viaRows) << viaRows.error();
+        EXPECT_EQ(*viaRows, encodePng(fb).value());
+        EXPECT_TRUE(decoded(*viaRows) == fb);
+    }
 }
 
 TEST(PngEncoder, AFramebufferWithoutPixelsHasNoPng) {

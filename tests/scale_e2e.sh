@@ -14,38 +14,13 @@ set -euo pipefail
 
 kesto5=$(realpath "$1")
 
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIPPED: no display server can be had: Xvfb is not installed (scripts/install-deps.sh installs it)"
-  exit 77
-fi
-for tool in xdotool openbox xwininfo xprop import compare convert; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is missing (scripts/install-deps.sh installs it)"; exit 1; }
-done
+. "$(dirname "$(realpath "$0")")/../scripts/e2e-common.sh"
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/kesto5-scale-XXXXXX")
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+command -v Xvfb >/dev/null || skip "no display server can be had: Xvfb is not installed (scripts/install-deps.sh installs it)"
+need_tools xdotool openbox xwininfo xprop import compare convert
 
-checks=0
-fail() { echo "FAIL: $*"; exit 1; }
-pass() { checks=$((checks + 1)); echo "ok: $*"; }
-await() {
-  local i
-  for ((i = 0; i < 200; i++)); do
-    if "$@"; then return 0; fi
-    sleep 0.05
-  done
-  return 1
-}
-
-mkdir -p "$work/run" "$work/home" "$work/cache" "$work/config" "$work/data"
-chmod 700 "$work/run"
-export XDG_RUNTIME_DIR="$work/run" HOME="$work/home" XDG_CACHE_HOME="$work/cache" XDG_CONFIG_HOME="$work/config"
+make_work_dir scale
+private_session data
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY XDG_SESSION_TYPE DESKTOP_STARTUP_ID QT_SCALE_FACTOR QT_SCREEN_SCALE_FACTORS \
   QT_ENABLE_HIGHDPI_SCALING QT_SCALE_FACTOR_ROUNDING_POLICY
 
@@ -55,16 +30,8 @@ xserver="" wm=""
 # An X server of `$1` pixels and a window manager on it.
 start_screen() {
   [ -z "$wm" ] || { kill "$wm" "$xserver"; wait "$wm" "$xserver" 2>/dev/null || true; }
-  rm -f "$work/display"
-  Xvfb -displayfd 3 -nolock -nolisten tcp -nolisten unix -noreset -screen 0 "$1x24" \
-    3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xserver=$!
-  pids+=("$xserver")
-  if ! await test -s "$work/display"; then
-    echo "SKIPPED: no display server can be had: Xvfb did not start: $(tail -1 "$work/xvfb.log")"
-    exit 77
-  fi
-  export DISPLAY=":$(head -1 "$work/display")"
+  start_xvfb "$1"
+  xserver=$xvfb_pid
   openbox >"$work/openbox.log" 2>&1 &
   wm=$!
   pids+=("$wm")
@@ -75,14 +42,6 @@ start_screen() {
 }
 
 kpid="" win=""
-window_found() {
-  win=$(xdotool search --all --onlyvisible --pid "$kpid" --name "^$title\$" 2>/dev/null | head -1)
-  [ -n "$win" ]
-}
-client_geometry() {
-  xwininfo -id "$win" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
-                               /Width:/ {w=$2} /Height:/ {h=$2} END {print x, y, w, h}'
-}
 frame_position() {
   local left right top bottom x y w h
   read -r left right top bottom < <(xprop -id "$win" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')

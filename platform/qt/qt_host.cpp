@@ -272,7 +272,7 @@ QAccessibleInterface* accessibleOf(const QString&, QObject* object) {
 struct QtHost::Entry {
     const WindowLayout* layout = nullptr;
     AnalysisWindow* window = nullptr;  // none yet for a page built ahead
-    Framebuffer framebuffer;  // the client area at the draw scale; starts light grey
+    Framebuffer framebuffer{0, 0};  // the client area at the draw scale, made when its window opens
     Rect dirty;               // waiting for a paint
     QWidget* page = nullptr;  // menu bar and canvas; owned by the frame
     QMenuBar* menuBar = nullptr;
@@ -724,10 +724,9 @@ void QtHost::scheduleBuildingAhead() {
             const auto has = [layout](const auto& e) { return e->layout == layout; };
             if (std::any_of(ahead_.begin(), ahead_.end(), has) || std::any_of(entries_.begin(), entries_.end(), has)) continue;
             ahead_.push_back(std::make_unique<Entry>());
-            ahead_.back()->layout = layout;
             // Its pixels come with its window: ten of them would be tens of megabytes at
             // the larger scales.
-            ahead_.back()->framebuffer = Framebuffer(0, 0);
+            ahead_.back()->layout = layout;
             Entry& entry = *ahead_.back();
             buildPage(entry);
             // Drawn once where no one sees it, so that the glyphs of its texts and the
