@@ -35,11 +35,13 @@ kesto5::Outcome<std::string> renderFramedPng(const kesto5::DrawArchive& archive,
         QApplication app(argc, argv);
         const kesto5::Outcome<QImage> image = kesto5::renderFramed(archive, request, time);
         KESTO5_TRY(image);
-        // Through the program's own encoder, as every other picture: Qt's PNG writer took
-        // half of the whole command's time. The encoder reads the image's own rows.
+        // Through the program's own encoder, as every other picture, at its quick level:
+        // Qt's PNG writer took half of the whole command's time, and zlib's fastest level
+        // a sixth. The encoder reads the image's own rows.
         const QImage rgb = image->convertToFormat(QImage::Format_RGB888);
         return kesto5::encodePng(kesto5::RgbPixels{rgb.width(), rgb.height(), rgb.constBits(),
-                                                   static_cast<std::size_t>(rgb.bytesPerLine())});
+                                                   static_cast<std::size_t>(rgb.bytesPerLine())},
+                                 true);
     } catch (const std::exception& e) {
         return Failure{e.what()};
     }

@@ -81,15 +81,24 @@ std::vector<std::uint8_t> truecolourRows(const RgbPixels& pixels) {
     return rows;
 }
 
-// ---- the deflate ----------------------------------------------------------------
+// Fails when zlib cannot compress them (it is out of memory).
+Outcome<std::string> deflateRows(const std::vector<std::uint8_t>& rows, int level) {
+    uLongf size = compressBound(static_cast<uLong>(rows.size()));
+    std::string compressed(size, '\0');
+    if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &size, rows.data(), static_cast<uLong>(rows.size()),
+                  level) != Z_OK)
+        return Failure{"cannot encode the picture: zlib cannot compress it"};
+    compressed.resize(size);
+    return compressed;
+}
+
+// ---- the quick deflate ----------------------------------------------------------
 //
-// The program's pictures, the views and the window's widgets, are mostly runs of one
-// colour, rows that repeat the row above and dotted lines, so the deflate looks for
-// nothing else: at each byte, the longest repeat of the pixel before, the row above or
-// the pixel two before, written with deflate's fixed codes (RFC 1951, 3.2.6) in one
-// block. zlib's searches took four to seven times the instructions: its fastest level
-// for files of about the same size, its usual level for files a half to a third as
-// large.
+// A picture of real widgets is mostly runs of one colour, rows that repeat the row above
+// and dotted lines, so the quick level looks for nothing else: at each byte, the longest
+// repeat of the pixel before, the row above or the pixel two before, written with
+// deflate's fixed codes (RFC 1951, 3.2.6) in one block. It does a fraction of the work
+// of zlib's fastest level for files of about the same size.
 
 constexpr std::size_t kMinMatch = 3, kMaxMatch = 258, kMaxDistance = 32768;
 
@@ -189,10 +198,10 @@ std::size_t repeatLength(const std::uint8_t* at, std::size_t distance, std::size
 
 // A zlib stream of `rows` (filter bytes included), `pixelBytes` a pixel, `rowBytes`
 // a row with its filter byte.
-std::string deflateRows(const std::vector<std::uint8_t>& rows, std::size_t pixelBytes, std::size_t rowBytes) {
+std::string quickDeflate(const std::vector<std::uint8_t>& rows, std::size_t pixelBytes, std::size_t rowBytes) {
     std::string out;
     out.reserve(rows.size() / 4 + 64);
-    out.append("\x78\x01", 2);  // zlib's header: deflate with a 32 KiB window, a fast level
+    out.append("\x78\x01", 2);  // deflate with a 32 KiB window, the fastest level
     BitWriter bits(out);
     bits.put(1, 1);  // the last block
     bits.put(1, 2);  // of fixed codes
@@ -240,14 +249,17 @@ std::string deflateRows(const std::vector<std::uint8_t>& rows, std::size_t pixel
 
 }  // namespace
 
-Outcome<std::string> encodePng(const RgbPixels& pixels) {
+Outcome<std::string> encodePng(const RgbPixels& pixels, bool quick) {
     if (pixels.width <= 0 || pixels.height <= 0)
         return Failure{"cannot encode the picture: a PNG has at least one pixel"};
     const std::optional<IndexedPixels> indexed = indexPixels(pixels);
     const std::vector<std::uint8_t> truecolour = indexed ? std::vector<std::uint8_t>{} : truecolourRows(pixels);
     const std::vector<std::uint8_t>& rows = indexed ? indexed->rows : truecolour;
     const std::size_t pixelBytes = indexed ? 1 : 3;
-    const std::string idat = deflateRows(rows, pixelBytes, static_cast<std::size_t>(pixels.width) * pixelBytes + 1);
+    const Outcome<std::string> idat =
+        quick ? Outcome<std::string>(quickDeflate(rows, pixelBytes, static_cast<std::size_t>(pixels.width) * pixelBytes + 1))
+              : deflateRows(rows, Z_DEFAULT_COMPRESSION);
+    KESTO5_TRY(idat);
 
     std::string header;
     putBigEndian(header, static_cast<std::uint32_t>(pixels.width));
@@ -259,14 +271,15 @@ Outcome<std::string> encodePng(const RgbPixels& pixels) {
     std::string png("\x89PNG\r\n\x1a\n", 8);
     putChunk(png, "IHDR", header);
     if (indexed) putChunk(png, "PLTE", indexed->palette);
-    putChunk(png, "IDAT", idat);
+    putChunk(png, "IDAT", *idat);
     putChunk(png, "IEND", {});
     return png;
 }
 
-Outcome<std::string> encodePng(const Framebuffer& framebuffer) {
+Outcome<std::string> encodePng(const Framebuffer& framebuffer, bool quick) {
     return encodePng(RgbPixels{framebuffer.width(), framebuffer.height(), framebuffer.rgb().data(),
-                               static_cast<std::size_t>(framebuffer.width()) * 3});
+                               static_cast<std::size_t>(framebuffer.width()) * 3},
+                     quick);
 }
 
 }  // namespace kesto5

@@ -80,22 +80,24 @@ TEST(PngEncoder, DecodesToTheSamePixels) {
         // The row above lies beyond the reach of a deflate distance.
         {"rows wider than deflate's window", ofColours(11000, 3, 300), 2},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        const Outcome<std::string> encoded = encodePng(c.fb);
-        ASSERT_TRUE(encoded) << encoded.error();
-        const std::string& png = *encoded;
-        ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-        EXPECT_EQ(bigEndianAt(png, 8), 13u);
-        EXPECT_EQ(png.substr(12, 4), "IHDR");
-        EXPECT_EQ(bigEndianAt(png, 16), static_cast<std::uint32_t>(c.fb.width()));
-        EXPECT_EQ(bigEndianAt(png, 20), static_cast<std::uint32_t>(c.fb.height()));
-        EXPECT_EQ(png[24], 8) << "bit depth";
-        EXPECT_EQ(static_cast<std::uint8_t>(png[25]), c.colourType);
-        // The closing chunk: no data, and the CRC of "IEND".
-        EXPECT_EQ(png.substr(png.size() - 12), std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
-        EXPECT_TRUE(decoded(png) == c.fb);
-    }
+    // Both levels: zlib's usual one, and the quick one of framed pictures.
+    for (const auto& c : cases)
+        for (const bool quick : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (quick ? ", quick" : ""));
+            const Outcome<std::string> encoded = encodePng(c.fb, quick);
+            ASSERT_TRUE(encoded) << encoded.error();
+            const std::string& png = *encoded;
+            ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+            EXPECT_EQ(bigEndianAt(png, 8), 13u);
+            EXPECT_EQ(png.substr(12, 4), "IHDR");
+            EXPECT_EQ(bigEndianAt(png, 16), static_cast<std::uint32_t>(c.fb.width()));
+            EXPECT_EQ(bigEndianAt(png, 20), static_cast<std::uint32_t>(c.fb.height()));
+            EXPECT_EQ(png[24], 8) << "bit depth";
+            EXPECT_EQ(static_cast<std::uint8_t>(png[25]), c.colourType);
+            // The closing chunk: no data, and the CRC of "IEND".
+            EXPECT_EQ(png.substr(png.size() - 12), std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
+            EXPECT_TRUE(decoded(png) == c.fb);
+        }
 }
 
 TEST(PngEncoder, ThePaletteHoldsTheColoursInTheOrderTheyAppear) {
@@ -118,10 +120,12 @@ TEST(PngEncoder, RowsWithPaddingGiveTheBytesOfTheirPixels) {
         for (int y = 0; y < fb.height(); ++y)
             std::copy_n(fb.rgb().begin() + static_cast<std::ptrdiff_t>(rowBytes) * y, rowBytes,
                         padded.begin() + static_cast<std::ptrdiff_t>(stride) * y);
-        const Outcome<std::string> viaRows = encodePng(RgbPixels{fb.width(), fb.height(), padded.data(), stride});
-        ASSERT_TRUE(viaRows) << viaRows.error();
-        EXPECT_EQ(*viaRows, encodePng(fb).value());
-        EXPECT_TRUE(decoded(*viaRows) == fb);
+        for (const bool quick : {false, true}) {
+            const Outcome<std::string> viaRows = encodePng(RgbPixels{fb.width(), fb.height(), padded.data(), stride}, quick);
+            ASSERT_TRUE(viaRows) << viaRows.error();
+            EXPECT_EQ(*viaRows, encodePng(fb, quick).value());
+            EXPECT_TRUE(decoded(*viaRows) == fb);
+        }
     }
 }
 
