@@ -90,7 +90,6 @@ int runApplication(const char* programName, const WindowOptions& options) {
     }
 
     if (const Status fonts = usePrivateFontConfiguration(); !fonts) tell(fonts.error());
-    else loadPrivateFontConfiguration();
     dropHarmlessQtWarnings();
     // The screens' whole scales come from the application itself where Qt's own rounding
     // gives them; a second application object, with the scales named, only where a screen

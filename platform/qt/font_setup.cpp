@@ -89,6 +89,19 @@ Outcome<fs::path> freshTemporaryDirectory() {
     return fs::path(pattern);
 }
 
+// Loads the configuration and makes it fontconfig's own, as fontconfig would when Qt
+// first asks for a font, but without also reading the system's configuration templates
+// (some fifty files that only fc-conflist lists): they were the most of loading the fonts
+// before the first paint. Where it does not load, Qt loads it as before.
+void loadConfiguration(const char* file) {
+    FcConfig* config = FcConfigCreate();
+    if (config == nullptr) return;
+    if (FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file), FcTrue) && FcConfigBuildFonts(config))
+        FcConfigSetCurrent(config);
+    // The current configuration holds a reference of its own.
+    FcConfigDestroy(config);
+}
+
 }  // namespace
 
 Status usePrivateFontConfiguration() {
@@ -102,18 +115,8 @@ Status usePrivateFontConfiguration() {
     }
     if (::setenv("FONTCONFIG_FILE", file->c_str(), 1) != 0)
         return Failure{std::string("cannot set FONTCONFIG_FILE: ") + std::strerror(errno)};
+    loadConfiguration(file->c_str());
     return {};
-}
-
-void loadPrivateFontConfiguration() {
-    const char* file = std::getenv("FONTCONFIG_FILE");
-    if (file == nullptr || *file != '/') return;
-    FcConfig* config = FcConfigCreate();
-    if (config == nullptr) return;
-    if (FcConfigParseAndLoad(config, reinterpret_cast<const FcChar8*>(file), FcTrue) && FcConfigBuildFonts(config))
-        FcConfigSetCurrent(config);
-    // The current configuration holds a reference of its own.
-    FcConfigDestroy(config);
 }
 
 }  // namespace kesto5
