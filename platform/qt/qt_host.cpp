@@ -281,6 +281,7 @@ struct QtHost::Entry {
     std::map<int, QAction*> actions;
     QPointer<QWidget> lastFocus;  // where the focus was when a window covered this one
     bool pixelsDropped = false;   // drawn while pixels were not kept
+    bool justShown = false;       // shown since its last paint: Qt has its whole page waiting to be drawn
 };
 
 // Shows a framebuffer drawn at `drawScale` over a client area of `logicalScale` logical
@@ -639,6 +640,7 @@ void QtHost::buildPage(Entry& entry) {
 void QtHost::show(Entry& entry) {
     frame_->setWindowTitle(plainText(entry.layout->title));
     stack_->setCurrentWidget(entry.page);
+    entry.justShown = true;
     if (entry.lastFocus) entry.lastFocus->setFocus();
     else if (!entry.buttons.empty()) entry.buttons.front()->setFocus();
     // The focus frame shows from the start, not only once Tab has moved it: Enter and
@@ -807,7 +809,12 @@ void QtHost::paintPending() {
     RasterSurface surface(top.framebuffer, area, glyphs_);
     top.window->paint(surface, area);
     if (!entries_.empty() && entries_.back().get() == &top) {
-        repaintCanvas(top, area);
+        // A page just shown is drawn whole by Qt once every one of its widgets has asked
+        // for it; drawing the canvas at once as well would convert and send its pixels
+        // twice for one click.
+        if (top.justShown) top.canvas->update();
+        else repaintCanvas(top, area);
+        top.justShown = false;
         updateAccessibleText(top);
     }
 }
