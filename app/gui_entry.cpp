@@ -33,6 +33,10 @@ kesto5::Outcome<std::string> renderFramedPng(const kesto5::DrawArchive& archive,
         char name[] = "kesto5";
         char* argv[] = {name, nullptr};
         QApplication app(argc, argv);
+        // The platform plugin is loaded by now, and the picture needs no other: with no
+        // path left, the menu bar's icon files are not probed by loading every image
+        // format plugin there is (the built-in PNG reader reads them).
+        QCoreApplication::setLibraryPaths({});
         const kesto5::Outcome<QImage> image = kesto5::renderFramed(archive, request, time);
         KESTO5_TRY(image);
         // Through the program's own encoder, as every other picture, at its quick level:
