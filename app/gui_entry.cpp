@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 
 #include "app/framed_render.h"
 #include "app/gui_library.h"
@@ -41,10 +42,12 @@ kesto5::Outcome<std::string> renderFramedPng(const kesto5::DrawArchive& archive,
         KESTO5_TRY(image);
         // Through the program's own encoder, as every other picture, at its quick level:
         // Qt's PNG writer took half of the whole command's time, and zlib's fastest level
-        // a sixth. The encoder reads the image's own rows.
-        const QImage rgb = image->convertToFormat(QImage::Format_RGB888);
-        return kesto5::encodePng(kesto5::RgbPixels{rgb.width(), rgb.height(), rgb.constBits(),
-                                                   static_cast<std::size_t>(rgb.bytesPerLine())},
+        // a sixth. The encoder reads the image's own rows, as they are: a copy in three
+        // bytes a pixel would be one more megabyte of fresh memory.
+        if (image->format() != QImage::Format_RGB32) throw std::logic_error("the framed picture is not in RGB32");
+        return kesto5::encodePng(kesto5::RgbPixels{image->width(), image->height(), image->constBits(),
+                                                   static_cast<std::size_t>(image->bytesPerLine()),
+                                                   kesto5::PixelLayout::xrgb32},
                                  true);
     } catch (const std::exception& e) {
         return Failure{e.what()};

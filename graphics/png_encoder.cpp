@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -40,7 +41,22 @@ struct IndexedPixels {
     std::vector<std::uint8_t> rows;
 };
 
+// A pixel's colour as 0xRRGGBB, one reader a layout.
+struct ReadRgb {
+    static constexpr std::size_t bytes = 3;
+    static std::uint32_t at(const std::uint8_t* p) { return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]; }
+};
+struct ReadXrgb32 {
+    static constexpr std::size_t bytes = 4;
+    static std::uint32_t at(const std::uint8_t* p) {
+        std::uint32_t word;
+        std::memcpy(&word, p, 4);
+        return word & 0xFFFFFF;
+    }
+};
+
 // Nothing when the picture has more colours than fit a palette.
+template <typename Read>
 std::optional<IndexedPixels> indexPixels(const RgbPixels& pixels) {
     const std::size_t width = static_cast<std::size_t>(pixels.width);
     std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
@@ -53,13 +69,14 @@ std::optional<IndexedPixels> indexPixels(const RgbPixels& pixels) {
     for (int y = 0; y < pixels.height; ++y) {
         *out++ = 0;
         const std::uint8_t* pixel = pixels.data + static_cast<std::size_t>(y) * pixels.stride;
-        for (std::size_t x = 0; x < width; ++x, pixel += 3) {
-            const std::uint32_t colour = std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
+        for (std::size_t x = 0; x < width; ++x, pixel += Read::bytes) {
+            const std::uint32_t colour = Read::at(pixel);
             if (colour != last) {
                 const auto [at, added] = indexOf.try_emplace(colour, static_cast<std::uint8_t>(indexOf.size()));
                 if (added) {
                     if (indexOf.size() > kMaxPalette) return std::nullopt;
-                    indexed.palette.append(reinterpret_cast<const char*>(pixel), 3);
+                    const char rgb[3] = {static_cast<char>(colour >> 16), static_cast<char>(colour >> 8), static_cast<char>(colour)};
+                    indexed.palette.append(rgb, 3);
                 }
                 last = colour, lastIndex = at->second;
             }
@@ -70,14 +87,32 @@ std::optional<IndexedPixels> indexPixels(const RgbPixels& pixels) {
 }
 
 std::vector<std::uint8_t> truecolourRows(const RgbPixels& pixels) {
-    const std::size_t rowBytes = static_cast<std::size_t>(pixels.width) * 3;
-    std::vector<std::uint8_t> rows;
-    rows.reserve((rowBytes + 1) * static_cast<std::size_t>(pixels.height));
+    const std::size_t width = static_cast<std::size_t>(pixels.width), rowBytes = width * 3;
+    // One byte to spare: a pixel from a word is written as four bytes, the last one
+    // overwritten by the next pixel.
+    std::vector<std::uint8_t> rows((rowBytes + 1) * static_cast<std::size_t>(pixels.height) + 1);
+    std::uint8_t* out = rows.data();
     for (int y = 0; y < pixels.height; ++y) {
         const std::uint8_t* row = pixels.data + static_cast<std::size_t>(y) * pixels.stride;
-        rows.push_back(0);
-        rows.insert(rows.end(), row, row + rowBytes);
+        *out++ = 0;
+        if (pixels.layout == PixelLayout::rgb) {
+            out = std::copy_n(row, rowBytes, out);
+        } else if constexpr (std::endian::native == std::endian::little) {
+            for (std::size_t x = 0; x < width; ++x, row += 4, out += 3) {
+                // 0xFFRRGGBB to 0x00BBGGRR: the bytes R, G, B, 0 in memory.
+                const std::uint32_t rgb0 = __builtin_bswap32(ReadXrgb32::at(row)) >> 8;
+                std::memcpy(out, &rgb0, 4);
+            }
+        } else {
+            for (std::size_t x = 0; x < width; ++x, row += 4) {
+                const std::uint32_t colour = ReadXrgb32::at(row);
+                *out++ = static_cast<std::uint8_t>(colour >> 16);
+                *out++ = static_cast<std::uint8_t>(colour >> 8);
+                *out++ = static_cast<std::uint8_t>(colour);
+            }
+        }
     }
+    rows.pop_back();
     return rows;
 }
 
@@ -252,7 +287,8 @@ std::string quickDeflate(const std::vector<std::uint8_t>& rows, std::size_t pixe
 Outcome<std::string> encodePng(const RgbPixels& pixels, bool quick) {
     if (pixels.width <= 0 || pixels.height <= 0)
         return Failure{"cannot encode the picture: a PNG has at least one pixel"};
-    const std::optional<IndexedPixels> indexed = indexPixels(pixels);
+    const std::optional<IndexedPixels> indexed =
+        pixels.layout == PixelLayout::rgb ? indexPixels<ReadRgb>(pixels) : indexPixels<ReadXrgb32>(pixels);
     const std::vector<std::uint8_t> truecolour = indexed ? std::vector<std::uint8_t>{} : truecolourRows(pixels);
     const std::vector<std::uint8_t>& rows = indexed ? indexed->rows : truecolour;
     const std::size_t pixelBytes = indexed ? 1 : 3;
