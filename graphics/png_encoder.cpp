@@ -2,6 +2,10 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -231,6 +235,53 @@ std::size_t repeatLength(const std::uint8_t* at, std::size_t distance, std::size
     return n;
 }
 
+// The zlib stream's check value, Adler-32 (RFC 1950, 8.2), of `size` bytes. zlib's own
+// takes a byte at a time, a third of the quick level's work on a framed picture; this
+// takes 16 at once where the processor has SSE2, to the same value.
+std::uint32_t adler32Of(const std::uint8_t* data, std::size_t size) {
+    constexpr std::uint32_t kBase = 65521;
+#if defined(__SSE2__)
+    // The most 16-byte chunks before the sums must be reduced: zlib's 5552 bytes, whole
+    // chunks, keeps every 32-bit sum from overflowing.
+    constexpr std::size_t kChunksAtMost = 5552 / 16;
+    std::uint32_t s1 = 1, s2 = 0;
+    const __m128i zero = _mm_setzero_si128();
+    // Within a chunk the first byte counts 16 times into s2, the last once.
+    const __m128i firstWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i lastWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    const auto sumOf = [](__m128i v) {
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+    };
+    while (size >= 16) {
+        const std::size_t chunks = std::min(size / 16, kChunksAtMost);
+        __m128i byteSums = zero;    // s1's part, two 64-bit lanes
+        __m128i earlierSums = zero; // the byte sums before each chunk, added up
+        __m128i weighted = zero;    // s2's part within the chunks
+        for (std::size_t i = 0; i < chunks; ++i, data += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+            earlierSums = _mm_add_epi32(earlierSums, byteSums);
+            byteSums = _mm_add_epi32(byteSums, _mm_sad_epu8(bytes, zero));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), firstWeights));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), lastWeights));
+        }
+        size -= chunks * 16;
+        s2 += static_cast<std::uint32_t>(chunks * 16) * s1 + 16 * sumOf(earlierSums) + sumOf(weighted);
+        s1 += sumOf(byteSums);
+        s1 %= kBase;
+        s2 %= kBase;
+    }
+    for (; size > 0; --size, ++data) {
+        s1 += *data;
+        s2 += s1;
+    }
+    return (s2 % kBase) << 16 | (s1 % kBase);
+#else
+    return static_cast<std::uint32_t>(adler32_z(adler32(0, nullptr, 0), data, size));
+#endif
+}
+
 // A zlib stream of `rows` (filter bytes included), `pixelBytes` a pixel, `rowBytes`
 // a row with its filter byte.
 std::string quickDeflate(const std::vector<std::uint8_t>& rows, std::size_t pixelBytes, std::size_t rowBytes) {
@@ -278,7 +329,7 @@ std::string quickDeflate(const std::vector<std::uint8_t>& rows, std::size_t pixe
     }
     bits.put(kFixedLiteralCodes[256]);  // the end of the block
     bits.finish();
-    putBigEndian(out, static_cast<std::uint32_t>(adler32_z(adler32(0, nullptr, 0), data, rows.size())));
+    putBigEndian(out, adler32Of(data, rows.size()));
     return out;
 }
 
