@@ -71,24 +71,29 @@ void drawTitleBar(QPainter& painter, const QWidget& frame, const QRect& bar) {
 }
 
 // The frame's client (menu bar and canvas) inside a border and under a title bar that
-// take up the rest of the 640 x 480.
-QImage framed(const QWidget& frame, const QImage& client) {
+// take up the rest of the 640 x 480. The widgets are drawn straight into the picture,
+// as grab() would draw them into a picture of their own.
+QImage framed(QWidget& frame) {
+    const QSize client = frame.size();
     const int captionHeight = kFramedHeight - 2 * kBorder - client.height();
     if (client.width() != kFramedWidth - 2 * kBorder || captionHeight <= 0)
         throw std::logic_error("the window's client area does not fit a 640 x 480 frame");
     QImage image(kFramedWidth, kFramedHeight, QImage::Format_RGB32);
     image.fill(frame.palette().color(QPalette::Window));
-    QPainter painter(&image);
-    const QStyle* style = frame.style();
+    {
+        QPainter painter(&image);
+        const QStyle* style = frame.style();
 
-    QStyleOptionFrame border;
-    border.initFrom(&frame);
-    border.rect = image.rect();
-    border.lineWidth = kBorder;
-    style->drawPrimitive(QStyle::PE_FrameWindow, &border, &painter, &frame);
+        QStyleOptionFrame border;
+        border.initFrom(&frame);
+        border.rect = image.rect();
+        border.lineWidth = kBorder;
+        style->drawPrimitive(QStyle::PE_FrameWindow, &border, &painter, &frame);
 
-    drawTitleBar(painter, frame, QRect(kBorder, kBorder, client.width(), captionHeight));
-    painter.drawImage(kBorder, kBorder + captionHeight, client);
+        drawTitleBar(painter, frame, QRect(kBorder, kBorder, client.width(), captionHeight));
+    }
+    frame.render(&image, QPoint(kBorder, kBorder + captionHeight), QRegion(),
+                 QWidget::DrawWindowBackground | QWidget::DrawChildren | QWidget::IgnoreMask);
     return image;
 }
 
@@ -116,7 +121,7 @@ Outcome<QImage> renderFramed(const DrawArchive& archive, const RenderRequest& re
     if (host.scale() != 1 || frame.devicePixelRatioF() != 1.0)
         return Failure{"a framed picture is drawn one pixel a device pixel, but the screen's scale factor is " +
                        std::to_string(frame.devicePixelRatioF())};
-    return framed(frame, frame.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    return framed(frame);
 }
 
 }  // namespace kesto5

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <stdexcept>
 
 #include "app/framed_render.h"
 #include "app/gui_library.h"
@@ -33,14 +34,20 @@ kesto5::Outcome<std::string> renderFramedPng(const kesto5::DrawArchive& archive,
         char name[] = "kesto5";
         char* argv[] = {name, nullptr};
         QApplication app(argc, argv);
+        // The platform plugin is loaded by now, and the picture needs no other: with no
+        // path left, the menu bar's icon files are not probed by loading every image
+        // format plugin there is (the built-in PNG reader reads them).
+        QCoreApplication::setLibraryPaths({});
         const kesto5::Outcome<QImage> image = kesto5::renderFramed(archive, request, time);
         KESTO5_TRY(image);
         // Through the program's own encoder, as every other picture, at its quick level:
         // Qt's PNG writer took half of the whole command's time, and zlib's fastest level
-        // a sixth. The encoder reads the image's own rows.
-        const QImage rgb = image->convertToFormat(QImage::Format_RGB888);
-        return kesto5::encodePng(kesto5::RgbPixels{rgb.width(), rgb.height(), rgb.constBits(),
-                                                   static_cast<std::size_t>(rgb.bytesPerLine())},
+        // a sixth. The encoder reads the image's own rows, as they are: a copy in three
+        // bytes a pixel would be one more megabyte of fresh memory.
+        if (image->format() != QImage::Format_RGB32) throw std::logic_error("the framed picture is not in RGB32");
+        return kesto5::encodePng(kesto5::RgbPixels{image->width(), image->height(), image->constBits(),
+                                                   static_cast<std::size_t>(image->bytesPerLine()),
+                                                   kesto5::PixelLayout::xrgb32},
                                  true);
     } catch (const std::exception& e) {
         return Failure{e.what()};

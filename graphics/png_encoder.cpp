@@ -2,6 +2,11 @@
 
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstddef>
@@ -40,7 +45,22 @@ struct IndexedPixels {
     std::vector<std::uint8_t> rows;
 };
 
+// A pixel's colour as 0xRRGGBB, one reader a layout.
+struct ReadRgb {
+    static constexpr std::size_t bytes = 3;
+    static std::uint32_t at(const std::uint8_t* p) { return std::uint32_t{p[0]} << 16 | std::uint32_t{p[1]} << 8 | p[2]; }
+};
+struct ReadXrgb32 {
+    static constexpr std::size_t bytes = 4;
+    static std::uint32_t at(const std::uint8_t* p) {
+        std::uint32_t word;
+        std::memcpy(&word, p, 4);
+        return word & 0xFFFFFF;
+    }
+};
+
 // Nothing when the picture has more colours than fit a palette.
+template <typename Read>
 std::optional<IndexedPixels> indexPixels(const RgbPixels& pixels) {
     const std::size_t width = static_cast<std::size_t>(pixels.width);
     std::unordered_map<std::uint32_t, std::uint8_t> indexOf;
@@ -53,13 +73,14 @@ std::optional<IndexedPixels> indexPixels(const RgbPixels& pixels) {
     for (int y = 0; y < pixels.height; ++y) {
         *out++ = 0;
         const std::uint8_t* pixel = pixels.data + static_cast<std::size_t>(y) * pixels.stride;
-        for (std::size_t x = 0; x < width; ++x, pixel += 3) {
-            const std::uint32_t colour = std::uint32_t{pixel[0]} << 16 | std::uint32_t{pixel[1]} << 8 | pixel[2];
+        for (std::size_t x = 0; x < width; ++x, pixel += Read::bytes) {
+            const std::uint32_t colour = Read::at(pixel);
             if (colour != last) {
                 const auto [at, added] = indexOf.try_emplace(colour, static_cast<std::uint8_t>(indexOf.size()));
                 if (added) {
                     if (indexOf.size() > kMaxPalette) return std::nullopt;
-                    indexed.palette.append(reinterpret_cast<const char*>(pixel), 3);
+                    const char rgb[3] = {static_cast<char>(colour >> 16), static_cast<char>(colour >> 8), static_cast<char>(colour)};
+                    indexed.palette.append(rgb, 3);
                 }
                 last = colour, lastIndex = at->second;
             }
@@ -70,14 +91,32 @@ std::optional<IndexedPixels> indexPixels(const RgbPixels& pixels) {
 }
 
 std::vector<std::uint8_t> truecolourRows(const RgbPixels& pixels) {
-    const std::size_t rowBytes = static_cast<std::size_t>(pixels.width) * 3;
-    std::vector<std::uint8_t> rows;
-    rows.reserve((rowBytes + 1) * static_cast<std::size_t>(pixels.height));
+    const std::size_t width = static_cast<std::size_t>(pixels.width), rowBytes = width * 3;
+    // One byte to spare: a pixel from a word is written as four bytes, the last one
+    // overwritten by the next pixel.
+    std::vector<std::uint8_t> rows((rowBytes + 1) * static_cast<std::size_t>(pixels.height) + 1);
+    std::uint8_t* out = rows.data();
     for (int y = 0; y < pixels.height; ++y) {
         const std::uint8_t* row = pixels.data + static_cast<std::size_t>(y) * pixels.stride;
-        rows.push_back(0);
-        rows.insert(rows.end(), row, row + rowBytes);
+        *out++ = 0;
+        if (pixels.layout == PixelLayout::rgb) {
+            out = std::copy_n(row, rowBytes, out);
+        } else if constexpr (std::endian::native == std::endian::little) {
+            for (std::size_t x = 0; x < width; ++x, row += 4, out += 3) {
+                // 0xFFRRGGBB to 0x00BBGGRR: the bytes R, G, B, 0 in memory.
+                const std::uint32_t rgb0 = __builtin_bswap32(ReadXrgb32::at(row)) >> 8;
+                std::memcpy(out, &rgb0, 4);
+            }
+        } else {
+            for (std::size_t x = 0; x < width; ++x, row += 4) {
+                const std::uint32_t colour = ReadXrgb32::at(row);
+                *out++ = static_cast<std::uint8_t>(colour >> 16);
+                *out++ = static_cast<std::uint8_t>(colour >> 8);
+                *out++ = static_cast<std::uint8_t>(colour);
+            }
+        }
     }
+    rows.pop_back();
     return rows;
 }
 
@@ -196,6 +235,53 @@ std::size_t repeatLength(const std::uint8_t* at, std::size_t distance, std::size
     return n;
 }
 
+// The zlib stream's check value, Adler-32 (RFC 1950, 8.2), of `size` bytes. zlib's own
+// takes a byte at a time, a third of the quick level's work on a framed picture; this
+// takes 16 at once where the processor has SSE2, to the same value.
+std::uint32_t adler32Of(const std::uint8_t* data, std::size_t size) {
+    constexpr std::uint32_t kBase = 65521;
+#if defined(__SSE2__)
+    // The most 16-byte chunks before the sums must be reduced: zlib's 5552 bytes, whole
+    // chunks, keeps every 32-bit sum from overflowing.
+    constexpr std::size_t kChunksAtMost = 5552 / 16;
+    std::uint32_t s1 = 1, s2 = 0;
+    const __m128i zero = _mm_setzero_si128();
+    // Within a chunk the first byte counts 16 times into s2, the last once.
+    const __m128i firstWeights = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i lastWeights = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    const auto sumOf = [](__m128i v) {
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+        v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+        return static_cast<std::uint32_t>(_mm_cvtsi128_si32(v));
+    };
+    while (size >= 16) {
+        const std::size_t chunks = std::min(size / 16, kChunksAtMost);
+        __m128i byteSums = zero;    // s1's part, two 64-bit lanes
+        __m128i earlierSums = zero; // the byte sums before each chunk, added up
+        __m128i weighted = zero;    // s2's part within the chunks
+        for (std::size_t i = 0; i < chunks; ++i, data += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data));
+            earlierSums = _mm_add_epi32(earlierSums, byteSums);
+            byteSums = _mm_add_epi32(byteSums, _mm_sad_epu8(bytes, zero));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(bytes, zero), firstWeights));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(bytes, zero), lastWeights));
+        }
+        size -= chunks * 16;
+        s2 += static_cast<std::uint32_t>(chunks * 16) * s1 + 16 * sumOf(earlierSums) + sumOf(weighted);
+        s1 += sumOf(byteSums);
+        s1 %= kBase;
+        s2 %= kBase;
+    }
+    for (; size > 0; --size, ++data) {
+        s1 += *data;
+        s2 += s1;
+    }
+    return (s2 % kBase) << 16 | (s1 % kBase);
+#else
+    return static_cast<std::uint32_t>(adler32_z(adler32(0, nullptr, 0), data, size));
+#endif
+}
+
 // A zlib stream of `rows` (filter bytes included), `pixelBytes` a pixel, `rowBytes`
 // a row with its filter byte.
 std::string quickDeflate(const std::vector<std::uint8_t>& rows, std::size_t pixelBytes, std::size_t rowBytes) {
@@ -243,7 +329,7 @@ std::string quickDeflate(const std::vector<std::uint8_t>& rows, std::size_t pixe
     }
     bits.put(kFixedLiteralCodes[256]);  // the end of the block
     bits.finish();
-    putBigEndian(out, static_cast<std::uint32_t>(adler32_z(adler32(0, nullptr, 0), data, rows.size())));
+    putBigEndian(out, adler32Of(data, rows.size()));
     return out;
 }
 
@@ -252,7 +338,8 @@ std::string quickDeflate(const std::vector<std::uint8_t>& rows, std::size_t pixe
 Outcome<std::string> encodePng(const RgbPixels& pixels, bool quick) {
     if (pixels.width <= 0 || pixels.height <= 0)
         return Failure{"cannot encode the picture: a PNG has at least one pixel"};
-    const std::optional<IndexedPixels> indexed = indexPixels(pixels);
+    const std::optional<IndexedPixels> indexed =
+        pixels.layout == PixelLayout::rgb ? indexPixels<ReadRgb>(pixels) : indexPixels<ReadXrgb32>(pixels);
     const std::vector<std::uint8_t> truecolour = indexed ? std::vector<std::uint8_t>{} : truecolourRows(pixels);
     const std::vector<std::uint8_t>& rows = indexed ? indexed->rows : truecolour;
     const std::size_t pixelBytes = indexed ? 1 : 3;

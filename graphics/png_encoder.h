@@ -9,13 +9,18 @@
 
 namespace kesto5 {
 
-// Rows of 8-bit RGB, three bytes a pixel, each row `stride` bytes after the one before:
-// a framebuffer's pixels, or an image's that another library drew.
+// How a pixel of RgbPixels is laid out: three bytes R, G, B; or one 32-bit word
+// 0xFFRRGGBB in the machine's byte order, as Qt's RGB32 images hold them.
+enum class PixelLayout { rgb, xrgb32 };
+
+// Rows of 8-bit RGB, a pixel as `layout` says, each row `stride` bytes after the one
+// before: a framebuffer's pixels, or an image's that another library drew.
 struct RgbPixels {
     int width = 0;
     int height = 0;
     const std::uint8_t* data = nullptr;
     std::size_t stride = 0;
+    PixelLayout layout = PixelLayout::rgb;
 };
 
 // The pixels as a PNG file's bytes. A picture of at most 256 colours (every view)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -120,12 +121,23 @@ TEST(PngEncoder, RowsWithPaddingGiveTheBytesOfTheirPixels) {
         for (int y = 0; y < fb.height(); ++y)
             std::copy_n(fb.rgb().begin() + static_cast<std::ptrdiff_t>(rowBytes) * y, rowBytes,
                         padded.begin() + static_cast<std::ptrdiff_t>(stride) * y);
-        for (const bool quick : {false, true}) {
-            const Outcome<std::string> viaRows = encodePng(RgbPixels{fb.width(), fb.height(), padded.data(), stride}, quick);
-            ASSERT_TRUE(viaRows) << viaRows.error();
-            EXPECT_EQ(*viaRows, encodePng(fb, quick).value());
-            EXPECT_TRUE(decoded(*viaRows) == fb);
-        }
+        // The same pixels as Qt's RGB32 words, 0xFFRRGGBB, in padded rows.
+        const std::size_t wordStride = static_cast<std::size_t>(fb.width()) * 4 + 8;
+        std::vector<std::uint8_t> words(wordStride * static_cast<std::size_t>(fb.height()), 0xEE);
+        for (int y = 0; y < fb.height(); ++y)
+            for (int x = 0; x < fb.width(); ++x) {
+                const Colour c = fb.pixel(x, y);
+                const std::uint32_t word = 0xFF000000u | std::uint32_t{c.red()} << 16 | std::uint32_t{c.green()} << 8 | c.blue();
+                std::memcpy(words.data() + wordStride * static_cast<std::size_t>(y) + static_cast<std::size_t>(x) * 4, &word, 4);
+            }
+        for (const bool quick : {false, true})
+            for (const RgbPixels& pixels : {RgbPixels{fb.width(), fb.height(), padded.data(), stride},
+                                            RgbPixels{fb.width(), fb.height(), words.data(), wordStride, PixelLayout::xrgb32}}) {
+                const Outcome<std::string> viaRows = encodePng(pixels, quick);
+                ASSERT_TRUE(viaRows) << viaRows.error();
+                EXPECT_EQ(*viaRows, encodePng(fb, quick).value());
+                EXPECT_TRUE(decoded(*viaRows) == fb);
+            }
     }
 }
 

@@ -676,7 +676,9 @@ void QtHost::createWindow(AnalysisWindow& window) {
     }
     Entry& entry = *entries_.back();
     entry.window = &window;
-    entry.framebuffer = Framebuffer(kClientWidth * drawScale_, kClientHeight * drawScale_);
+    // A window passed on the way to a picture gets its pixels only if it is kept.
+    if (keepPixels_) entry.framebuffer = Framebuffer(kClientWidth * drawScale_, kClientHeight * drawScale_);
+    else entry.pixelsDropped = true;
     // A new window gets its first paint, whole.
     entry.dirty = kClientRect;
     schedulePaint();
@@ -806,6 +808,10 @@ void QtHost::paintPending() {
         top.window->paint(surface, area);
         return;
     }
+    if (top.pixelsDropped) {
+        top.pixelsDropped = false;
+        top.framebuffer = Framebuffer(kClientWidth * drawScale_, kClientHeight * drawScale_);
+    }
     RasterSurface surface(top.framebuffer, area, glyphs_);
     top.window->paint(surface, area);
     if (!entries_.empty() && entries_.back().get() == &top) {
@@ -824,8 +830,8 @@ void QtHost::keepPixels(bool keep) {
     if (!keep) return;
     for (auto& e : entries_)
         if (e->pixelsDropped) {
-            e->pixelsDropped = false;
-            e->framebuffer.fill(scaled(kClientRect, drawScale_), colours::lightGrey);
+            // Its pixels are made, grey, at its next paint: a window covered by now may
+            // never get one.
             e->dirty = kClientRect;
             schedulePaint();
         }
@@ -848,6 +854,10 @@ void QtHost::drawNow(AnalysisWindow& window, const std::function<void(DrawingSur
         DroppingSurface surface(drawScale_);
         draw(surface);
         return;
+    }
+    if (e->pixelsDropped) {
+        e->pixelsDropped = false;
+        e->framebuffer = Framebuffer(kClientWidth * drawScale_, kClientHeight * drawScale_);
     }
     RasterSurface surface(e->framebuffer, kClientRect, glyphs_);
     draw(surface);
