@@ -40,6 +40,7 @@
 #include "archive/draw_dates.h"
 #include "archive/selection_state.h"
 #include "selection_values.h"
+#include "cli_test_support.h"
 
 namespace kesto5 {
 namespace {
@@ -88,26 +89,12 @@ Json parseJson(const std::string& text) {
 
 std::string isoDateText(int historyIndex) { return formatIsoDate(drawDateOf(historyIndex)); }
 
-struct CliResult {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliResult run(const std::vector<std::string>& args, const DrawArchive& archive = DrawArchive::builtIn(),
-              const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const CommandLineIo io{in, out, err, [&](const WindowOptions&) {
-                               ADD_FAILURE() << "the window opened";
-                               return 0;
-                           }};
-    const int code = runCommandLine(archive, args, io);
-    return {code, out.str(), err.str()};
-}
+using test::CliResult;
+using test::linesOf;
+using test::runCli;
 
 Json runJson(const std::vector<std::string>& args) {
-    const CliResult r = run(args);
+    const CliResult r = runCli(args);
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     return parseJson(r.out);
@@ -131,13 +118,6 @@ void expectNumbers(const Json& array, const Container& expected, std::size_t fir
         ASSERT_TRUE(array[i - first].isNumber()) << "element " << i - first;
         EXPECT_EQ(array[i - first].number(), static_cast<double>(expected[i])) << "element " << i - first;
     }
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
 }
 
 // ---- Bad input ----
@@ -241,7 +221,7 @@ TEST(CommandLineErrors, BadInputNamesTheArgumentAndExitsWith2) {
         std::string shown;
         for (const auto& a : c.args) shown += "[" + a + "] ";
         SCOPED_TRACE(shown);
-        const CliResult r = run(c.args);
+        const CliResult r = runCli(c.args);
         EXPECT_EQ(r.code, kExitUsage);
         EXPECT_EQ(r.out, "");
         ASSERT_EQ(linesOf(r.err).size(), 1u) << r.err;
@@ -254,17 +234,17 @@ TEST(CommandLineErrors, LastDateOfArchiveIsTheUpperBound) {
     const DrawArchive& archive = DrawArchive::builtIn();
     const std::string last = isoDateText(archive.drawCount() - 1);
     const std::string next = isoDateText(archive.drawCount());
-    EXPECT_EQ(run({"report", "cumulative", "--date", last}).code, 0);
-    const CliResult r = run({"report", "cumulative", "--date", next});
+    EXPECT_EQ(runCli({"report", "cumulative", "--date", last}).code, 0);
+    const CliResult r = runCli({"report", "cumulative", "--date", next});
     EXPECT_EQ(r.code, kExitUsage);
     EXPECT_NE(r.err.find("to " + last), std::string::npos) << r.err;
 }
 
 TEST(CommandLine, HelpAndVersion) {
-    const CliResult program = run({"--help"});
+    const CliResult program = runCli({"--help"});
     EXPECT_EQ(program.code, 0);
     EXPECT_EQ(program.err, "");
-    EXPECT_EQ(run({"-h"}).out, program.out);
+    EXPECT_EQ(runCli({"-h"}).out, program.out);
     // Every subcommand with an example, and what no arguments do.
     for (const char* word : {"kesto5 export --output", "kesto5 report regression", "kesto5 render frequency",
                              "kesto5 check 3 12 19 27 38", "no arguments", "window", "--version"})
@@ -292,12 +272,12 @@ TEST(CommandLine, HelpAndVersion) {
     };
     for (const Help& h : helps) {
         SCOPED_TRACE(h.args.front() + " " + h.args.back());
-        const CliResult r = run(h.args);
+        const CliResult r = runCli(h.args);
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.err, "");
         for (const std::string& word : h.words) EXPECT_NE(r.out.find(word), std::string::npos) << word;
     }
-    const CliResult version = run({"--version"});
+    const CliResult version = runCli({"--version"});
     EXPECT_EQ(version.code, 0);
     EXPECT_EQ(version.out, std::string("kesto5 ") + KESTO5_VERSION + "\n");
 }
@@ -329,15 +309,15 @@ TEST(CommandLine, WindowOptions) {
 
 // Both forms of a value, and `--` before an operand that looks like an option.
 TEST(CommandLine, ValuesWithOrWithoutEqualsSign) {
-    const std::string spaced = run({"report", "skipping", "--window", "2", "--number", "7"}).out;
-    EXPECT_EQ(run({"report", "skipping", "--window=2", "--number=7"}).out, spaced);
-    EXPECT_EQ(run({"report", "--number", "7", "skipping", "--window=2"}).out, spaced);
-    EXPECT_EQ(run({"report", "--window=2", "--number=7", "--", "skipping"}).out, spaced);
+    const std::string spaced = runCli({"report", "skipping", "--window", "2", "--number", "7"}).out;
+    EXPECT_EQ(runCli({"report", "skipping", "--window=2", "--number=7"}).out, spaced);
+    EXPECT_EQ(runCli({"report", "--number", "7", "skipping", "--window=2"}).out, spaced);
+    EXPECT_EQ(runCli({"report", "--window=2", "--number=7", "--", "skipping"}).out, spaced);
     EXPECT_NE(spaced.find("window 2"), std::string::npos);
 
-    const std::string check = run({"check", "1", "2", "3", "4", "5", "--json"}).out;
-    EXPECT_EQ(run({"check", "--json", "5", "4", "3", "2", "1"}).out, check);
-    EXPECT_EQ(run({"check", "1", "2", "--json", "3", "4", "--", "5"}).out, check);
+    const std::string check = runCli({"check", "1", "2", "3", "4", "5", "--json"}).out;
+    EXPECT_EQ(runCli({"check", "--json", "5", "4", "3", "2", "1"}).out, check);
+    EXPECT_EQ(runCli({"check", "1", "2", "--json", "3", "4", "--", "5"}).out, check);
 }
 
 // Whatever an argument holds, a message is one line of UTF-8 and stays short.
@@ -361,7 +341,7 @@ TEST(CommandLineErrors, ArgumentsAreShownSafely) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.shown);
-        const CliResult r = run({"report", c.argument});
+        const CliResult r = runCli({"report", c.argument});
         EXPECT_EQ(r.code, kExitUsage);
         ASSERT_EQ(linesOf(r.err).size(), 1u) << r.err;
         EXPECT_EQ(r.err, "kesto5: unknown analysis " + c.shown +
@@ -628,7 +608,7 @@ TEST(ReportJson, CarriesItsQuestion) {
         std::string line = "analysis " + c.question.at("analysis");
         for (const char* key : {"window", "bonus", "number", "date"})
             if (c.question.count(key)) line += std::string(", ") + key + " " + c.question.at(key);
-        EXPECT_EQ(linesOf(run(args).out).at(0), line);
+        EXPECT_EQ(linesOf(runCli(args).out).at(0), line);
     }
 }
 
@@ -677,7 +657,7 @@ TEST(CheckJson, TheNewestDrawItself) {
     std::vector<Draw> history(400, makeDraw(20, 21, 22, 23, 24, 25));
     history.back() = makeDraw(9, 1, 5, 3, 7, 2);
     const DrawArchive archive = DrawArchive::fromHistory(history);
-    const CliResult r = run({"check", "1", "3", "5", "7", "9", "--json"}, archive);
+    const CliResult r = runCli({"check", "1", "3", "5", "7", "9", "--json"}, "", archive);
     ASSERT_EQ(r.code, 0) << r.err;
     const Json j = parseJson(r.out);
     const std::array<int, kMatchLevels> matches{399, 0, 0, 0, 0, 1};
@@ -693,7 +673,7 @@ TEST(CheckJson, TheNewestDrawItself) {
     EXPECT_EQ(j["bestDates"][0].string(), last);
 
     // The table says the same.
-    const CliResult table = run({"check", "1", "3", "5", "7", "9"}, archive);
+    const CliResult table = runCli({"check", "1", "3", "5", "7", "9"}, "", archive);
     ASSERT_EQ(table.code, 0) << table.err;
     const std::vector<std::string> lines = linesOf(table.out);
     ASSERT_GE(lines.size(), 2u);
@@ -716,7 +696,7 @@ TEST(ReportTable, EveryAnalysisPrintsATable) {
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args[1]);
-        const CliResult r = run(args);
+        const CliResult r = runCli(args);
         EXPECT_EQ(r.code, 0);
         EXPECT_EQ(r.err, "");
         EXPECT_NE(r.out.find("Archive: " + std::to_string(DrawArchive::builtIn().drawCount()) + " draws"),
@@ -726,7 +706,7 @@ TEST(ReportTable, EveryAnalysisPrintsATable) {
 }
 
 TEST(ReportTable, RegressionShowsTheViewTexts) {
-    const CliResult r = run({"report", "regression", "--number", "7"});
+    const CliResult r = runCli({"report", "regression", "--number", "7"});
     const OccurrenceSeries series = buildOccurrenceSeries(DrawArchive::builtIn(), 7, Bonus::included);
     for (int w = 1; w <= 5; ++w) {
         const RegressionTexts t =
@@ -802,7 +782,7 @@ protected:
 };
 
 TEST_F(ExportTest, PrintsEveryRecordInDateOrder) {
-    const CliResult r = run({"export"});
+    const CliResult r = runCli({"export"});
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::vector<std::string> lines = linesOf(r.out);
@@ -821,13 +801,13 @@ TEST_F(ExportTest, CoversALargerArchive) {
     std::vector<Draw> history(1000, makeDraw(1, 2, 3, 4, 5, 6));
     history.back() = makeDraw(39, 38, 37, 36, 35, 34);
     const DrawArchive archive = DrawArchive::fromHistory(history);
-    const CliResult r = run({"export"}, archive);
+    const CliResult r = runCli({"export"}, "", archive);
     const std::vector<std::string> lines = linesOf(r.out);
     ASSERT_EQ(lines.size(), 1001u);
     EXPECT_EQ(lines[1000], "1998-06-12,39,38,37,36,35,34");
     // Dates past the built-in archive's end are draws of this one.
-    EXPECT_EQ(run({"report", "cumulative", "--date", "1998-06-12", "--json"}, archive).code, 0);
-    EXPECT_EQ(run({"report", "cumulative", "--date", "1998-06-13", "--json"}, archive).code, kExitUsage);
+    EXPECT_EQ(runCli({"report", "cumulative", "--date", "1998-06-12", "--json"}, "", archive).code, 0);
+    EXPECT_EQ(runCli({"report", "cumulative", "--date", "1998-06-13", "--json"}, "", archive).code, kExitUsage);
 }
 
 TEST_F(ExportTest, WritesFileWithSameTextAndLeavesNoTemporaryFile) {
@@ -836,16 +816,16 @@ TEST_F(ExportTest, WritesFileWithSameTextAndLeavesNoTemporaryFile) {
         std::ofstream old(file);
         old << "an older and much longer text that must disappear entirely\n";
     }
-    const CliResult r = run({"export", "--output", file.string()});
+    const CliResult r = runCli({"export", "--output", file.string()});
     EXPECT_EQ(r.code, 0) << r.err;
     EXPECT_EQ(r.out, "");
-    EXPECT_EQ(readFile(file), run({"export"}).out);
+    EXPECT_EQ(readFile(file), runCli({"export"}).out);
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"archive.csv"});
 }
 
 TEST_F(ExportTest, FailureToWriteIsReportedWithExitCode1) {
     const std::filesystem::path file = dir_ / "missing" / "archive.csv";
-    const CliResult r = run({"export", "--output=" + file.string()});
+    const CliResult r = runCli({"export", "--output=" + file.string()});
     EXPECT_EQ(r.code, kExitFailure);
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
@@ -853,7 +833,7 @@ TEST_F(ExportTest, FailureToWriteIsReportedWithExitCode1) {
 
     // A directory in the file's place cannot be replaced by a file.
     std::filesystem::create_directories(dir_ / "taken");
-    const CliResult taken = run({"export", "--output", (dir_ / "taken").string()});
+    const CliResult taken = runCli({"export", "--output", (dir_ / "taken").string()});
     EXPECT_EQ(taken.code, kExitFailure);
     EXPECT_TRUE(std::filesystem::is_directory(dir_ / "taken"));
     EXPECT_EQ(filesInDir(), std::vector<std::string>{"taken"});

@@ -18,32 +18,14 @@
 #include "archive/draw_archive.h"
 #include "archive/draw_dates.h"
 #include "store/draw_store.h"
+#include "cli_test_support.h"
 #include "store_test_support.h"
 
 namespace kesto5 {
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Result run(std::vector<std::string> args, const std::string& input = "",
-           const DrawArchive& base = DrawArchive::builtIn()) {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const CommandLineIo io{in, out, err, [](const WindowOptions&) { return 99; }};
-    const int code = runCommandLine(base, args, io);
-    return {code, out.str(), err.str()};
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
+using test::CliResult;
+using test::linesOf;
 
 // A CSV line of the history record `index` holding `draw`.
 std::string csvLine(int index, const Draw& draw) {
@@ -89,19 +71,19 @@ TEST_F(SavedDraws, ImportThenExportGivesBackTheRows) {
 
     const std::string path = dir / "results.csv";
     test::writeFile(path, file);
-    const Result imported = run(with({"import", path}));
+    const CliResult imported = test::runCli(with({"import", path}));
     ASSERT_EQ(imported.code, 0) << imported.err;
     EXPECT_EQ(imported.out, "imported 3 new draws, replaced 0, unchanged 1\n");
     EXPECT_EQ(imported.err, "");
 
-    const std::vector<std::string> lines = linesOf(run(with({"export"})).out);
+    const std::vector<std::string> lines = linesOf(test::runCli(with({"export"})).out);
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(first + 3 + 1));
     for (int i = 0; i < 3; ++i) EXPECT_EQ(lines[static_cast<std::size_t>(first + 1 + i)], csvLine(first + i, added[static_cast<std::size_t>(i)]));
     // --builtin leaves the saved draws out.
-    EXPECT_EQ(linesOf(run({"export", "--builtin"}).out).size(), static_cast<std::size_t>(first + 1));
+    EXPECT_EQ(linesOf(test::runCli({"export", "--builtin"}).out).size(), static_cast<std::size_t>(first + 1));
 
     // Importing the same file again changes nothing.
-    EXPECT_EQ(run(with({"import", path})).out, "imported 0 new draws, replaced 0, unchanged 4\n");
+    EXPECT_EQ(test::runCli(with({"import", path})).out, "imported 0 new draws, replaced 0, unchanged 4\n");
 }
 
 // After 400 new draws the ring has wrapped past its 312 slots: every report on the
@@ -109,7 +91,7 @@ TEST_F(SavedDraws, ImportThenExportGivesBackTheRows) {
 TEST_F(SavedDraws, EveryReportCoversTheLongerHistory) {
     const int first = DrawArchive::builtIn().drawCount();
     const std::vector<Draw> added = newDraws(400);
-    ASSERT_EQ(run(with({"import", "-"}), csvOf(added, first)).code, 0);
+    ASSERT_EQ(test::runCli(with({"import", "-"}), csvOf(added, first)).code, 0);
 
     std::vector<Draw> history = DrawArchive::builtIn().history();
     history.insert(history.end(), added.begin(), added.end());
@@ -128,11 +110,11 @@ TEST_F(SavedDraws, EveryReportCoversTheLongerHistory) {
     };
     for (const auto& args : reports) {
         SCOPED_TRACE(args.front() + " " + args.back());
-        const Result saved = run(with(args));
+        const CliResult saved = test::runCli(with(args));
         ASSERT_EQ(saved.code, 0) << saved.err;
         std::vector<std::string> builtin = args;
         builtin.push_back("--builtin");
-        EXPECT_EQ(saved.out, run(builtin, "", longer).out);
+        EXPECT_EQ(saved.out, test::runCli(builtin, "", longer).out);
     }
 }
 
@@ -142,7 +124,7 @@ TEST_F(SavedDraws, ImportOfBadRowsStoresNothing) {
     file += formatIsoDate(drawDateOf(first + 3)) + ",1,2,3,4,5,6\n";  // a day left out
     file += "1997-02-30,1,2,3,4,5,6\n";
     file += "1997-03-0\xff,1,2,3,4,5,6\n";
-    const Result r = run(with({"import", "-"}), file);
+    const CliResult r = test::runCli(with({"import", "-"}), file);
     EXPECT_EQ(r.code, kExitUsage);
     EXPECT_EQ(r.out, "");
     const std::vector<std::string> lines = linesOf(r.err);
@@ -157,12 +139,12 @@ TEST_F(SavedDraws, ImportOfBadRowsStoresNothing) {
     const Draw last = DrawArchive::builtIn().historyDraw(first - 1);
     const std::string changed = "date,n1,n2,n3,n4,n5,bonus\n" + formatIsoDate(drawDateOf(first - 1)) + ",1,2,3,4,5," +
                                 std::to_string(last.cell(6) == 6 ? 7 : 6) + "\n";
-    EXPECT_EQ(run(with({"import", "-"}), changed).code, kExitUsage);
-    const Result replaced = run(with({"import", "-", "--replace"}), changed);
+    EXPECT_EQ(test::runCli(with({"import", "-"}), changed).code, kExitUsage);
+    const CliResult replaced = test::runCli(with({"import", "-", "--replace"}), changed);
     EXPECT_EQ(replaced.code, 0) << replaced.err;
     EXPECT_EQ(replaced.out, "imported 0 new draws, replaced 1, unchanged 0\n");
 
-    const Result missing = run(with({"import", dir / "no-such.csv"}));
+    const CliResult missing = test::runCli(with({"import", dir / "no-such.csv"}));
     EXPECT_EQ(missing.code, kExitFailure);
     EXPECT_EQ(linesOf(missing.err).size(), 1u);
 }
@@ -177,7 +159,7 @@ TEST_F(SavedDraws, AnUnreadableStoreStopsEverySubcommand) {
         {"check", "1", "2", "3", "4", "5"}};
     for (const auto& args : commands) {
         SCOPED_TRACE(args[0]);
-        const Result r = run(with(args), "date,n1,n2,n3,n4,n5,bonus\n");
+        const CliResult r = test::runCli(with(args), "date,n1,n2,n3,n4,n5,bonus\n");
         EXPECT_EQ(r.code, kExitFailure);
         EXPECT_EQ(r.out, "");
         ASSERT_EQ(linesOf(r.err).size(), 1u) << r.err;
@@ -185,7 +167,7 @@ TEST_F(SavedDraws, AnUnreadableStoreStopsEverySubcommand) {
     }
     const std::vector<char> bytes(garbage.begin(), garbage.end());
     EXPECT_EQ(test::fileBytes(store()), bytes);
-    EXPECT_EQ(run({"report", "overdue", "--builtin"}).code, 0);
+    EXPECT_EQ(test::runCli({"report", "overdue", "--builtin"}).code, 0);
 }
 
 
@@ -236,7 +218,7 @@ TEST_F(SavedDraws, FilesThatAreNotOursAreLeftAsTheyAre) {
             SCOPED_TRACE(args[0]);
             std::vector<std::string> withDir = args;
             withDir.insert(withDir.end(), {"--data-dir", dir});
-            const Result r = run(withDir, row);
+            const CliResult r = test::runCli(withDir, row);
             EXPECT_EQ(r.code, kExitFailure);
             EXPECT_EQ(r.out, "");
             EXPECT_EQ(r.err, "kesto5: " + path + (args[0] == "import" ? ": nothing was saved: " : ": ") + reason + "\n");
@@ -275,14 +257,14 @@ TEST_F(SavedDraws, OutputNeverLandsOnTheStore) {
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"export", "--output", c.output}, {"render", "main", "--output", c.output}}) {
             SCOPED_TRACE(args[0] + " " + c.output);
-            const Result r = run(with(args));
+            const CliResult r = test::runCli(with(args));
             EXPECT_EQ(r.code, kExitFailure);
             EXPECT_EQ(r.err, "kesto5: cannot write " + c.output + c.why);
         }
         EXPECT_EQ(test::fileBytes(store()), bytes);
         EXPECT_FALSE(std::filesystem::exists(store() + "-journal"));
     }
-    EXPECT_EQ(run(with({"export", "--output", dir / "draws.csv"})).code, 0);
+    EXPECT_EQ(test::runCli(with({"export", "--output", dir / "draws.csv"})).code, 0);
 
     // --builtin leaves the saved draws out, but the store in its default place is still
     // the user's.
@@ -290,7 +272,7 @@ TEST_F(SavedDraws, OutputNeverLandsOnTheStore) {
     ASSERT_TRUE(DrawStore(home / "kesto5").save(529, makeDraw(1, 2, 3, 4, 5, 6)).ok());
     const auto homeBytes = test::fileBytes(home / "kesto5/draws.sqlite");
     ::setenv("XDG_DATA_HOME", home.path().c_str(), 1);
-    const Result builtin = run({"export", "--builtin", "--output", home / "kesto5/draws.sqlite"});
+    const CliResult builtin = test::runCli({"export", "--builtin", "--output", home / "kesto5/draws.sqlite"});
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(builtin.code, kExitFailure);
     EXPECT_EQ(test::fileBytes(home / "kesto5/draws.sqlite"), homeBytes);
@@ -338,14 +320,14 @@ TEST_F(SavedDraws, MessagesShowTheStorePathEscaped) {
     std::filesystem::create_directories(named);
     test::writeFile(named + "/draws.sqlite", std::string(2048, 'x'));
     const std::string shown = dir.path().string() + "/f\\x1b]0;T\\x07/draws.sqlite";
-    const Result exported = run({"export", "--data-dir", named});
+    const CliResult exported = test::runCli({"export", "--data-dir", named});
     EXPECT_EQ(exported.err, "kesto5: " + shown + ": it is not an SQLite database\n");
-    const Result imported = run({"import", "-", "--data-dir", named}, "date,n1,n2,n3,n4,n5,bonus\n" +
+    const CliResult imported = test::runCli({"import", "-", "--data-dir", named}, "date,n1,n2,n3,n4,n5,bonus\n" +
                                                                         csvLine(529, makeDraw(1, 2, 3, 4, 5, 6)) + "\n");
     EXPECT_EQ(imported.err, "kesto5: " + shown + ": nothing was saved: it is not an SQLite database\n");
     // A directory that cannot be made is named escaped too.
     test::writeFile(dir / "file\x1b", "x");
-    const Result made = run({"import", "-", "--data-dir", dir / "file\x1b/sub"}, "date,n1,n2,n3,n4,n5,bonus\n" +
+    const CliResult made = test::runCli({"import", "-", "--data-dir", dir / "file\x1b/sub"}, "date,n1,n2,n3,n4,n5,bonus\n" +
                                                                                  csvLine(529, makeDraw(1, 2, 3, 4, 5, 6)) + "\n");
     EXPECT_EQ(made.code, kExitFailure);
     EXPECT_EQ(made.err.find('\x1b'), std::string::npos) << made.err;
@@ -364,14 +346,14 @@ TEST_F(SavedDraws, ImportsThatMeetTellTheTruth) {
         return "<stdin>:2: 1997-02-27 differs from the draw the archive holds (" + held +
                "); --replace changes one of the last 312 draws\n";
     };
-    const Result added{0, "imported 1 new draw, replaced 0, unchanged 0\n", ""};
-    const Result same{0, "imported 0 new draws, replaced 0, unchanged 1\n", ""};
+    const CliResult added{0, "imported 1 new draw, replaced 0, unchanged 0\n", ""};
+    const CliResult same{0, "imported 0 new draws, replaced 0, unchanged 1\n", ""};
     const struct {
         const char* what;
         bool theirsFirst;
         Draw theirDraw;
         bool replace;  // ours
-        Result second;  // what the one that came second says
+        CliResult second;  // what the one that came second says
         Draw stored;
     } cases[] = {
         {"theirs first, the same draw", true, ours, false, same, ours},
@@ -387,7 +369,7 @@ TEST_F(SavedDraws, ImportsThatMeetTellTheTruth) {
         std::vector<std::string> oursArgs{"import", "-", "--data-dir", tmp.path().string()};
         const std::vector<std::string> theirsArgs = oursArgs;
         if (c.replace) oursArgs.push_back("--replace");
-        Result second;
+        CliResult second;
         if (c.theirsFirst) {
             // A store to lock: a correction that changes nothing.
             ASSERT_TRUE(DrawStore(tmp.path().string()).save(0, DrawArchive::builtIn().historyDraw(0)).ok());
@@ -395,13 +377,13 @@ TEST_F(SavedDraws, ImportsThatMeetTellTheTruth) {
             for (const std::uint8_t cell : c.theirDraw.cells) insert += ", " + std::to_string(cell);
             test::OtherWriter other(tmp / "draws.sqlite", insert + ", '2024-01-01T00:00:00Z')");
             other.commitSoon();
-            second = run(oursArgs, csvOfDraw(ours));
+            second = test::runCli(oursArgs, csvOfDraw(ours));
             EXPECT_TRUE(other.committed());
         } else {
-            const Result first = run(oursArgs, csvOfDraw(ours));
+            const CliResult first = test::runCli(oursArgs, csvOfDraw(ours));
             EXPECT_EQ(first.code, added.code);
             EXPECT_EQ(first.out, added.out);
-            second = run(theirsArgs, csvOfDraw(c.theirDraw));
+            second = test::runCli(theirsArgs, csvOfDraw(c.theirDraw));
         }
         EXPECT_EQ(second.code, c.second.code);
         EXPECT_EQ(second.out, c.second.out);

@@ -18,34 +18,27 @@
 #include "app/cli.h"
 #include "archive/draw_dates.h"
 #include "store/draw_store.h"
+#include "cli_test_support.h"
 #include "store_test_support.h"
 
 namespace kesto5 {
 namespace {
 
-struct Result {
-    int code;
-    std::string out;
-    std::string err;
-};
+using test::CliResult;
 
 class TicketsCli : public testing::Test {
 protected:
     test::TempDir dir;
     std::string store() const { return dir / "draws.sqlite"; }
 
-    Result run(std::vector<std::string> args) const {
+    CliResult run(std::vector<std::string> args) const {
         args.insert(args.begin(), "tickets");
         args.push_back("--data-dir=" + dir.path().string());
-        std::istringstream in;
-        std::ostringstream out, err;
-        const CommandLineIo io{in, out, err, [](const WindowOptions&) { return 99; }};
-        const int code = runCommandLine(DrawArchive::builtIn(), args, io);
-        return {code, out.str(), err.str()};
+        return test::runCli(args);
     }
     // Runs and expects success; its output.
     std::string ok(const std::vector<std::string>& args) const {
-        const Result r = run(args);
+        const CliResult r = run(args);
         EXPECT_EQ(r.code, kExitOk) << r.err;
         EXPECT_EQ(r.err, "");
         return r.out;
@@ -122,7 +115,7 @@ TEST_F(TicketsCli, MistakesAreOneLineAndStoreNothing) {
         std::string shown;
         for (const auto& a : c.args) shown += "[" + a + "] ";
         SCOPED_TRACE(shown);
-        const Result r = run(c.args);
+        const CliResult r = run(c.args);
         EXPECT_EQ(r.code, kExitUsage);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "kesto5: " + c.message + "\n");
@@ -136,7 +129,7 @@ TEST_F(TicketsCli, AStoreThatCannotBeReadIsStatus1) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"add", "1", "2", "3", "4", "5"}, {"list"}, {"remove", "1"}, {"check"}}) {
         SCOPED_TRACE(args.front());
-        const Result r = run(args);
+        const CliResult r = run(args);
         EXPECT_EQ(r.code, kExitFailure);
         EXPECT_EQ(r.out, "");
         EXPECT_TRUE(r.err.starts_with("kesto5: " + store() + ": ")) << r.err;
@@ -222,11 +215,8 @@ TEST_F(TicketsCli, AStoreOfThePreviousFormHoldsNoTickets) {
 // render tickets draws the store's tickets, and leaves the store as it was.
 TEST_F(TicketsCli, RenderShowsTheStoresTickets) {
     const auto render = [&](const std::string& where, const std::string& output) {
-        std::istringstream in;
-        std::ostringstream out, err;
-        const CommandLineIo io{in, out, err, [](const WindowOptions&) { return 99; }};
-        const int code = runCommandLine(DrawArchive::builtIn(), {"render", "tickets", where, "--output", output}, io);
-        EXPECT_EQ(code, kExitOk) << err.str();
+        const CliResult r = test::runCli({"render", "tickets", where, "--output", output});
+        EXPECT_EQ(r.code, kExitOk) << r.err;
         return test::fileBytes(output);
     };
     const auto none = render("--data-dir=" + dir.path().string(), dir / "none.png");
