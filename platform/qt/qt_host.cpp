@@ -677,7 +677,7 @@ void QtHost::createWindow(AnalysisWindow& window) {
     Entry& entry = *entries_.back();
     entry.window = &window;
     // A window passed on the way to a picture gets its pixels only if it is kept.
-    if (keepPixels_) entry.framebuffer = Framebuffer(kClientWidth * drawScale_, kClientHeight * drawScale_);
+    if (keepPixels_) entry.framebuffer = clientPixels();
     else entry.pixelsDropped = true;
     // A new window gets its first paint, whole.
     entry.dirty = kClientRect;
@@ -802,18 +802,7 @@ void QtHost::paintPending() {
     if (top.dirty.empty()) return;
     const Rect area = top.dirty;
     top.dirty = Rect{};
-    if (!keepPixels_) {
-        top.pixelsDropped = true;
-        DroppingSurface surface(drawScale_);
-        top.window->paint(surface, area);
-        return;
-    }
-    if (top.pixelsDropped) {
-        top.pixelsDropped = false;
-        top.framebuffer = Framebuffer(kClientWidth * drawScale_, kClientHeight * drawScale_);
-    }
-    RasterSurface surface(top.framebuffer, area, glyphs_);
-    top.window->paint(surface, area);
+    if (!drawInto(top, area, [&](DrawingSurface& surface) { top.window->paint(surface, area); })) return;
     if (!entries_.empty() && entries_.back().get() == &top) {
         // A page just shown is drawn whole by Qt once every one of its widgets has asked
         // for it; drawing the canvas at once as well would convert and send its pixels
@@ -837,6 +826,24 @@ void QtHost::keepPixels(bool keep) {
         }
 }
 
+bool QtHost::drawInto(Entry& entry, const Rect& area, const std::function<void(DrawingSurface&)>& draw) {
+    if (!keepPixels_) {
+        entry.pixelsDropped = true;
+        DroppingSurface surface(drawScale_);
+        draw(surface);
+        return false;
+    }
+    if (entry.pixelsDropped) {
+        entry.pixelsDropped = false;
+        entry.framebuffer = clientPixels();
+    }
+    RasterSurface surface(entry.framebuffer, area, glyphs_);
+    draw(surface);
+    return true;
+}
+
+Framebuffer QtHost::clientPixels() const { return Framebuffer(kClientWidth * drawScale_, kClientHeight * drawScale_); }
+
 void QtHost::repaintCanvas(Entry& entry, const Rect& rect) {
     if (!entry.canvas->isVisible()) return;
     const int left = static_cast<int>(std::floor(rect.left * logicalScale_));
@@ -849,18 +856,7 @@ void QtHost::repaintCanvas(Entry& entry, const Rect& rect) {
 void QtHost::drawNow(AnalysisWindow& window, const std::function<void(DrawingSurface&)>& draw) {
     Entry* e = find(window);
     if (e == nullptr) return;
-    if (!keepPixels_) {
-        e->pixelsDropped = true;
-        DroppingSurface surface(drawScale_);
-        draw(surface);
-        return;
-    }
-    if (e->pixelsDropped) {
-        e->pixelsDropped = false;
-        e->framebuffer = Framebuffer(kClientWidth * drawScale_, kClientHeight * drawScale_);
-    }
-    RasterSurface surface(e->framebuffer, kClientRect, glyphs_);
-    draw(surface);
+    if (!drawInto(*e, kClientRect, draw)) return;
     repaintCanvas(*e, kClientRect);
     updateAccessibleText(*e);
 }

@@ -130,6 +130,11 @@ private:
     void painted();  // a canvas has drawn
     void scheduleBuildingAhead();
     void paintPending();
+    // Draws into the entry's pixels, made anew (grey) where they were dropped; while pixels
+    // are not kept, through a surface that drops them, and says so by returning false.
+    bool drawInto(Entry& entry, const Rect& area, const std::function<void(DrawingSurface&)>& draw);
+    // The client area's pixels at the draw scale, light grey.
+    Framebuffer clientPixels() const;
     void repaintCanvas(Entry& entry, const Rect& rect);
     void frameClosed();
     // Hands a key to `window`, or only a typing key when `typingOnly`; true when taken.
