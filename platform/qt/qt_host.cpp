@@ -8,6 +8,7 @@
 #include "graphics/dropping_surface.h"
 #include "graphics/raster_surface.h"
 #include "platform/qt/desktop_integration.h"
+#include "platform/qt/host_style.h"
 #include "platform/qt/icon_files.h"
 #include "platform/qt/whole_scale.h"
 
@@ -35,13 +36,11 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QStringList>
-#include <QStyleFactory>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -68,55 +67,6 @@ constexpr int kAboutFontPixels = 13;
 constexpr int kOkButtonId = 1;
 constexpr int kOkWidth = 40, kOkHeight = 18;  // dialog units
 constexpr int kIconSize = 32;
-
-// Fusion, plus a menu bar that puts whatever follows a separator at its right end:
-// that is where the "Help" popups stand. Qt's menu bar does this only when the style
-// asks it to draw menu bar separators. Mnemonics are underlined only while Alt is
-// held, as desktop styles on Linux and Windows do; Fusion would underline them always.
-class HostStyle : public QProxyStyle {
-public:
-    HostStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
-
-    void setAltHeld(bool held) { altHeld_ = held; }
-
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == SH_DrawMenuBarSeparator) return 1;
-        if (hint == SH_UnderlineShortcut) return altHeld_ ? 1 : 0;
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-
-private:
-    bool altHeld_ = false;
-};
-
-// Tells the style when Alt goes down and up, and has the menu bars drawn again. A
-// window that loses the focus with Alt down never sees it come up.
-class AltWatcher : public QObject {
-public:
-    AltWatcher(HostStyle& style, std::function<void()> redraw) : style_(style), redraw_(std::move(redraw)) {}
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        bool held = held_;
-        if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
-            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Alt) held = event->type() == QEvent::KeyPress;
-        } else if (event->type() == QEvent::ApplicationDeactivate) {
-            held = false;
-        }
-        if (held != held_) {
-            held_ = held;
-            style_.setAltHeld(held);
-            redraw_();
-        }
-        return false;  // the menu bar has its own use for Alt
-    }
-
-private:
-    HostStyle& style_;
-    std::function<void()> redraw_;
-    bool held_ = false;
-};
 
 // Enter presses a focused button as Space does; Qt leaves Enter to dialogs' default
 // buttons.
