@@ -1,6 +1,7 @@
 // The desktop host, driven through its real widgets on Qt's offscreen platform.
 
 #include "platform/qt/qt_host.h"
+#include "platform/qt/host_style.h"
 
 // Before any Qt header: Qt's `slots` macro would eat a field of the archive.
 #include "resources/command_ids.h"
@@ -31,9 +32,12 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QStyleFactory>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -755,6 +759,63 @@ TEST(QtHostOnAScaledScreen, DrawsTheCanvasAtTheScreensWholeScale) {
 
     host.chooseMenuItem(commands::kAbout);
     EXPECT_TRUE(iconChecked);
+}
+
+
+// The style keeps a picture of each look of a button; drawn from the picture, a button
+// must be exactly what Fusion draws, whatever differs from the look kept before it.
+TEST(HostStyleButtons, KeptPicturesAreExactlyWhatFusionDraws) {
+    application();
+    HostStyle style;
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPushButton button(QStringLiteral("Frequency Analyses"));
+    QFont bold = button.font();
+    bold.setBold(true);
+    QPalette dark = button.palette();
+    dark.setColor(QPalette::Button, QColor(60, 60, 90));
+    using S = QStyle::StateFlag;
+    struct Look {
+        QString text;
+        QSize size;
+        QStyle::State extra;
+        QFont font;
+        QPalette palette;
+        qreal ratio;
+    };
+    const QFont plain = button.font();
+    const QPalette palette = button.palette();
+    // Each look differs from the one before it in one thing only.
+    const std::vector<Look> looks = {
+        {QStringLiteral("Frequency Analyses"), {229, 35}, S::State_None, plain, palette, 1},
+        {QStringLiteral("Frequency Analyses"), {229, 35}, S::State_HasFocus, plain, palette, 1},
+        {QStringLiteral("Frequency Analyses"), {229, 35}, S::State_HasFocus | S::State_MouseOver, plain, palette, 1},
+        {QStringLiteral("Frequency Analyses"), {229, 35}, S::State_HasFocus | S::State_Sunken, plain, palette, 1},
+        {QStringLiteral("Frequency Patterns"), {229, 35}, S::State_HasFocus | S::State_Sunken, plain, palette, 1},
+        {QStringLiteral("Frequency Patterns"), {100, 35}, S::State_HasFocus | S::State_Sunken, plain, palette, 1},
+        {QStringLiteral("Frequency Patterns"), {100, 35}, S::State_HasFocus | S::State_Sunken, bold, palette, 1},
+        {QStringLiteral("Frequency Patterns"), {100, 35}, S::State_HasFocus | S::State_Sunken, bold, dark, 1},
+        {QStringLiteral("Frequency Patterns"), {100, 35}, S::State_HasFocus | S::State_Sunken, bold, dark, 2},
+    };
+    const auto draw = [&](const QStyle& with, const Look& look) {
+        QImage image(look.size * look.ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(look.ratio);
+        image.fill(QColor(12, 120, 200));  // what the button stands on shows through its corners
+        QStyleOptionButton option;
+        option.initFrom(&button);
+        option.text = look.text;
+        option.rect = QRect(QPoint(0, 0), look.size);
+        option.palette = look.palette;
+        option.state |= QStyle::State_Raised | look.extra;
+        if (look.extra & S::State_Sunken) option.state &= ~S::State_Raised;
+        QPainter painter(&image);
+        painter.setFont(look.font);
+        painter.setPen(button.palette().color(QPalette::ButtonText));
+        with.drawControl(QStyle::CE_PushButton, &option, &painter, &button);
+        return image;
+    };
+    for (int round = 0; round < 2; ++round)  // the second from the kept pictures
+        for (std::size_t i = 0; i < looks.size(); ++i)
+            EXPECT_EQ(draw(style, looks[i]), draw(*fusion, looks[i])) << "look " << i << ", round " << round;
 }
 
 }  // namespace

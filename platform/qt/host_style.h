@@ -1,8 +1,14 @@
 #pragma once
 
+#include <QFont>
 #include <QObject>
+#include <QPainter>
 #include <QProxyStyle>
+#include <QString>
 #include <functional>
+#include <initializer_list>
+
+class QStyleOptionButton;
 
 namespace kesto5 {
 
@@ -19,8 +25,24 @@ public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override;
 
+    // A push button is drawn once for each look it takes and kept as a picture: Fusion
+    // keeps only its panel, and lays out and shapes the label at every paint, which made
+    // a page with five buttons cost more to show than the view drawn on it.
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override;
+
+    // Draws a button where no one sees it with each of `looks` (states added to its
+    // `option`: the focus, the pointer over it, pressed), so that these pictures are at
+    // hand when the button takes them.
+    void prepareButton(const QWidget& button, const QStyleOptionButton& option, std::initializer_list<State> looks) const;
+
 private:
+    QString buttonKey(const QStyleOptionButton& option, const QPainter& painter, qreal ratio) const;
+
     bool altHeld_ = false;
+    mutable QPainter::RenderHints widgetHints_;
+    mutable QFont keyedFont_;  // the font of the last key, and its own key
+    mutable QString fontKey_;
 };
 
 // Tells the style when Alt goes down and up, and has the menu bars drawn again. A

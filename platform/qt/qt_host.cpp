@@ -35,12 +35,14 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QStringList>
+#include <QStyleOptionButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -73,6 +75,12 @@ constexpr int kIconSize = 32;
 class HostButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
+
+    QStyleOptionButton styleOption() const {
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        return option;
+    }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override {
@@ -232,6 +240,7 @@ struct QtHost::Entry {
     QPointer<QWidget> lastFocus;  // where the focus was when a window covered this one
     bool pixelsDropped = false;   // drawn while pixels were not kept
     bool justShown = false;       // shown since its last paint: Qt has its whole page waiting to be drawn
+    bool buttonsPrepared = false;  // its buttons' looks drawn ahead
 };
 
 // Shows a framebuffer drawn at `drawScale` over a client area of `logicalScale` logical
@@ -353,6 +362,7 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     // Style, palette and fonts are set here, not taken from the desktop, so that the
     // buttons and dialogs look and fit the same everywhere.
     auto* style = new HostStyle;
+    style_ = style;
     QApplication::setStyle(style);  // the application owns it
     altWatcher_ = std::make_unique<AltWatcher>(*style, [this] {
         for (auto& e : entries_) e->menuBar->update();
@@ -400,6 +410,9 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     scale_ = std::max(1, static_cast<int>(std::lround(ratio)));
     drawScale_ = glyphs_.scale();
     logicalScale_ = scale_ / ratio;
+    // The buttons' looks drawn ahead (5.4 MB at scale 1, and as much again of Fusion's
+    // panels) must not push one another out of Qt's cache, whose default is 10 MB.
+    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), 16 * 1024 * scale_ * scale_));
 }
 
 QtHost::~QtHost() {
@@ -668,12 +681,35 @@ void QtHost::painted() {
     scheduleBuildingAhead();
 }
 
+void QtHost::prepareButtons(Entry& entry, bool shown) {
+    entry.buttonsPrepared = true;
+    using S = QStyle::StateFlag;
+    for (QPushButton* b : entry.buttons) {
+        const QStyleOptionButton option = static_cast<HostButton*>(b)->styleOption();
+        // A page on the screen has its buttons pointed at and pressed; one still to be
+        // shown first appears with the focus on its first button and the pointer where
+        // the click that opened it was, over any of them.
+        if (shown)
+            style_->prepareButton(*b, option, {S::State_MouseOver, S::State_HasFocus | S::State_MouseOver,
+                                               S::State_HasFocus | S::State_MouseOver | S::State_Sunken});
+        else if (b == entry.buttons.front())
+            style_->prepareButton(*b, option, {S::State_HasFocus, S::State_HasFocus | S::State_MouseOver});
+        else
+            style_->prepareButton(*b, option, {S::State_MouseOver});
+    }
+}
+
 void QtHost::scheduleBuildingAhead() {
     if (!painted_ || aheadScheduled_) return;
     aheadScheduled_ = true;
     // One page a turn of the event loop, so that nothing the user does waits for more.
     QTimer::singleShot(0, frame_.get(), [this] {
         aheadScheduled_ = false;
+        if (!entries_.empty() && !entries_.back()->buttonsPrepared) {
+            prepareButtons(*entries_.back(), true);
+            scheduleBuildingAhead();
+            return;
+        }
         for (const WindowLayout* layout : expected_) {
             const auto has = [layout](const auto& e) { return e->layout == layout; };
             if (std::any_of(ahead_.begin(), ahead_.end(), has) || std::any_of(entries_.begin(), entries_.end(), has)) continue;
@@ -688,6 +724,7 @@ void QtHost::scheduleBuildingAhead() {
             QImage scratch(entry.page->size() * frame_->devicePixelRatio(), QImage::Format_RGB32);
             scratch.setDevicePixelRatio(frame_->devicePixelRatio());
             entry.page->render(&scratch);
+            prepareButtons(entry, false);
             scheduleBuildingAhead();
             return;
         }

@@ -29,6 +29,7 @@ class QWidget;
 namespace kesto5 {
 
 struct WindowLayout;
+class HostStyle;
 
 // The desktop host. One top-level frame holds the stack of open windows and shows the
 // top one: its title in the caption, its menu in a menu bar, its buttons as push buttons
@@ -129,6 +130,7 @@ private:
     void schedulePaint();
     void painted();  // a canvas has drawn
     void scheduleBuildingAhead();
+    void prepareButtons(Entry& entry, bool shown);
     void paintPending();
     // Draws into the entry's pixels, made anew (grey) where they were dropped; while pixels
     // are not kept, through a surface that drops them, and says so by returning false.
@@ -146,6 +148,7 @@ private:
     QApplication& app_;
     const GlyphSource& glyphs_;
     std::unique_ptr<QFont> uiFont_;
+    HostStyle* style_ = nullptr;  // the application owns it
     std::unique_ptr<QObject> altWatcher_;
     std::unique_ptr<QObject> keyRouter_;
     std::unique_ptr<QElapsedTimer> clock_;
