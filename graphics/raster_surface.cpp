@@ -74,19 +74,32 @@ void RasterSurface::thinLine(int x1, int y1, int x2, int y2, PenStyle style, Col
     const std::int64_t minorStep = 2 * static_cast<std::int64_t>(xMajor ? ay : ax);
     const std::int64_t twoN = 2 * static_cast<std::int64_t>(n);
     const int period = kDashPeriod * s;
+    // A solid line along an axis is one run: axes, frames and guides are most lines.
+    if (style == PenStyle::solid && (dx == 0 || dy == 0)) {
+        const int last = n - 1;
+        const int fromX = std::min(x1, x1 + (xMajor ? last * sx : 0)), toX = std::max(x1, x1 + (xMajor ? last * sx : 0));
+        const int fromY = std::min(y1, y1 + (xMajor ? 0 : last * sy)), toY = std::max(y1, y1 + (xMajor ? 0 : last * sy));
+        fill(xMajor ? Rect{fromX, fromY, toX + 1, fromY + s} : Rect{fromX, fromY, fromX + s, toY + 1}, colour);
+        phase = static_cast<int>((phase + static_cast<std::int64_t>(n)) % period);
+        return;
+    }
+    phase %= period;
+    // The pattern over one period, so that each step looks it up rather than divides.
+    bool ink[kDashPeriod * kMaxScale];
+    for (int i = 0; i < period; ++i) ink[i] = patternInk(style, i, s);
     // acc / 2n is the exact minor offset plus one half; its whole part is the rounded offset.
     std::int64_t acc = n;
     int offset = 0;
     for (int i = 0; i < n; ++i) {
         const int x = xMajor ? x1 + i * sx : x1 + offset * sx;
         const int y = xMajor ? y1 + offset * sy : y1 + i * sy;
-        const Colour c = patternInk(style, phase, s) ? colour : background_;
+        const Colour c = ink[phase] ? colour : background_;
         if (s == 1) {
             if (deviceClip_.contains(x, y)) target_.setPixel(x, y, c);
         } else {
             fill(xMajor ? Rect{x, y, x + 1, y + s} : Rect{x, y, x + s, y + 1}, c);
         }
-        phase = (phase + 1) % period;
+        if (++phase == period) phase = 0;
         acc += minorStep;
         if (acc >= twoN) {
             acc -= twoN;
@@ -109,14 +122,25 @@ void RasterSurface::wideLine(int x1, int y1, int x2, int y2, int width, Colour c
     const std::int64_t radius2 = W * W;  // (W / 2)^2 in half pixels
 
     // A vertical band's rows between its ends are plain runs; only the round ends need
-    // the distance test. Bars and axes are vertical, so this is most of the work.
+    // the distance test. Bars and axes are vertical, so this is most of the work. A
+    // horizontal band's columns between its ends are the same, turned.
     std::int64_t skipFrom = 0, skipTo = 0;  // device rows [skipFrom, skipTo) already filled
+    std::int64_t columnsFrom = 0, columnsTo = 0, columnRowsFrom = 0, columnRowsTo = 0;  // columns filled, in those rows
     if (x1 == x2 && y1 != y2) {
         const std::int64_t lo = std::min(ay, by), hi = std::max(ay, by);
         skipFrom = floorDiv(lo - 1, 2) + 1;
         skipTo = ceilDiv(hi - 1, 2);
         const std::int64_t left = floorDiv(ax - W - 1, 2) + 1, right = ceilDiv(ax + W - 1, 2);
         fill(Rect{static_cast<int>(left), static_cast<int>(skipFrom), static_cast<int>(right), static_cast<int>(skipTo)}, colour);
+    } else if (y1 == y2 && x1 != x2) {
+        const std::int64_t lo = std::min(ax, bx), hi = std::max(ax, bx);
+        columnsFrom = floorDiv(lo - 1, 2) + 1;
+        columnsTo = ceilDiv(hi - 1, 2);
+        columnRowsFrom = floorDiv(ay - W - 1, 2) + 1;
+        columnRowsTo = ceilDiv(ay + W - 1, 2);
+        fill(Rect{static_cast<int>(columnsFrom), static_cast<int>(columnRowsFrom), static_cast<int>(columnsTo),
+                  static_cast<int>(columnRowsTo)},
+             colour);
     }
     const std::int64_t boxLeft = floorDiv(std::min(ax, bx) - W, 2) - 1, boxRight = ceilDiv(std::max(ax, bx) + W, 2) + 2;
     const std::int64_t boxTop = floorDiv(std::min(ay, by) - W, 2) - 1, boxBottom = ceilDiv(std::max(ay, by) + W, 2) + 2;
@@ -142,7 +166,13 @@ void RasterSurface::wideLine(int x1, int y1, int x2, int y2, int width, Colour c
             toX = std::min(toX, static_cast<int>(std::ceil((std::max(xa, xb) + static_cast<double>(W)) / 2)) + 2);
         }
         bool inside = false;
+        const bool filledColumns = py >= columnRowsFrom && py < columnRowsTo;
         for (int px = fromX; px < toX; ++px) {
+            if (filledColumns && px >= columnsFrom && px < columnsTo) {
+                px = static_cast<int>(columnsTo) - 1;
+                inside = true;
+                continue;
+            }
             const std::int64_t cx = 2 * static_cast<std::int64_t>(px) + 1;
             const std::int64_t vx = cx - ax, vy = cy - ay;
             const std::int64_t along = vx * dx + vy * dy;
