@@ -640,7 +640,7 @@ void QtHost::createWindow(AnalysisWindow& window) {
     Entry& entry = *entries_.back();
     entry.window = &window;
     // A window passed on the way to a picture gets its pixels only if it is kept.
-    if (keepPixels_) entry.framebuffer = clientPixels();
+    if (keepPixels_) entry.framebuffer = newWindowPixels();
     else entry.pixelsDropped = true;
     // A new window gets its first paint, whole.
     entry.dirty = kClientRect;
@@ -707,6 +707,12 @@ void QtHost::scheduleBuildingAhead() {
         aheadScheduled_ = false;
         if (!entries_.empty() && !entries_.back()->buttonsPrepared) {
             prepareButtons(*entries_.back(), true);
+            scheduleBuildingAhead();
+            return;
+        }
+        // Made here, its memory is mapped and filled before the click that needs it.
+        if (keepPixels_ && spare_.width() == 0) {
+            spare_ = clientPixels();
             scheduleBuildingAhead();
             return;
         }
@@ -830,6 +836,15 @@ bool QtHost::drawInto(Entry& entry, const Rect& area, const std::function<void(D
 }
 
 Framebuffer QtHost::clientPixels() const { return Framebuffer(kClientWidth * drawScale_, kClientHeight * drawScale_); }
+
+Framebuffer QtHost::newWindowPixels() {
+    if (spare_.width() == 0) return clientPixels();
+    Framebuffer pixels = std::move(spare_);
+    spare_ = Framebuffer(0, 0);
+    // The next one is made ahead once this window is up.
+    scheduleBuildingAhead();
+    return pixels;
+}
 
 void QtHost::repaintCanvas(Entry& entry, const Rect& rect) {
     if (!entry.canvas->isVisible()) return;

@@ -137,6 +137,7 @@ private:
     bool drawInto(Entry& entry, const Rect& area, const std::function<void(DrawingSurface&)>& draw);
     // The client area's pixels at the draw scale, light grey.
     Framebuffer clientPixels() const;
+    Framebuffer newWindowPixels();  // the spare if there is one
     void repaintCanvas(Entry& entry, const Rect& rect);
     void frameClosed();
     // Hands a key to `window`, or only a typing key when `typingOnly`; true when taken.
@@ -157,6 +158,7 @@ private:
     QStackedLayout* stack_ = nullptr;
     std::vector<std::unique_ptr<Entry>> entries_;  // bottom to top
     std::vector<std::unique_ptr<Entry>> ahead_;    // pages built ahead, no window yet
+    Framebuffer spare_{0, 0};                      // a grey client area made ahead for the next window
     std::vector<const WindowLayout*> expected_;
     DialogObserver dialogObserver_;
     MessageObserver messageObserver_;
