@@ -676,7 +676,8 @@ void QtHost::buildAhead(std::vector<const WindowLayout*> layouts) {
 }
 
 void QtHost::painted() {
-    if (painted_) return;
+    // Work ahead waits for a paint: Qt posts its paints at low priority, so work posted
+    // before one would delay what the user is waiting to see.
     painted_ = true;
     scheduleBuildingAhead();
 }
@@ -840,9 +841,7 @@ Framebuffer QtHost::clientPixels() const { return Framebuffer(kClientWidth * dra
 Framebuffer QtHost::newWindowPixels() {
     if (spare_.width() == 0) return clientPixels();
     Framebuffer pixels = std::move(spare_);
-    spare_ = Framebuffer(0, 0);
-    // The next one is made ahead once this window is up.
-    scheduleBuildingAhead();
+    spare_ = Framebuffer(0, 0);  // the next is made once this window is drawn
     return pixels;
 }
 
