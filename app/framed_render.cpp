@@ -99,7 +99,8 @@ QImage framed(QWidget& frame) {
 
 }  // namespace
 
-Outcome<QImage> renderFramed(const DrawArchive& archive, const RenderRequest& request, const TimeOfDay& startTime) {
+Outcome<QImage> renderFramed(const DrawArchive& archive, const RenderRequest& request, const TimeOfDay& startTime,
+                             DrawStore* store) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app == nullptr) throw std::logic_error("a framed picture needs a QApplication");
     // The font as the window draws it, drawn at build time.
@@ -110,6 +111,7 @@ Outcome<QImage> renderFramed(const DrawArchive& archive, const RenderRequest& re
     // No step on the way opens a dialog; should one, it must not wait for a user.
     host.setDialogObserver([](const DialogResource&, QDialog&) {});
     Session session(host, ownArchive, startTime);
+    if (store != nullptr) session.useStore(*store, {});
     QtActions user(host);
     QWidget& frame = host.frame();
     // The picture is taken from the widgets once, at the end: with updates on, every step

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 
 #include "app/framed_render.h"
@@ -20,7 +21,8 @@
 namespace {
 
 // The framed picture from the real widgets, on the offscreen platform: no screen needed.
-kesto5::Outcome<std::string> renderFramedPng(const kesto5::DrawArchive& archive, const kesto5::RenderRequest& request,
+kesto5::Outcome<std::string> renderFramedPng(const kesto5::DrawArchive& archive, const char* storeDir,
+                                             const kesto5::DrawArchive& storeBase, const kesto5::RenderRequest& request,
                                              kesto5::TimeOfDay time) noexcept {
     using kesto5::Failure;
     try {
@@ -38,7 +40,9 @@ kesto5::Outcome<std::string> renderFramedPng(const kesto5::DrawArchive& archive,
         // path left, the menu bar's icon files are not probed by loading every image
         // format plugin there is (the built-in PNG reader reads them).
         QCoreApplication::setLibraryPaths({});
-        const kesto5::Outcome<QImage> image = kesto5::renderFramed(archive, request, time);
+        std::optional<kesto5::DrawStore> store;
+        if (storeDir != nullptr) store.emplace(storeDir, storeBase);
+        const kesto5::Outcome<QImage> image = kesto5::renderFramed(archive, request, time, store ? &*store : nullptr);
         KESTO5_TRY(image);
         // Through the program's own encoder, as every other picture, at its quick level:
         // Qt's PNG writer took half of the whole command's time, and zlib's fastest level

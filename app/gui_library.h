@@ -19,9 +19,11 @@ struct GuiEntry {
     // The desktop program, as runApplication (run_application.h).
     int (*runApplication)(const char* programName, const WindowOptions& options);
     // A view reached as `kesto5 render` reaches it, drawn inside the real window frame,
-    // as PNG bytes, or why it cannot be drawn.
-    Outcome<std::string> (*renderFramed)(const DrawArchive& archive, const RenderRequest& request,
-                                         TimeOfDay time) noexcept;
+    // as PNG bytes, or why it cannot be drawn. `storeDir` is the data directory of the
+    // store `render` uses, over `storeBase`, or null for none: the library opens it
+    // itself, through its own SQLite.
+    Outcome<std::string> (*renderFramed)(const DrawArchive& archive, const char* storeDir, const DrawArchive& storeBase,
+                                         const RenderRequest& request, TimeOfDay time) noexcept;
 };
 
 // The library's file name, beside the program in the build tree and in

@@ -66,7 +66,8 @@ int runRender(const DrawArchive& archive, DrawStore* store, const ParsedArgument
             err << "kesto5: " << gui.error() << '\n';
             return kExitFailure;
         }
-        png = (*gui)->renderFramed(archive, parsed.request, time);
+        png = (*gui)->renderFramed(archive, store != nullptr ? store->dataDir().c_str() : nullptr,
+                                   store != nullptr ? store->base() : archive, parsed.request, time);
         if (!png) {
             err << "kesto5: cannot draw the window: " << png.error() << '\n';
             return kExitFailure;

@@ -32,6 +32,7 @@ public:
     explicit DrawStore(std::string dataDir, DrawArchive base = DrawArchive::builtIn());
 
     const std::string& dataDir() const { return dir_; }
+    const DrawArchive& base() const { return base_; }  // what the saved draws are laid over
     const std::string& path() const { return file_.path(); }
     // The store and the files SQLite keeps beside it.
     std::vector<std::string> files() const { return file_.files(); }

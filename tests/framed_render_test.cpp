@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/qt/qt_glyph_source.h"
+#include "store_test_support.h"
 
 namespace kesto5 {
 namespace {
@@ -24,12 +25,13 @@ struct CanvasRender {
     std::vector<ButtonLayout> buttons;
 };
 
-CanvasRender canvasRender(const RenderRequest& request) {
+CanvasRender canvasRender(const RenderRequest& request, DrawStore* store = nullptr) {
     const Outcome<std::unique_ptr<QtGlyphSource>> glyphs = QtGlyphSource::load();
     if (!glyphs) throw std::runtime_error(glyphs.error());
     DrawArchive archive = DrawArchive::builtIn();
     HeadlessHost host(**glyphs);
     Session session(host, archive, kStart);
+    if (store != nullptr) session.useStore(*store, {});
     reachView(session, host, request);
     return {host.topFramebuffer(), session.topWindow().layout().buttons};
 }
@@ -54,15 +56,21 @@ bool showsCanvasAt(const QImage& frame, const CanvasRender& render, int left, in
 
 TEST(FramedRender, TheWholeWindowHoldsTheCanvasRenderPixelForPixel) {
     const DrawArchive archive = DrawArchive::builtIn();
+    // The tickets view shows what the store holds, framed as well.
+    const test::TempDir dir;
+    DrawStore store(dir.path().string());
+    ASSERT_TRUE(store.addTicket(Ticket{{3, 12, 19, 27, 38}, 0, std::nullopt, "office pool"}, false).ok());
     for (const RenderRequest& request : {RenderRequest{"main"}, RenderRequest{"regression", Bonus::excluded, {}, 7},
                                          RenderRequest{"trend", {}, {}, 24, 300},
-                                         RenderRequest{"entry", {}, {}, {}, 529, {{80, 160, false}}}}) {
+                                         RenderRequest{"entry", {}, {}, {}, 529, {{80, 160, false}}},
+                                         RenderRequest{"tickets"}}) {
         SCOPED_TRACE(request.view);
-        const Outcome<QImage> framed = renderFramed(archive, request, kStart);
+        DrawStore* used = request.view == "tickets" ? &store : nullptr;
+        const Outcome<QImage> framed = renderFramed(archive, request, kStart, used);
         ASSERT_TRUE(framed.ok()) << framed.error();
         ASSERT_EQ(framed->size(), QSize(kFramedWidth, kFramedHeight));
 
-        const CanvasRender render = canvasRender(request);
+        const CanvasRender render = canvasRender(request, used);
         std::vector<std::pair<int, int>> places;
         for (int top = 0; top + kClientHeight <= kFramedHeight; ++top)
             for (int left = 0; left + kClientWidth <= kFramedWidth; ++left)

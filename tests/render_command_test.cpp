@@ -121,6 +121,26 @@ TEST_F(RenderCommand, FrameDrawsTheWholeWindowAroundTheCanvas) {
     EXPECT_EQ(matches, 1) << "the canvas appears in the frame";
 }
 
+// The framed window reads the same store: the tickets it lists are the saved ones.
+TEST_F(RenderCommand, FrameShowsTheTicketsOfTheStore) {
+    const std::string store = "--data-dir '" + file("store").string() + "'";
+    ASSERT_EQ(run("tickets add 3 12 19 27 38 --label 'office pool' " + store + " >/dev/null"), 0);
+    const fs::path framed = file("framed.png"), canvas = file("canvas.png");
+    ASSERT_EQ(run("render tickets --frame " + store + " --output '" + framed.string() + "'"), 0);
+    ASSERT_EQ(run("render tickets " + store + " --output '" + canvas.string() + "'"), 0);
+    const QImage f(QString::fromStdString(framed.string())), c(QString::fromStdString(canvas.string()));
+    ASSERT_EQ(f.size(), QSize(640, 480));
+    // Every row above the buttons, under the caption and menu bar.
+    int matches = 0;
+    for (int top = 0; top <= 480 - 380; ++top) {
+        bool same = true;
+        for (int y = 0; y < 380 && same; ++y)
+            for (int x = 0; x < c.width() && same; ++x) same = f.pixel(x + 1, y + top) == c.pixel(x, y);
+        matches += same;
+    }
+    EXPECT_EQ(matches, 1) << "the framed window shows the canvas render, tickets and all";
+}
+
 TEST_F(RenderCommand, ReportsAnOutputItCannotWrite) {
     EXPECT_EQ(run("render main --output '" + file("no/such/dir/x.png").string() + "'"), 1);
 }
