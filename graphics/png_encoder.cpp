@@ -364,8 +364,9 @@ Outcome<std::string> encodePng(const RgbPixels& pixels, bool quick) {
 }
 
 Outcome<std::string> encodePng(const Framebuffer& framebuffer, bool quick) {
-    return encodePng(RgbPixels{framebuffer.width(), framebuffer.height(), framebuffer.rgb().data(),
-                               static_cast<std::size_t>(framebuffer.width()) * 3},
+    return encodePng(RgbPixels{framebuffer.width(), framebuffer.height(),
+                               reinterpret_cast<const std::uint8_t*>(framebuffer.words().data()),
+                               static_cast<std::size_t>(framebuffer.width()) * 4, PixelLayout::xrgb32},
                      quick);
 }
 

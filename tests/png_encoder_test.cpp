@@ -119,8 +119,11 @@ TEST(PngEncoder, RowsWithPaddingGiveTheBytesOfTheirPixels) {
         const std::size_t rowBytes = static_cast<std::size_t>(fb.width()) * 3, stride = rowBytes + 5;
         std::vector<std::uint8_t> padded(stride * static_cast<std::size_t>(fb.height()), 0xEE);
         for (int y = 0; y < fb.height(); ++y)
-            std::copy_n(fb.rgb().begin() + static_cast<std::ptrdiff_t>(rowBytes) * y, rowBytes,
-                        padded.begin() + static_cast<std::ptrdiff_t>(stride) * y);
+            for (int x = 0; x < fb.width(); ++x) {
+                const Colour c = fb.pixel(x, y);
+                std::uint8_t* at = padded.data() + stride * static_cast<std::size_t>(y) + static_cast<std::size_t>(x) * 3;
+                at[0] = c.red(), at[1] = c.green(), at[2] = c.blue();
+            }
         // The same pixels as Qt's RGB32 words, 0xFFRRGGBB, in padded rows.
         const std::size_t wordStride = static_cast<std::size_t>(fb.width()) * 4 + 8;
         std::vector<std::uint8_t> words(wordStride * static_cast<std::size_t>(fb.height()), 0xEE);

@@ -264,7 +264,8 @@ protected:
         if (entry_ == nullptr) return;
         host_.painted();
         const Framebuffer& fb = entry_->framebuffer;
-        const QImage image(fb.rgb().data(), fb.width(), fb.height(), fb.width() * 3, QImage::Format_RGB888);
+        const QImage image(reinterpret_cast<const uchar*>(fb.words().data()), fb.width(), fb.height(), fb.width() * 4,
+                           QImage::Format_RGB32);
         QPainter painter(this);
         // Framebuffer pixels per logical pixel.
         const double density = drawScale_ / logicalScale_;
