@@ -69,6 +69,8 @@ constexpr int kAboutFontPixels = 13;
 constexpr int kOkButtonId = 1;
 constexpr int kOkWidth = 40, kOkHeight = 18;  // dialog units
 constexpr int kIconSize = 32;
+// How long the painting must pause before work ahead goes on.
+constexpr int kAheadPauseMilliseconds = 20;
 
 // Enter presses a focused button as Space does; Qt leaves Enter to dialogs' default
 // buttons.
@@ -390,6 +392,9 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     keyRouter_ = std::make_unique<KeyRouter>(*this);
     clock_ = std::make_unique<QElapsedTimer>();
     clock_->start();
+    aheadTimer_ = new QTimer(frame_.get());
+    aheadTimer_->setSingleShot(true);
+    QObject::connect(aheadTimer_, &QTimer::timeout, frame_.get(), [this] { buildNextAhead(); });
     burstTimer_ = new QTimer(frame_.get());
     burstTimer_->setSingleShot(true);
     // A coarse timer may fire early, before the burst has waited its pause.
@@ -677,8 +682,6 @@ void QtHost::buildAhead(std::vector<const WindowLayout*> layouts) {
 }
 
 void QtHost::painted() {
-    // Work ahead waits for a paint: Qt posts its paints at low priority, so work posted
-    // before one would delay what the user is waiting to see.
     painted_ = true;
     scheduleBuildingAhead();
 }
@@ -702,41 +705,46 @@ void QtHost::prepareButtons(Entry& entry, bool shown) {
 }
 
 void QtHost::scheduleBuildingAhead() {
-    if (!painted_ || aheadScheduled_) return;
-    aheadScheduled_ = true;
-    // One page a turn of the event loop, so that nothing the user does waits for more.
-    QTimer::singleShot(0, frame_.get(), [this] {
-        aheadScheduled_ = false;
-        if (!entries_.empty() && !entries_.back()->buttonsPrepared) {
-            prepareButtons(*entries_.back(), true);
-            scheduleBuildingAhead();
-            return;
-        }
-        // Made here, its memory is mapped and filled before the click that needs it.
-        if (keepPixels_ && spare_.width() == 0) {
-            spare_ = clientPixels();
-            scheduleBuildingAhead();
-            return;
-        }
-        for (const WindowLayout* layout : expected_) {
-            const auto has = [layout](const auto& e) { return e->layout == layout; };
-            if (std::any_of(ahead_.begin(), ahead_.end(), has) || std::any_of(entries_.begin(), entries_.end(), has)) continue;
-            ahead_.push_back(std::make_unique<Entry>());
-            // Its pixels come with its window: ten of them would be tens of megabytes at
-            // the larger scales.
-            ahead_.back()->layout = layout;
-            Entry& entry = *ahead_.back();
-            buildPage(entry);
-            // Drawn once where no one sees it, so that the glyphs of its texts and the
-            // style's pictures of its buttons are at hand when it is shown.
-            QImage scratch(entry.page->size() * frame_->devicePixelRatio(), QImage::Format_RGB32);
-            scratch.setDevicePixelRatio(frame_->devicePixelRatio());
-            entry.page->render(&scratch);
-            prepareButtons(entry, false);
-            scheduleBuildingAhead();
-            return;
-        }
-    });
+    if (!painted_) return;
+    // Work ahead waits for a pause in the painting: a click comes with a burst of paints
+    // (the button pressed, released, the new page), and work that fell between them
+    // would delay what the user waits to see; Qt posts its paints behind other work.
+    aheadTimer_->start(kAheadPauseMilliseconds);
+}
+
+void QtHost::buildNextAhead() {
+    // One piece at a time, each in its own turn of the event loop, so that nothing the
+    // user does waits for more.
+    const auto next = [this] { aheadTimer_->start(0); };
+    if (!entries_.empty() && !entries_.back()->buttonsPrepared) {
+        prepareButtons(*entries_.back(), true);
+        return next();
+    }
+    // Made here, its memory is mapped and filled before the click that needs it.
+    if (keepPixels_ && spare_.width() == 0) {
+        spare_ = clientPixels();
+        return next();
+    }
+    for (const WindowLayout* layout : expected_) {
+        const auto has = [layout](const auto& e) { return e->layout == layout; };
+        if (std::any_of(ahead_.begin(), ahead_.end(), has) || std::any_of(entries_.begin(), entries_.end(), has)) continue;
+        ahead_.push_back(std::make_unique<Entry>());
+        // Its pixels come with its window: ten of them would be tens of megabytes at
+        // the larger scales.
+        ahead_.back()->layout = layout;
+        Entry& entry = *ahead_.back();
+        buildPage(entry);
+        // Laid out at the size it is shown at: the stack sizes only the page it shows,
+        // and a page resized as it is shown lays out its menu bar again.
+        entry.page->setGeometry(frame_->rect());
+        // Drawn once where no one sees it, so that the glyphs of its texts and the
+        // style's pictures of its buttons are at hand when it is shown.
+        QImage scratch(entry.page->size() * frame_->devicePixelRatio(), QImage::Format_RGB32);
+        scratch.setDevicePixelRatio(frame_->devicePixelRatio());
+        entry.page->render(&scratch);
+        prepareButtons(entry, false);
+        return next();
+    }
 }
 
 void QtHost::destroyWindow(AnalysisWindow& window) {

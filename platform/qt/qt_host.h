@@ -130,6 +130,7 @@ private:
     void schedulePaint();
     void painted();  // a canvas has drawn
     void scheduleBuildingAhead();
+    void buildNextAhead();
     void prepareButtons(Entry& entry, bool shown);
     void paintPending();
     // Draws into the entry's pixels, made anew (grey) where they were dropped; while pixels
@@ -154,6 +155,7 @@ private:
     std::unique_ptr<QObject> keyRouter_;
     std::unique_ptr<QElapsedTimer> clock_;
     QTimer* burstTimer_ = nullptr;  // owned by the frame
+    QTimer* aheadTimer_ = nullptr;  // owned by the frame
     std::unique_ptr<Frame> frame_;
     QStackedLayout* stack_ = nullptr;
     std::vector<std::unique_ptr<Entry>> entries_;  // bottom to top
@@ -167,7 +169,6 @@ private:
     double logicalScale_ = 1.0;  // logical pixels per client pixel: scale / devicePixelRatio
     bool paintScheduled_ = false;
     bool painted_ = false;
-    bool aheadScheduled_ = false;
     bool quitRequested_ = false;
     bool closing_ = false;
     bool keepPixels_ = true;
