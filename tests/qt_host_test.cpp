@@ -662,6 +662,30 @@ TEST_F(QtHostTest, CanvasDescribesItsFiguresForScreenReaders) {
     EXPECT_EQ(described(), joined());
 }
 
+// A mouse click is a press and a release over the button, with the left button: only
+// then does its command run, once, and the button is up again.
+TEST_F(QtHostTest, AMouseClickRunsTheCommandOnceOnAReleaseOverTheButton) {
+    QPushButton* patterns = button(main(), kOpenPatterns);
+    int clicks = 0;
+    QObject::connect(patterns, &QPushButton::clicked, patterns, [&clicks] { ++clicks; });
+    const QPoint inside = patterns->rect().center(), outside = patterns->rect().bottomRight() + QPoint(5, 5);
+    QTest::mousePress(patterns, Qt::LeftButton, {}, inside);
+    QTest::mouseRelease(patterns, Qt::LeftButton, {}, outside);
+    QTest::mouseClick(patterns, Qt::RightButton, {}, inside);
+    settle();
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(patterns->isDown());
+    EXPECT_EQ(top().viewState(), ViewState::mainOnly);
+
+    QTest::mousePress(patterns, Qt::LeftButton, {}, inside);
+    EXPECT_TRUE(patterns->isDown());
+    QTest::mouseRelease(patterns, Qt::LeftButton, {}, inside);
+    settle();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(patterns->isDown());
+    EXPECT_EQ(top().viewState(), ViewState::patterns);
+}
+
 TEST_F(QtHostTest, FocusReturnsToTheButtonThatOpenedTheView) {
     QPushButton* patterns = button(main(), kOpenPatterns);
     patterns->setFocus();

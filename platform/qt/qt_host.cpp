@@ -85,6 +85,21 @@ public:
     }
 
 protected:
+    // A click's command runs before the button is drawn up again: Qt draws the button
+    // and sends it to the screen at once, and then the click's command; when it opens a
+    // view, that picture is covered within the millisecond, and the new page waited for
+    // it. Up again, the button is drawn with whatever else the command changes.
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && isDown() && hitButton(event->position().toPoint())) {
+            event->accept();
+            setDown(false);
+            Q_EMIT released();
+            Q_EMIT clicked(false);
+            return;
+        }
+        QPushButton::mouseReleaseEvent(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
             event->accept();
