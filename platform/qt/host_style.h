@@ -25,9 +25,10 @@ public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override;
 
-    // A push button is drawn once for each look it takes and kept as a picture: Fusion
-    // keeps only its panel, and lays out and shapes the label at every paint, which made
-    // a page with five buttons cost more to show than the view drawn on it.
+    // A push button or a menu bar title is drawn once for each look it takes and kept as
+    // a picture: Fusion keeps only a button's panel, and lays out and shapes the texts at
+    // every paint, which made a page with five buttons cost more to show than the view
+    // drawn on it.
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override;
 
@@ -37,7 +38,7 @@ public:
     void prepareButton(const QWidget& button, const QStyleOptionButton& option, std::initializer_list<State> looks) const;
 
 private:
-    QString buttonKey(const QStyleOptionButton& option, const QPainter& painter, qreal ratio) const;
+    QString pictureKey(ControlElement element, const QStyleOption& option, const QPainter& painter) const;
 
     bool altHeld_ = false;
     mutable QPainter::RenderHints widgetHints_;
