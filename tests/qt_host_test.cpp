@@ -70,6 +70,9 @@ std::string shownText(QString s) {
     return text(s);
 }
 
+// A point of the frequency view's chart: a bar, drawn in purple.
+constexpr QPoint kProbe(129, 300);
+
 // Paint rectangles a widget received.
 class PaintLog : public QObject {
 public:
@@ -194,6 +197,39 @@ TEST_F(QtHostTest, CanvasShowsTheFramebufferPixelForPixel) {
     }
     EXPECT_EQ(shown.pixelColor(10, 2), QColor(255, 0, 0));
     EXPECT_EQ(shown.pixelColor(10, 3), QColor(0, 0, 0x7F));
+}
+
+// After a click the view's canvas is painted from pixels the view is drawn in: Qt
+// paints a page just shown by itself, and that paint must come after the view's.
+TEST_F(QtHostTest, AViewOpenedIsPaintedAfterItIsDrawn) {
+    // Whether each paint of the top window's canvas that covers a point of the view's
+    // chart found the chart drawn there.
+    class CanvasPaints : public QObject {
+    public:
+        CanvasPaints(QtHost& host, Session& session) : host_(host), session_(session) {}
+        std::vector<bool> drawnAtPaint;
+
+    protected:
+        bool eventFilter(QObject* object, QEvent* event) override {
+            AnalysisWindow& top = session_.topWindow();
+            if (event->type() == QEvent::Paint && object == host_.canvas(top) &&
+                static_cast<QPaintEvent*>(event)->rect().contains(kProbe))
+                drawnAtPaint.push_back(host_.framebuffer(top)->pixel(kProbe.x(), kProbe.y()) != colours::lightGrey);
+            return false;
+        }
+
+    private:
+        QtHost& host_;
+        Session& session_;
+    };
+    CanvasPaints paints(host_, session_);
+    QCoreApplication::instance()->installEventFilter(&paints);
+    click(kOpenFrequencyAnalyzer);
+    settle();
+    QCoreApplication::instance()->removeEventFilter(&paints);
+    ASSERT_EQ(top().viewState(), ViewState::frequencyAnalyzer);
+    ASSERT_FALSE(paints.drawnAtPaint.empty()) << "the view's canvas was never painted";
+    EXPECT_TRUE(paints.drawnAtPaint.back()) << "the last paint showed the canvas before the view was drawn";
 }
 
 // Every main-window button opens its view on top, with the view's buttons and menu,

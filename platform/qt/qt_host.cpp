@@ -822,11 +822,10 @@ void QtHost::paintPending() {
     top.dirty = Rect{};
     if (!drawInto(top, area, [&](DrawingSurface& surface) { top.window->paint(surface, area); })) return;
     if (!entries_.empty() && entries_.back().get() == &top) {
-        // A page just shown is drawn whole by Qt once every one of its widgets has asked
-        // for it; drawing the canvas at once as well would convert and send its pixels
-        // twice for one click.
-        if (top.justShown) top.canvas->update();
-        else repaintCanvas(top, area);
+        // A page just shown is drawn whole by Qt, after this: Qt posts its paints behind
+        // the paint queued as the page was shown. Asking for the canvas as well, or
+        // drawing it at once, would draw the canvas and the buttons on it twice.
+        if (!top.justShown) repaintCanvas(top, area);
         top.justShown = false;
         updateAccessibleText(top);
     }
