@@ -72,12 +72,15 @@ def frame(title):
 
 
 def press(title, button):
-    f = await_value(lambda: frame(title), 'no window "%s"' % title)
-    for n in nodes(f):
-        if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == button and n.getState().contains(pyatspi.STATE_SHOWING):
-            n.queryAction().doAction(0)
-            return
-    fail('no button "%s" in "%s"' % (button, title))
+    # Looked for until found: the program adds the pages of its views to the window
+    # while it waits, and a walk of the tree during that can miss the page shown.
+    def probe():
+        f = frame(title)
+        for n in nodes(f) if f is not None else []:
+            if n.getRole() == pyatspi.ROLE_PUSH_BUTTON and n.name == button and n.getState().contains(pyatspi.STATE_SHOWING):
+                return n
+        return None
+    await_value(probe, 'no button "%s" in "%s"' % (button, title)).queryAction().doAction(0)
 
 
 def canvas_lines(title, wanted):
