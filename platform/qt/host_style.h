@@ -41,7 +41,7 @@ private:
     QString pictureKey(ControlElement element, const QStyleOption& option, const QPainter& painter) const;
 
     bool altHeld_ = false;
-    mutable QPainter::RenderHints widgetHints_;
+    mutable QPainter::RenderHints widgetHints_;  // a widget's painter's, as its last paint had them, for looks drawn ahead
     mutable QFont keyedFont_;  // the font of the last key, and its own key
     mutable QString fontKey_;
 };

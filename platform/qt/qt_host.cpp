@@ -257,7 +257,7 @@ struct QtHost::Entry {
     QPointer<QWidget> lastFocus;  // where the focus was when a window covered this one
     bool pixelsDropped = false;   // drawn while pixels were not kept
     bool justShown = false;       // shown since its last paint: Qt has its whole page waiting to be drawn
-    bool buttonsPrepared = false;  // its buttons' looks drawn ahead
+    bool buttonsPrepared = false;  // its buttons' looks on the screen (pointed at, pressed) drawn ahead
 };
 
 // Shows a framebuffer drawn at `drawScale` over a client area of `logicalScale` logical
@@ -702,7 +702,9 @@ void QtHost::painted() {
 }
 
 void QtHost::prepareButtons(Entry& entry, bool shown) {
-    entry.buttonsPrepared = true;
+    // A page built ahead is prepared for being shown now and for being on the screen
+    // once it is.
+    if (shown) entry.buttonsPrepared = true;
     using S = QStyle::StateFlag;
     for (QPushButton* b : entry.buttons) {
         const QStyleOptionButton option = static_cast<HostButton*>(b)->styleOption();
