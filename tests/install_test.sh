@@ -2,6 +2,8 @@
 # cmake --install into a temporary DESTDIR, as a user or a package build runs it.
 #   install_test.sh files BUILD-DIR APP-ID       every file in its place, and nothing else
 #   install_test.sh validators BUILD-DIR APP-ID  the desktop entry and metainfo validate
+#   install_test.sh libraries BUILD-DIR APP-ID   the program and its window library use the
+#                                                system's shared C++ runtime, SQLite and zlib
 # Exits 77 (skipped) when no validator is installed.
 set -eu
 part=$1 build=$2 id=$3
@@ -89,6 +91,22 @@ validators)
     echo "skipped: appstreamcli is not installed (package appstream)"
   fi
   [ "$validated" = 1 ] || exit 77
+  ;;
+libraries)
+  # One SQLite and one C++ runtime in every process: both files name the system's shared
+  # libraries, resolve them from the system, and carry no copy of their code.
+  for file in "$prefix/bin/kesto5" "$prefix/lib/kesto5/libkesto5_gui.so"; do
+    [ -f "$file" ] || fail "no $file"
+    needed=$(readelf -d "$file" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+    for lib in libstdc++.so.6 libgcc_s.so.1 libsqlite3.so.0 libz.so.1; do
+      printf '%s\n' "$needed" | grep -qx "$lib" || fail "$file does not need the shared $lib: $needed"
+      ldd "$file" | grep -q "^[[:space:]]*$lib => /" || fail "$file does not resolve $lib from the system"
+    done
+    copied=$(nm --defined-only "$file" 2>/dev/null; nm -D --defined-only "$file" 2>/dev/null) 
+    for symbol in sqlite3_open_v2 deflate adler32 __cxa_throw; do
+      ! printf '%s\n' "$copied" | grep -q " [TtWw] $symbol\$" || fail "$file carries its own $symbol"
+    done
+  done
   ;;
 *)
   fail "unknown part '$part'"

@@ -42,6 +42,11 @@ for needed in fonts-dejavu-extra qt6-qpa-plugins libqt6widgets6 libqt6gui6 libqt
 done
 ! names Depends | grep -qx qt6-wayland || fail "Depends requires qt6-wayland, which is only recommended"
 [ "$(field Recommends)" = qt6-wayland ] || fail "Recommends is '$(field Recommends)', not qt6-wayland"
+# Nothing public in a library folder, so no ldconfig call in a maintainer script.
+dpkg-deb -e "$deb" "$work/control"
+for script in postinst postrm; do
+  [ ! -e "$work/control/$script" ] || fail "the package has a $script: $(cat "$work/control/$script")"
+done
 [ "$(field Maintainer)" = "$contact" ] || fail "the maintainer is '$(field Maintainer)', not '$contact'"
 
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/kesto5/copyright >"$work/copyright"

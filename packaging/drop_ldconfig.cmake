@@ -1,0 +1,25 @@
+# cpack gives any package with a library below /usr/lib a postinst and postrm that call
+# ldconfig. Ours is private to the program (lib/kesto5, which it finds from its own
+# path, outside the loader's search), so the call does nothing and lintian warns about
+# it: the two scripts go, when ldconfig is all they run.
+foreach(deb IN LISTS CPACK_PACKAGE_FILES)
+  set(tree "${deb}.tree")
+  file(REMOVE_RECURSE "${tree}")
+  execute_process(COMMAND dpkg-deb -R "${deb}" "${tree}" COMMAND_ERROR_IS_FATAL ANY)
+  set(dropped FALSE)
+  foreach(script postinst postrm)
+    set(file "${tree}/DEBIAN/${script}")
+    if(EXISTS "${file}")
+      file(STRINGS "${file}" lines REGEX "[^ \t]")
+      list(FILTER lines EXCLUDE REGEX "^#|^set -e$|ldconfig|^[ \t]*(if|fi|then)")
+      if(lines STREQUAL "")
+        file(REMOVE "${file}")
+        set(dropped TRUE)
+      endif()
+    endif()
+  endforeach()
+  if(dropped)
+    execute_process(COMMAND dpkg-deb --root-owner-group -b "${tree}" "${deb}" OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  endif()
+  file(REMOVE_RECURSE "${tree}")
+endforeach()
