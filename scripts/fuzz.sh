@@ -13,7 +13,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_
 cmake --build "$build"
 mkdir -p "$build/findings"
 status=0
-for target in csv_import store_load store_image; do
+for target in csv_import store_load; do
   scratch="$build/corpus/$target"
   mkdir -p "$scratch"
   echo "== $target for ${seconds}s"

@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <utility>
 
-#include "store/saved_rows_image.h"
 
 namespace kesto5 {
 
@@ -17,9 +16,9 @@ std::string trimmedDir(std::string dir) {
     return dir;
 }
 
-// The saved rows laid over `base`, checked as a start would check them, and added to
-// `image` where there is one; the bare reason when one of them is bad.
-Outcome<DrawArchive> savedDrawsOver(sqlite3* db, const DrawArchive& base, SavedRowsImage* image = nullptr) {
+// The saved rows laid over `base`, checked as a start would check them; the bare reason
+// when one of them is bad.
+Outcome<DrawArchive> savedDrawsOver(sqlite3* db, const DrawArchive& base) {
     int rc = SQLITE_OK;
     const Statement rows =
         prepareStatement(db, "SELECT history_index, n1, n2, n3, n4, n5, bonus FROM saved_draw ORDER BY history_index", rc);
@@ -43,7 +42,6 @@ Outcome<DrawArchive> savedDrawsOver(sqlite3* db, const DrawArchive& base, SavedR
         if (!checked) return rowFault(index, checked.error());
         if (const std::optional<std::string> misfit = laid.misfit(index)) return rowFault(index, *misfit);
         laid.lay(static_cast<std::size_t>(index), checked->cells);
-        if (image != nullptr) image->add(static_cast<int>(index), *checked);
     }
     if (rc != SQLITE_DONE) return Failure{describeSqliteError(db, rc)};
     return std::move(laid).archive();
@@ -110,22 +108,14 @@ DrawStore::DrawStore(std::string dataDir, DrawArchive base)
     : dir_(trimmedDir(std::move(dataDir))), base_(std::move(base)), file_(dir_ + "/" + kFileName) {}
 
 Outcome<DrawArchive> DrawStore::load() {
-    // The image a sound read of this very file kept, while the file is still as it was:
-    // the same rows, without SQLite. Anything wrong with it, and the file is read.
-    std::vector<std::uint8_t> kept;
-    if (const std::optional<std::span<const std::uint8_t>> image = file_.keptImage(kept))
-        if (std::optional<DrawArchive> archive = archiveOfSavedRowsImage(*image, base_)) return std::move(*archive);
     std::optional<DrawArchive> loaded;
-    SavedRowsImage image;
-    const Status read = file_.read(
-        [&](sqlite3* db, int version) -> Status {
-            if (version == 0) return {};  // made, but never saved to
-            Outcome<DrawArchive> merged = savedDrawsOver(db, base_, &image);
-            KESTO5_TRY(merged);
-            loaded = std::move(*merged);
-            return {};
-        },
-        &image.bytes());
+    const Status read = file_.read([&](sqlite3* db, int version) -> Status {
+        if (version == 0) return {};  // made, but never saved to
+        Outcome<DrawArchive> merged = savedDrawsOver(db, base_);
+        KESTO5_TRY(merged);
+        loaded = std::move(*merged);
+        return {};
+    });
     KESTO5_TRY(read);
     return loaded ? std::move(*loaded) : base_;
 }

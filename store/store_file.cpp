@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <iterator>
 #include <string_view>
 
@@ -171,21 +171,26 @@ Outcome<StoreForm> storeForm(sqlite3* db) {
     return StoreForm{static_cast<int>(version), false};
 }
 
-// The change counter in the header, read through the connection's own file: closing a
-// descriptor of our own on the file would drop the locks SQLite holds on it. An empty
-// file counts 0.
-std::optional<std::uint32_t> headerWordOf(sqlite3* db, std::int64_t offset) {
+// The header of the file, read through the connection's own file: closing a descriptor
+// of our own on the file would drop the locks SQLite holds on it. Bytes past the end of
+// a short file read as 0.
+std::optional<std::array<unsigned char, 100>> headerOf(sqlite3* db) {
     sqlite3_file* file = nullptr;
     if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || file == nullptr ||
         file->pMethods == nullptr)
         return std::nullopt;
-    unsigned char bytes[4] = {};
-    const int rc = file->pMethods->xRead(file, bytes, sizeof bytes, offset);
+    std::array<unsigned char, 100> bytes{};
+    const int rc = file->pMethods->xRead(file, bytes.data(), static_cast<int>(bytes.size()), 0);
     if (rc != SQLITE_OK && rc != SQLITE_IOERR_SHORT_READ) return std::nullopt;
-    return bigEndian32(bytes);
+    return bytes;
 }
 
-std::optional<std::uint32_t> changeCounterOf(sqlite3* db) { return headerWordOf(db, 24); }
+// The change counter in the header; an empty file counts 0.
+std::optional<std::uint32_t> changeCounterOf(sqlite3* db) {
+    const std::optional<std::array<unsigned char, 100>> header = headerOf(db);
+    if (!header) return std::nullopt;
+    return bigEndian32(header->data() + 24);
+}
 
 // A file name as an SQLite URI, every byte that is not plainly safe escaped.
 std::string fileUri(const std::string& path) {
@@ -273,37 +278,47 @@ bool StoreFile::exists() const {
     return ::stat(path_.c_str(), &info) == 0 || errno != ENOENT;
 }
 
-// What can be told without SQLite, which would act on it: a write-ahead log beside the
-// file would be read and given a -shm file, a hot journal of another program's file
-// rolled back.
-Status StoreFile::checkBeforeOpening() const {
+// What must be told before SQLite reads the file through `db`, which would act on it: a
+// write-ahead log would be read and given a -shm file, a hot journal of another
+// program's file rolled back. The header is read through the connection's own file, so
+// that the store is opened once and no descriptor of ours can drop SQLite's locks.
+Status StoreFile::vetBeforeReading(sqlite3* db) const {
     struct stat info {};
     const std::string wal = path_ + "-wal";
     if (::lstat(wal.c_str(), &info) == 0)
         return Failure{"beside it lies a write-ahead log, " + shownPath(wal) +
                        ", which this program neither makes nor reads (it may hold changes: PRAGMA journal_mode = "
                        "DELETE in the sqlite3 shell takes them in and removes it)"};
-    // No connection of ours to the file is open here, so this descriptor takes no lock
-    // away from SQLite when it closes.
-    const FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return {};  // opening it again tells why
-    unsigned char header[100] = {};
-    const ssize_t n = ::pread(fd.get(), header, sizeof header, 0);
+    // SQLite would open a FIFO there and wait for a writer that never comes.
+    const std::string journalPath = path_ + "-journal";
+    const bool journal = ::lstat(journalPath.c_str(), &info) == 0;
+    if (journal && !S_ISREG(info.st_mode))
+        return Failure{"beside it lies " + shownPath(journalPath) + ", which is not a regular file"};
+    const std::optional<std::array<unsigned char, 100>> header = headerOf(db);
     // A file too short for its header is still taken for one by SQLite, as far as it goes.
-    if (n < 20 || std::memcmp(header, "SQLite format 3", 16) != 0) return {};
+    if (!header || std::memcmp(header->data(), "SQLite format 3", 16) != 0) return {};
     // SQLite reads a store in write-ahead-log mode only through files it makes beside
     // it, even read-only; this program never makes such a store.
-    if (header[18] == 2 || header[19] == 2)
+    if ((*header)[18] == 2 || (*header)[19] == 2)
         return Failure{"it uses a write-ahead log, which this program does not read "
                        "(PRAGMA journal_mode = DELETE in the sqlite3 shell turns it off)"};
-    const std::uint32_t id = bigEndian32(header + 68);
+    const std::uint32_t id = bigEndian32(header->data() + 68);
     if (id != 0 && id != kStoreApplicationId) return Failure{foreignFault("its application id is " + hex32(id))};
+    if (id == 0 && journal && info.st_size > 0) {
+        // A write was cut short in a file without our id: its tables say whose it is, as
+        // the file stands without the journal, before anything may roll it back.
+        Database look;
+        const int rc = openDatabase(fileUri(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, look);
+        if (rc != SQLITE_OK) return Failure{describeSqliteError(look.get(), rc)};
+        if (const Outcome<StoreForm> form = storeForm(look.get()); !form)
+            return Failure{"a write was cut short in it, and " + form.error()};
+    }
     return {};
 }
 
-// Opens the file for a look inside a read transaction: checked as sound and ours, its
-// version in `version`; `empty` when there is no file or nothing in it. Fails with the
-// bare reason.
+// Opens the file for a look inside a read transaction: checked as ours, its version in
+// `version`; `empty` when there is no file or nothing in it. Damage is what SQLite meets
+// while the reader reads. Fails with the bare reason.
 Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
     struct stat info {};
     if (::stat(path_.c_str(), &info) != 0) {
@@ -316,54 +331,28 @@ Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
     }
     if (!S_ISREG(info.st_mode)) return Failure{"it is not a regular file"};
     mustExist_ = true;
-    if (Status checked = checkBeforeOpening(); !checked) return checked;
     if (info.st_size == 0) {
         empty = true;
         lastSeen_ = FileState{true, info.st_dev, info.st_ino, 0};
         return {};
     }
 
-    // A file found sound from end to end with this very stamp has not changed since and
-    // need not be checked in full again; one with a journal beside it was cut short.
-    foundSound_.reset();
-    checkedInFull_ = false;
-    const std::optional<FileStamp> stamp = stampOf(path_);
-    struct stat journal {};
-    const bool vouched = stamp && ::lstat((path_ + "-journal").c_str(), &journal) != 0 &&
-                         CheckedStamps::userCache().vouchFor(path_, *stamp);
-
     int rc = openDatabase(path_, SQLITE_OPEN_READONLY, db);
-    if (rc == SQLITE_OK) rc = execute(db.get(), "BEGIN");
-    std::string verdict = vouched ? "ok" : "";
-    if (rc == SQLITE_OK && !vouched) rc = quickCheck(db.get(), verdict);
-    bool rolledBack = false;
+    if (rc != SQLITE_OK) return Failure{describeSqliteError(db.get(), rc)};
+    if (Status vetted = vetBeforeReading(db.get()); !vetted) return vetted;
+    rc = execute(db.get(), "BEGIN");
+    // The first read takes the lock and finds a journal that a crash left.
+    if (rc == SQLITE_OK) rc = execute(db.get(), "PRAGMA schema_version");
     if (rc == SQLITE_READONLY_ROLLBACK) {
-        rolledBack = true;
-        // A write was cut short (a crash, a power loss) and left its journal. Only a
-        // connection that may write can roll it back to the last confirmed write, and
-        // that is done only to a file that is ours, as it stands without the journal.
-        Database look;
-        rc = openDatabase(fileUri(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, look);
-        if (rc != SQLITE_OK) return Failure{describeSqliteError(look.get(), rc)};
-        // Our application id says so at once; the tables are asked only of a file
-        // without it, since a cut-short write may leave them torn until the rollback.
-        if (headerWordOf(look.get(), 68) != kStoreApplicationId) {
-            if (const Outcome<StoreForm> form = storeForm(look.get()); !form)
-                return Failure{"a write was cut short in it, and " + form.error()};
-        }
-        look.close();
+        // A write of ours was cut short (a crash, a power loss). Only a connection that
+        // may write can roll it back to the last confirmed write.
         rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db);
         if (rc == SQLITE_OK) rc = execute(db.get(), "BEGIN");
-        if (rc == SQLITE_OK) rc = quickCheck(db.get(), verdict);
+        if (rc == SQLITE_OK) rc = execute(db.get(), "PRAGMA schema_version");
         if (rc != SQLITE_OK)
             return Failure{"an interrupted save must be rolled back first, and " + describeSqliteError(db.get(), rc)};
     }
     if (rc != SQLITE_OK) return Failure{describeSqliteError(db.get(), rc)};
-    if (verdict != "ok") return Failure{"it is damaged (quick_check: " + verdict + ")"};
-    if (!rolledBack) {
-        foundSound_ = stamp;
-        checkedInFull_ = !vouched;
-    }
     const Outcome<StoreForm> form = storeForm(db.get());
     KESTO5_TRY(form);
     version = form->version;
@@ -373,7 +362,7 @@ Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
     return {};
 }
 
-Status StoreFile::read(const Reader& reader, const std::vector<std::uint8_t>* image) {
+Status StoreFile::read(const Reader& reader) {
     Database db;
     int version = 0;
     bool empty = false;
@@ -381,34 +370,7 @@ Status StoreFile::read(const Reader& reader, const std::vector<std::uint8_t>* im
     if (Status checked = openChecked(db, version, empty); !checked) return failed(checked);
     if (empty) return {};
     if (Status done = reader(db.get(), version); !done) return failed(done);
-    // The read transaction ends here, and the locks with it: the file is looked at
-    // again only now, since closing a descriptor of ours on it would drop them.
-    db.close();
-    // Every row good too: the next look at this very file may trust it, and take what
-    // was read from its image. The file must still be as it was when it was found
-    // sound, or what was read may be of a later state.
-    if (foundSound_ && (checkedInFull_ || image != nullptr) && stampOf(path_) == foundSound_) {
-        std::optional<std::span<const std::uint8_t>> kept;
-        if (image != nullptr) kept = std::span<const std::uint8_t>(*image);
-        CheckedStamps::userCache().remember(path_, *foundSound_, static_cast<std::int64_t>(::time(nullptr)), kept);
-    }
     return {};
-}
-
-std::optional<std::span<const std::uint8_t>> StoreFile::keptImage(std::vector<std::uint8_t>& bytes) {
-    // What openChecked would find before SQLite comes in: a regular file, neither a
-    // write-ahead log nor a journal beside it (a write going on or cut short).
-    struct stat info {};
-    if (::stat(path_.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size == 0) return std::nullopt;
-    for (const char* suffix : {"-wal", "-journal"})
-        if (struct stat side {}; ::lstat((path_ + suffix).c_str(), &side) == 0 || errno != ENOENT) return std::nullopt;
-    const std::optional<FileStamp> stamp = stampOf(path_);
-    if (!stamp || stamp->device != info.st_dev || stamp->inode != info.st_ino) return std::nullopt;
-    std::optional<std::span<const std::uint8_t>> image = CheckedStamps::userCache().keptImage(path_, *stamp, bytes);
-    if (!image) return std::nullopt;
-    mustExist_ = true;
-    lastSeen_ = FileState{true, info.st_dev, info.st_ino, stamp->changeCounter};
-    return image;
 }
 
 Status StoreFile::prepareFile(Made& made) {
@@ -447,14 +409,9 @@ void StoreFile::removeMade(const Made& made) {
 }
 
 Status StoreFile::writeChecked(const Writer& writer, bool& stored) {
-    {
-        // The same look as a read first: a file that is not ours, not sound or cut
-        // short by a crash is dealt with before a connection that may write opens it.
-        Database look;
-        int version = 0;
-        bool empty = false;
-        if (Status checked = openChecked(look, version, empty); !checked) return checked;
-    }
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) != 0) return Failure{"it cannot be opened: " + systemError(errno)};
+    if (!S_ISREG(info.st_mode)) return Failure{"it is not a regular file"};
     Database db;
     int rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db);
     const auto failed = [&](int code) {
@@ -467,6 +424,9 @@ Status StoreFile::writeChecked(const Writer& writer, bool& stored) {
         return Failure{reason};
     };
     if (rc != SQLITE_OK) return failed(rc);
+    // A file that is not ours is dealt with before this connection may roll back a
+    // journal beside it or write to it.
+    if (Status vetted = vetBeforeReading(db.get()); !vetted) return vetted;
     // FULL syncs the journal and the file; EXTRA also syncs the directory once the
     // journal is deleted, the moment a write is confirmed, so that a power loss just
     // after it cannot bring the journal back and undo the write.
@@ -476,7 +436,11 @@ Status StoreFile::writeChecked(const Writer& writer, bool& stored) {
     // Looked at again now that no other writer can come between.
     const Outcome<StoreForm> form = storeForm(db.get());
     if (!form) return refused(form.error());
-    struct stat info {};
+    // The whole file checked before anything changes it, so that a write never builds on
+    // damage that a read may not have reached.
+    std::string verdict;
+    if ((rc = quickCheck(db.get(), verdict)) != SQLITE_OK) return failed(rc);
+    if (verdict != "ok") return refused("it is damaged (quick_check: " + verdict + ")");
     const std::optional<std::uint32_t> before = changeCounterOf(db.get());
     const bool known = before && ::stat(path_.c_str(), &info) == 0;
     const FileState inside{true, info.st_dev, info.st_ino, before.value_or(0)};
@@ -529,8 +493,10 @@ std::optional<StoreFile::FileState> StoreFile::currentState() const {
     if (::stat(path_.c_str(), &info) != 0) return errno == ENOENT ? std::optional<FileState>(FileState{}) : std::nullopt;
     FileState state{true, info.st_dev, info.st_ino, 0};
     if (info.st_size == 0) return state;
-    const FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC));
+    // Never blocks, whatever has taken the file's place since it was looked at.
+    const FileDescriptor fd(::open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (!fd.valid()) return std::nullopt;
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
     unsigned char bytes[4] = {};
     const ssize_t n = ::pread(fd.get(), bytes, sizeof bytes, 24);
     if (n != static_cast<ssize_t>(sizeof bytes)) return std::nullopt;

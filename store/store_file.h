@@ -7,12 +7,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
 #include "base/outcome.h"
-#include "store/checked_stamp.h"
 
 namespace kesto5 {
 
@@ -56,6 +54,9 @@ inline constexpr int kStoreBusyTimeoutMs = 2000;
 //   changed. A file in write-ahead-log mode, or with a -wal file beside it, is refused
 //   too: this program never makes one, and SQLite would read through it and make a
 //   -shm file beside it.
+// - A read meets damage where it reads, and SQLite reports it; a write checks the whole
+//   file (quick_check) inside its transaction before it changes anything, so that a
+//   damaged file is refused before a write can make it worse.
 // - Reading never creates or changes a file; the one exception is the rollback of a
 //   write of ours that a crash cut short, which SQLite must do before anyone may read.
 // - A write is one transaction begun with BEGIN IMMEDIATE, so that it plans from what
@@ -79,13 +80,7 @@ public:
     bool exists() const;
 
     // Runs `reader` on the store; a missing or empty file holds nothing and runs nothing.
-    // With `image`, what the reader leaves in it is kept in the user's cache beside the
-    // note that the file is sound, for keptImage.
-    Status read(const Reader& reader, const std::vector<std::uint8_t>* image = nullptr);
-    // What a read kept of this very file, as it stands now, found sound from end to end,
-    // read into `bytes` without opening the file with SQLite; none when there is no such
-    // image, or the file has changed, or beside it lies a journal or a write-ahead log.
-    std::optional<std::span<const std::uint8_t>> keptImage(std::vector<std::uint8_t>& bytes);
+    Status read(const Reader& reader);
     // Runs `writer` in one write transaction, making the file and its directories if
     // need be.
     Status write(const Writer& writer);
@@ -109,7 +104,7 @@ private:
         std::optional<FileState> file;
     };
 
-    Status checkBeforeOpening() const;
+    Status vetBeforeReading(sqlite3* db) const;
     Status openChecked(Database& db, int& version, bool& empty);
     Status prepareFile(Made& made);
     Status writeChecked(const Writer& writer, bool& stored);
@@ -123,11 +118,6 @@ private:
     bool mustExist_ = false;
     // The file as last read or written here; none when that is not known.
     std::optional<FileState> lastSeen_;
-    // The stamp of a file the last look found sound: checked from end to end
-    // (quick_check), or vouched for by a note. Noted as sound once its reader has found
-    // every row good, and the file still has it.
-    std::optional<FileStamp> foundSound_;
-    bool checkedInFull_ = false;
 };
 
 }  // namespace kesto5

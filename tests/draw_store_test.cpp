@@ -7,16 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "store/checked_stamp.h"
-#include "store/saved_rows_image.h"
 #include "store_test_support.h"
 #include "test_archives.h"
 
@@ -258,19 +253,8 @@ TEST(DrawStore, RowsLaidOverTheArchiveMatchTheLongerHistory) {
     EXPECT_EQ(test::loadedArchive(tmp.path().string()).historyDraw(929), makeDraw(1, 2, 3, 4, 5, 6));
 }
 
-// The bytes of the image of `rows` (in index order) as a read keeps it.
-std::vector<std::uint8_t> imageOfRows(const std::vector<StoredDraw>& rows) {
-    SavedRowsImage image;
-    for (const StoredDraw& r : rows) image.add(r.historyIndex, r.draw);
-    return image.bytes();
-}
-
 // A store of 2,000 rows, corrections of old and recent draws among them, loads as the
-// archive the rows make applied one by one: read through SQLite; in a start that trusts
-// the note of an earlier check; and from the image that a read of the file, once still,
-// keeps beside the note. An image that is not whole, of another file or form, or holds
-// what no store holds is never trusted, and the next read makes it again; a store
-// changed since its note is checked again and refused.
+// archive the rows make applied one by one; a bad row among them refuses it.
 TEST(DrawStore, LoadedArchiveIsTheArchiveBuiltDrawByDraw) {
     TempDir tmp;
     const std::string dir = tmp / "kesto5";
@@ -294,93 +278,7 @@ TEST(DrawStore, LoadedArchiveIsTheArchiveBuiltDrawByDraw) {
     };
     expectEqual(test::loadedArchive(dir));
 
-    // The note a check leaves once the file has been still for a while, made here at once.
-    const CheckedStamps cache = CheckedStamps::userCache();
-    const std::optional<FileStamp> stamp = stampOf(store.path());
-    ASSERT_TRUE(stamp.has_value());
-    cache.remember(store.path(), *stamp, stamp->changedSeconds + 60);
-    ASSERT_TRUE(cache.vouchFor(store.path(), *stamp));
-    expectEqual(test::loadedArchive(dir));
-    const std::string imageFile = cache.imageFile(store.path());
-    // None yet while the file changed too lately for its change time to tell a later change.
-    if (::time(nullptr) - stamp->changedSeconds < 3) {
-        EXPECT_FALSE(fs::exists(imageFile));
-    }
-
-    // Once it has been still for longer, a read keeps the image of its rows; a start
-    // takes them from it.
-    while (::time(nullptr) - stamp->changedSeconds < 4) std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    expectEqual(test::loadedArchive(dir));
-    const std::vector<std::uint8_t> image = storeImageBytes(store.path(), *stamp, imageOfRows(rows));
-    ASSERT_EQ(test::fileBytes(imageFile), std::vector<char>(image.begin(), image.end()));
-    EXPECT_EQ(modeOf(imageFile), 0600);
-    expectEqual(test::loadedArchive(dir));
-
-    // An image of other rows, kept as a read keeps one, is what a start finds: the
-    // trusted image holds another newest draw, so that a load shows which was read.
-    std::vector<StoredDraw> otherRows = rows;
-    otherRows.back().draw = drawFor(otherRows.back().historyIndex + 1);
-    ASSERT_NE(otherRows.back().draw, rows.back().draw);
-    const auto keep = [&](const std::vector<std::uint8_t>& content) {
-        cache.remember(store.path(), *stamp, stamp->changedSeconds + 60, content);
-    };
-    keep(imageOfRows(otherRows));
-    EXPECT_EQ(test::loadedArchive(dir).historyDraw(2263), otherRows.back().draw);
-
-    using Bytes = std::vector<char>;
-    const auto changed = [&](const std::function<void(Bytes&)>& change) {
-        return [&, change] {
-            Bytes bytes = *test::fileBytes(imageFile);
-            change(bytes);
-            test::writeFile(imageFile, std::string(bytes.begin(), bytes.end()));
-        };
-    };
-    const auto imageOf = [&](const std::string& path, const FileStamp& s, const std::vector<StoredDraw>& r) {
-        return [&, path, s, r] {
-            const std::vector<std::uint8_t> bytes = storeImageBytes(path, s, imageOfRows(r));
-            test::writeFile(imageFile, std::string(bytes.begin(), bytes.end()));
-        };
-    };
-    FileStamp later = *stamp;
-    ++later.changeCounter;
-    std::vector<StoredDraw> noDraw = otherRows, gap = otherRows;
-    noDraw[1000].draw = makeDraw(1, 2, 3, 4, 5, 5);
-    gap.push_back({2270, drawFor(2270)});
-    const struct {
-        const char* what;
-        std::function<void()> spoil;
-    } untrusted[] = {
-        {"a byte of its rows changed", changed([](Bytes& b) { b[b.size() - 100] ^= 1; })},
-        {"its checksum changed", changed([](Bytes& b) { b.back() ^= 0x40; })},
-        {"its format changed", changed([](Bytes& b) { b[8] ^= 1; })},
-        {"cut short by a byte", changed([](Bytes& b) { b.pop_back(); })},
-        {"cut short to its head", changed([](Bytes& b) { b.resize(40); })},
-        {"a byte longer", changed([](Bytes& b) { b.push_back(0); })},
-        {"empty", changed([](Bytes& b) { b.clear(); })},
-        {"of another store's path", imageOf(store.path() + "x", *stamp, otherRows)},
-        {"of the file before a later change", imageOf(store.path(), later, otherRows)},
-        {"holding a row that is no draw", imageOf(store.path(), *stamp, noDraw)},
-        {"holding rows that leave days out", imageOf(store.path(), *stamp, gap)},
-        {"without its note", [&] { fs::remove(cache.noteFile(store.path())); }},
-        {"with a journal beside the store", [&] { test::writeFile(store.path() + "-journal", ""); }},
-    };
-    for (const auto& c : untrusted) {
-        SCOPED_TRACE(c.what);
-        keep(imageOfRows(otherRows));
-        c.spoil();
-        expectEqual(test::loadedArchive(dir));
-        fs::remove(store.path() + "-journal");
-        // The read that found the file sound made its image again.
-        EXPECT_EQ(test::fileBytes(imageFile), std::vector<char>(image.begin(), image.end()));
-    }
-    // Nor does an image take the place of a refusal.
-    keep(imageOfRows(otherRows));
-    test::writeFile(store.path() + "-wal", "");
-    EXPECT_FALSE(DrawStore(dir).load().ok());
-    fs::remove(store.path() + "-wal");
-
     test::runSql(store.path(), "UPDATE saved_draw SET n2 = 40 WHERE history_index = 1000");
-    EXPECT_FALSE(cache.vouchFor(store.path(), *stampOf(store.path())));
     const Outcome<DrawArchive> loaded = DrawStore(dir).load();
     ASSERT_FALSE(loaded.ok());
     EXPECT_EQ(loaded.error(), store.path() + ": row for 1998-06-13 (index 1000): number 40 is out of 1..39");
@@ -430,13 +328,15 @@ TEST(DrawStore, BadStoresAreReportedAndLeftAlone) {
              test::writeFile(path, "date,n1,n2,n3,n4,n5,bonus\n" + std::string(2000, 'x'));
          },
          "it is not an SQLite database"},
-        {"a damaged page",
+        {"a damaged page of the draws",
          [](auto& dir, auto& path) {
              DrawStore store(dir);
              std::vector<StoredDraw> rows;
              for (int i = 529; i < 1500; ++i) rows.push_back({i, drawFor(i)});
              ASSERT_TRUE(store.saveAll(rows).ok());
-             spoilPage(path, 3);
+             // Page 2 is the draws' root, 3 and 4 the tickets' and their sequence's, and
+             // the draws' rows follow.
+             spoilPage(path, 5);
          },
          "it is damaged*"},
         {"a write-ahead log",
@@ -581,6 +481,28 @@ TEST(DrawStore, BadStoresAreReportedAndLeftAlone) {
             EXPECT_EQ(fs::exists(path + beside), c.what == std::string("a -wal beside it") && beside == std::string("-wal"))
                 << beside;
     }
+}
+
+// Damage where a start does not read (the tickets' pages) is refused by the next write,
+// inside its transaction, before it changes anything; the file stays as it was.
+TEST(DrawStore, AWriteRefusesDamageThatAReadDidNotMeet) {
+    TempDir tmp;
+    const std::string dir = tmp / "kesto5";
+    const std::string path = dir + "/draws.sqlite";
+    makeGoodStore(dir);
+    test::runSql(path, "WITH RECURSIVE k(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM k WHERE i < 2000) "
+                       "INSERT INTO ticket (n1, n2, n3, n4, n5, first_draw, last_draw, label, added_at) "
+                       "SELECT 1, 2, 3, 4, 5, 529, NULL, 'a label long enough to fill pages', '2027-01-01T00:00:00Z' FROM k");
+    spoilPage(path, static_cast<int>(fs::file_size(path) / 4096));
+    const auto before = test::fileBytes(path);
+
+    DrawStore store(dir);
+    ASSERT_TRUE(store.load().ok());
+    const Status saved = store.save(533, drawFor(533));
+    ASSERT_FALSE(saved.ok());
+    EXPECT_TRUE(saved.error().starts_with(path + ": nothing was saved: it is damaged (quick_check: ")) << saved.error();
+    EXPECT_EQ(test::fileBytes(path), before);
+    EXPECT_FALSE(fs::exists(path + "-journal"));
 }
 
 // A store the user may not read. Root reads any file, so the load runs in a child that
