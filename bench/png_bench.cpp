@@ -33,11 +33,11 @@ Framebuffer withGradients(Framebuffer fb) {
     return fb;
 }
 
-// The PNG of a picture as `kesto5 render` writes it (`quick`: as --frame does).
-void encode(benchmark::State& state, const Framebuffer& picture, bool quick) {
+// The PNG of a picture as `kesto5 render` writes it.
+void encode(benchmark::State& state, const Framebuffer& picture) {
     std::size_t bytes = 0;
     for (auto _ : state) {
-        const Outcome<std::string> png = encodePng(picture, quick);
+        const Outcome<std::string> png = encodePng(picture);
         bytes = png->size();
         benchmark::DoNotOptimize(png->data());
     }
@@ -46,12 +46,10 @@ void encode(benchmark::State& state, const Framebuffer& picture, bool quick) {
 
 const bool registered = [] {
     for (const char* view : {"main", "trend", "patterns", "frequency"})
-        for (const bool quick : {false, true})
-            benchmark::RegisterBenchmark((std::string("EncodePng/") + (quick ? "quick/" : "") + view).c_str(),
-                                         [view, quick](benchmark::State& s) { encode(s, viewPicture(view), quick); });
-    for (const bool quick : {false, true})
-        benchmark::RegisterBenchmark(quick ? "EncodePng/quick/trend-with-gradients" : "EncodePng/trend-with-gradients",
-                                     [quick](benchmark::State& s) { encode(s, withGradients(viewPicture("trend")), quick); });
+        benchmark::RegisterBenchmark((std::string("EncodePng/") + view).c_str(),
+                                     [view](benchmark::State& s) { encode(s, viewPicture(view)); });
+    benchmark::RegisterBenchmark("EncodePng/trend-with-gradients",
+                                 [](benchmark::State& s) { encode(s, withGradients(viewPicture("trend"))); });
     return true;
 }();
 

@@ -27,12 +27,7 @@ struct RgbPixels {
 // is written with a palette of its colours in the order they first appear, row by row,
 // one byte a pixel; any other as 8-bit RGB. The same pixels always give the same bytes.
 // Fails when there is no PNG for it (no pixels at all) or zlib runs out of memory.
-//
-// `quick` trades work for size, for a picture of real widgets whose gradients make zlib
-// slow: a deflate that looks only for repeats of the pixel before, the row above and the
-// pixel two before, with deflate's fixed codes; a standard PNG all the same. The views'
-// pictures keep zlib's usual level.
-Outcome<std::string> encodePng(const RgbPixels& pixels, bool quick = false);
-Outcome<std::string> encodePng(const Framebuffer& framebuffer, bool quick = false);
+Outcome<std::string> encodePng(const RgbPixels& pixels);
+Outcome<std::string> encodePng(const Framebuffer& framebuffer);
 
 }  // namespace kesto5

@@ -81,24 +81,22 @@ TEST(PngEncoder, DecodesToTheSamePixels) {
         // The row above lies beyond the reach of a deflate distance.
         {"rows wider than deflate's window", ofColours(11000, 3, 300), 2},
     };
-    // Both levels: zlib's usual one, and the quick one of framed pictures.
-    for (const auto& c : cases)
-        for (const bool quick : {false, true}) {
-            SCOPED_TRACE(std::string(c.name) + (quick ? ", quick" : ""));
-            const Outcome<std::string> encoded = encodePng(c.fb, quick);
-            ASSERT_TRUE(encoded) << encoded.error();
-            const std::string& png = *encoded;
-            ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-            EXPECT_EQ(bigEndianAt(png, 8), 13u);
-            EXPECT_EQ(png.substr(12, 4), "IHDR");
-            EXPECT_EQ(bigEndianAt(png, 16), static_cast<std::uint32_t>(c.fb.width()));
-            EXPECT_EQ(bigEndianAt(png, 20), static_cast<std::uint32_t>(c.fb.height()));
-            EXPECT_EQ(png[24], 8) << "bit depth";
-            EXPECT_EQ(static_cast<std::uint8_t>(png[25]), c.colourType);
-            // The closing chunk: no data, and the CRC of "IEND".
-            EXPECT_EQ(png.substr(png.size() - 12), std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
-            EXPECT_TRUE(decoded(png) == c.fb);
-        }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome<std::string> encoded = encodePng(c.fb);
+        ASSERT_TRUE(encoded) << encoded.error();
+        const std::string& png = *encoded;
+        ASSERT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+        EXPECT_EQ(bigEndianAt(png, 8), 13u);
+        EXPECT_EQ(png.substr(12, 4), "IHDR");
+        EXPECT_EQ(bigEndianAt(png, 16), static_cast<std::uint32_t>(c.fb.width()));
+        EXPECT_EQ(bigEndianAt(png, 20), static_cast<std::uint32_t>(c.fb.height()));
+        EXPECT_EQ(png[24], 8) << "bit depth";
+        EXPECT_EQ(static_cast<std::uint8_t>(png[25]), c.colourType);
+        // The closing chunk: no data, and the CRC of "IEND".
+        EXPECT_EQ(png.substr(png.size() - 12), std::string("\0\0\0\0IEND\xAE\x42\x60\x82", 12));
+        EXPECT_TRUE(decoded(png) == c.fb);
+    }
 }
 
 TEST(PngEncoder, ThePaletteHoldsTheColoursInTheOrderTheyAppear) {
@@ -133,14 +131,13 @@ TEST(PngEncoder, RowsWithPaddingGiveTheBytesOfTheirPixels) {
                 const std::uint32_t word = 0xFF000000u | std::uint32_t{c.red()} << 16 | std::uint32_t{c.green()} << 8 | c.blue();
                 std::memcpy(words.data() + wordStride * static_cast<std::size_t>(y) + static_cast<std::size_t>(x) * 4, &word, 4);
             }
-        for (const bool quick : {false, true})
-            for (const RgbPixels& pixels : {RgbPixels{fb.width(), fb.height(), padded.data(), stride},
-                                            RgbPixels{fb.width(), fb.height(), words.data(), wordStride, PixelLayout::xrgb32}}) {
-                const Outcome<std::string> viaRows = encodePng(pixels, quick);
-                ASSERT_TRUE(viaRows) << viaRows.error();
-                EXPECT_EQ(*viaRows, encodePng(fb, quick).value());
-                EXPECT_TRUE(decoded(*viaRows) == fb);
-            }
+        for (const RgbPixels& pixels : {RgbPixels{fb.width(), fb.height(), padded.data(), stride},
+                                        RgbPixels{fb.width(), fb.height(), words.data(), wordStride, PixelLayout::xrgb32}}) {
+            const Outcome<std::string> viaRows = encodePng(pixels);
+            ASSERT_TRUE(viaRows) << viaRows.error();
+            EXPECT_EQ(*viaRows, encodePng(fb).value());
+            EXPECT_TRUE(decoded(*viaRows) == fb);
+        }
     }
 }
 
