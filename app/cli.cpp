@@ -279,16 +279,15 @@ int runExport(const DrawArchive& archive, const ParsedArguments& parsed, std::sp
 Outcome<ReportRequest> reportRequestOf(const DrawArchive& archive, const ParsedArguments& parsed) {
     const ViewDescription* view = findReport(*parsed.operand);
     if (view == nullptr) return Failure{"unknown analysis " + quoted(*parsed.operand) + "; allowed: " + reportNames()};
-    const Outcome<RenderRequest> chosen = bindViewOptions(*view, ViewNaming::reports, archive, parsed);
-    KESTO5_TRY(chosen);
+    const RenderRequest chosen = KESTO5_TRY(bindViewOptions(*view, ViewNaming::reports, archive, parsed));
     // What the view shows when it opens, unless the command line chose otherwise.
     const SelectionState opened = openingState(archive, view->viewState);
     ReportRequest request;
     request.view = view;
-    request.span = chosen->span.value_or(opened.span);
-    request.bonus = chosen->bonus.value_or(opened.bonus);
-    request.testedNumber = chosen->number.value_or(opened.testedNumber);
-    request.dateCursor = chosen->dateCursor.value_or(opened.dateCursor);
+    request.span = chosen.span.value_or(opened.span);
+    request.bonus = chosen.bonus.value_or(opened.bonus);
+    request.testedNumber = chosen.number.value_or(opened.testedNumber);
+    request.dateCursor = chosen.dateCursor.value_or(opened.dateCursor);
     request.json = parsed.has("--json");
     return request;
 }
@@ -308,9 +307,7 @@ Outcome<std::string> dataDirOf(const ParsedArguments& parsed) {
 // The base archive with the user's saved draws laid over it, unless --builtin.
 Outcome<DrawArchive> archiveOf(const DrawArchive& base, const ParsedArguments& parsed) {
     if (parsed.has("--builtin")) return base;
-    const Outcome<std::string> dir = dataDirOf(parsed);
-    KESTO5_TRY(dir);
-    return DrawStore(*dir, base).load();
+    return DrawStore(KESTO5_TRY(dataDirOf(parsed)), base).load();
 }
 
 // The store's files, which no output may land on, with --builtin too; none where there

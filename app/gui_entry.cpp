@@ -42,13 +42,12 @@ kesto5::Outcome<std::string> renderFramedPng(const kesto5::DrawArchive& archive,
         QCoreApplication::setLibraryPaths({});
         std::optional<kesto5::DrawStore> store;
         if (storeDir != nullptr) store.emplace(storeDir, storeBase);
-        const kesto5::Outcome<QImage> image = kesto5::renderFramed(archive, request, time, store ? &*store : nullptr);
-        KESTO5_TRY(image);
+        const QImage image = KESTO5_TRY(kesto5::renderFramed(archive, request, time, store ? &*store : nullptr));
         // Through the program's own encoder, as every other picture, so that a picture
         // of at most 256 colours gets a palette; it reads the image's own rows as they are.
-        if (image->format() != QImage::Format_RGB32) throw std::logic_error("the framed picture is not in RGB32");
-        return kesto5::encodePng(kesto5::RgbPixels{image->width(), image->height(), image->constBits(),
-                                                   static_cast<std::size_t>(image->bytesPerLine()),
+        if (image.format() != QImage::Format_RGB32) throw std::logic_error("the framed picture is not in RGB32");
+        return kesto5::encodePng(kesto5::RgbPixels{image.width(), image.height(), image.constBits(),
+                                                   static_cast<std::size_t>(image.bytesPerLine()),
                                                    kesto5::PixelLayout::xrgb32});
     } catch (const std::exception& e) {
         return Failure{e.what()};

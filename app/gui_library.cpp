@@ -29,9 +29,7 @@ Outcome<fs::path> libraryPath() {
 }  // namespace
 
 Outcome<const GuiEntry*> loadGuiLibrary() {
-    const Outcome<fs::path> found = libraryPath();
-    KESTO5_TRY(found);
-    const fs::path& path = *found;
+    const fs::path path = KESTO5_TRY(libraryPath());
     auto fail = [&](std::string reason) {
         // dlerror names the file first; it is named once already.
         const std::string prefix = path.string() + ": ";

@@ -174,9 +174,7 @@ Status writeOutputFile(const std::string& path, std::string_view content, std::o
     }
     Target target{path, path};
     if (path.empty()) return failure(target, ENOENT);
-    Outcome<std::string> followed = followLinks(target);
-    KESTO5_TRY(followed);
-    target.path = *followed;
+    target.path = KESTO5_TRY(followLinks(target));
     if (const std::string* kept = storeFileNamed(target.path, storeFiles)) {
         const bool store = kept == &storeFiles.front();
         return failure(target, std::string(store ? "it is " : "it is a file SQLite keeps beside ") +

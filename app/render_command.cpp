@@ -27,15 +27,9 @@ struct RenderArguments {
 Outcome<RenderArguments> renderArgumentsOf(const DrawArchive& archive, const ParsedArguments& parsed) {
     const ViewDescription* view = findView(*parsed.operand);
     if (view == nullptr) return Failure{"unknown view " + quoted(*parsed.operand) + "; allowed: " + viewNames()};
-    Outcome<RenderRequest> request = bindViewOptions(*view, ViewNaming::views, archive, parsed);
-    KESTO5_TRY(request);
     RenderArguments r;
-    r.request = std::move(*request);
-    if (const std::string* scale = parsed.find("--scale")) {
-        const Outcome<int> n = numberOption("--scale", *scale, 1, kMaxScale);
-        KESTO5_TRY(n);
-        r.scale = *n;
-    }
+    r.request = KESTO5_TRY(bindViewOptions(*view, ViewNaming::views, archive, parsed));
+    if (const std::string* scale = parsed.find("--scale")) r.scale = KESTO5_TRY(numberOption("--scale", *scale, 1, kMaxScale));
     const std::string* output = parsed.find("--output");
     if (output == nullptr) return Failure{"render needs --output FILE.png"};
     r.output = *output;

@@ -63,9 +63,7 @@ template <typename T, typename Parse>
 Status take(const ParsedArguments& parsed, std::string_view option, std::optional<T>& field, Parse parse) {
     const std::string* value = parsed.find(option);
     if (value == nullptr) return {};
-    const auto outcome = parse(*value);
-    KESTO5_TRY(outcome);
-    field = *outcome;
+    field = KESTO5_TRY(parse(*value));
     return {};
 }
 
@@ -99,9 +97,7 @@ Outcome<RenderRequest> bindViewOptions(const ViewDescription& view, ViewNaming n
     }));
     KESTO5_TRY(take(parsed, "--seed", request.seed, [](const std::string& v) { return numberOption("--seed", v, 0, 999999); }));
     for (const std::string& value : parsed.all("--click")) {
-        const Outcome<RenderClick> click = clickOf(value);
-        KESTO5_TRY(click);
-        request.clicks.push_back(*click);
+        request.clicks.push_back(KESTO5_TRY(clickOf(value)));
     }
     return request;
 }

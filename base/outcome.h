@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -53,10 +54,29 @@ using Status = Outcome<void>;
 
 }  // namespace kesto5
 
-// Hands a failed Outcome or Status on to the caller, which returns any Outcome:
-// `KESTO5_TRY(store.loadInto(archive));`. A macro, since only a macro can return from
-// the function that uses it.
-#define KESTO5_TRY(outcome)                                                                   \
-    do {                                                                                      \
-        if (auto&& kesto5Tried_ = (outcome); !kesto5Tried_) return ::kesto5::Failure{kesto5Tried_.error()}; \
-    } while (false)
+namespace kesto5::detail {
+// What KESTO5_TRY yields: the value of an Outcome it may take, nothing of a Status.
+template <typename T>
+T takeValue(Outcome<T>&& outcome) {
+    return std::move(outcome.value());
+}
+inline void takeValue(Status&&) {}
+// The call's own outcome; one kept in a name is refused, since taking its value would
+// leave the name empty, and copying it would copy the value.
+template <typename O>
+    requires(!std::is_lvalue_reference_v<O>)
+O fresh(O&& outcome) {
+    return std::move(outcome);
+}
+}  // namespace kesto5::detail
+
+// The value of an Outcome, or its failure handed on to the caller, which returns any
+// Outcome: `auto rows = KESTO5_TRY(ticketRows(db, version));`, `KESTO5_TRY(store.save(d));`
+// for a Status. A macro, since only a macro can return from the function that uses it;
+// a statement expression (of GCC and Clang), since only that yields a value there.
+#define KESTO5_TRY(outcome)                                                            \
+    __extension__({                                                                    \
+        auto kesto5Tried_ = ::kesto5::detail::fresh(outcome);                          \
+        if (!kesto5Tried_) return ::kesto5::Failure{kesto5Tried_.error()};             \
+        ::kesto5::detail::takeValue(std::move(kesto5Tried_));                          \
+    })

@@ -136,8 +136,7 @@ Outcome<std::string> encodePng(const RgbPixels& pixels) {
         pixels.layout == PixelLayout::rgb ? indexPixels<ReadRgb>(pixels) : indexPixels<ReadXrgb32>(pixels);
     const std::vector<std::uint8_t> truecolour = indexed ? std::vector<std::uint8_t>{} : truecolourRows(pixels);
     const std::vector<std::uint8_t>& rows = indexed ? indexed->rows : truecolour;
-    const Outcome<std::string> idat = deflateRows(rows, Z_DEFAULT_COMPRESSION);
-    KESTO5_TRY(idat);
+    const std::string idat = KESTO5_TRY(deflateRows(rows, Z_DEFAULT_COMPRESSION));
 
     std::string header;
     putBigEndian(header, static_cast<std::uint32_t>(pixels.width));
@@ -149,7 +148,7 @@ Outcome<std::string> encodePng(const RgbPixels& pixels) {
     std::string png("\x89PNG\r\n\x1a\n", 8);
     putChunk(png, "IHDR", header);
     if (indexed) putChunk(png, "PLTE", indexed->palette);
-    putChunk(png, "IDAT", *idat);
+    putChunk(png, "IDAT", idat);
     putChunk(png, "IEND", {});
     return png;
 }

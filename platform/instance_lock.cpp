@@ -58,9 +58,8 @@ Outcome<InstanceLock::Acquired> InstanceLock::acquire(const std::string& directo
     for (int round = 0; round < kRounds; ++round) {
         struct stat st {};
         if (lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-            const Outcome<std::string> cleared = clearPlace(directory, path);
-            KESTO5_TRY(cleared);
-            if (!cleared->empty()) note = *cleared;
+            std::string cleared = KESTO5_TRY(clearPlace(directory, path));
+            if (!cleared.empty()) note = std::move(cleared);
         }
         FileDescriptor fd(open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY, 0600));
         if (!fd.valid()) {

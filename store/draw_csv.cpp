@@ -109,9 +109,7 @@ Outcome<CsvDraw> drawOfFields(const std::vector<std::string>& fields, int line) 
     CsvDraw row;
     row.line = line;
     row.date = fields[0];
-    const Outcome<long> day = dayOfDate(row.date);
-    KESTO5_TRY(day);
-    row.dayIndex = *day;
+    row.dayIndex = KESTO5_TRY(dayOfDate(row.date));
     DrawCells cells{};
     for (std::size_t k = 0; k < cells.size(); ++k) {
         const std::string& text = fields[k + 1];
@@ -122,9 +120,7 @@ Outcome<CsvDraw> drawOfFields(const std::vector<std::string>& fields, int line) 
             return Failure{std::string(k + 1 == kBonusCell ? "bonus " : "number ") + shownText(text) + " is out of 1.." +
                            std::to_string(kNumbers)};
     }
-    const Outcome<Draw> draw = drawOfCells(cells);
-    KESTO5_TRY(draw);
-    row.draw = *draw;
+    row.draw = KESTO5_TRY(drawOfCells(cells));
     return row;
 }
 

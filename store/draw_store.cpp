@@ -109,45 +109,37 @@ DrawStore::DrawStore(std::string dataDir, DrawArchive base)
 
 Outcome<DrawArchive> DrawStore::load() {
     std::optional<DrawArchive> loaded;
-    const Status read = file_.read([&](sqlite3* db, int version) -> Status {
+    KESTO5_TRY(file_.read([&](sqlite3* db, int version) -> Status {
         if (version == 0) return {};  // made, but never saved to
-        Outcome<DrawArchive> merged = savedDrawsOver(db, base_);
-        KESTO5_TRY(merged);
-        loaded = std::move(*merged);
+        loaded = KESTO5_TRY(savedDrawsOver(db, base_));
         return {};
-    });
-    KESTO5_TRY(read);
+    }));
     return loaded ? std::move(*loaded) : base_;
 }
 
 Outcome<DrawArchive> DrawStore::write(const Planner& plan) {
     std::optional<DrawArchive> result;
-    const Status written = file_.write([&](sqlite3* db) -> Outcome<bool> {
-        Outcome<DrawArchive> current = savedDrawsOver(db, base_);
-        KESTO5_TRY(current);
-        const std::vector<StoredDraw> rows = plan(*current);
+    KESTO5_TRY(file_.write([&](sqlite3* db) -> Outcome<bool> {
+        DrawArchive current = KESTO5_TRY(savedDrawsOver(db, base_));
+        const std::vector<StoredDraw> rows = plan(current);
         if (rows.empty()) {
-            result = std::move(*current);
+            result = std::move(current);
             return false;
         }
         for (const StoredDraw& r : rows) requireStorable(r);
-        KESTO5_TRY(storeRows(db, rows, *current));
-        result = std::move(*current);
+        KESTO5_TRY(storeRows(db, rows, current));
+        result = std::move(current);
         return true;
-    });
-    KESTO5_TRY(written);
+    }));
     return std::move(*result);
 }
 
 Outcome<std::vector<StoredTicket>> DrawStore::loadTickets() {
     std::vector<StoredTicket> tickets;
-    const Status read = file_.read([&](sqlite3* db, int version) -> Status {
-        Outcome<std::vector<StoredTicket>> rows = ticketRows(db, version);
-        if (!rows) return Failure{rows.error()};
-        tickets = std::move(*rows);
+    KESTO5_TRY(file_.read([&](sqlite3* db, int version) -> Status {
+        tickets = KESTO5_TRY(ticketRows(db, version));
         return {};
-    });
-    if (!read) return Failure{read.error()};
+    }));
     return tickets;
 }
 
@@ -165,40 +157,33 @@ Outcome<DrawStore::TicketAdd> DrawStore::addTicket(Ticket ticket, bool fromNextD
         result.refusal = *fault;
         return result;
     }
-    const Status written = file_.write([&](sqlite3* db) -> Outcome<bool> {
+    KESTO5_TRY(file_.write([&](sqlite3* db) -> Outcome<bool> {
         if (fromNextDraw) {
             // The newest draw as the store holds it now: another program may have saved
             // one since the caller looked.
-            const Outcome<DrawArchive> current = savedDrawsOver(db, base_);
-            if (!current) return Failure{current.error()};
-            ticket.firstDraw = current->drawCount();
+            ticket.firstDraw = KESTO5_TRY(savedDrawsOver(db, base_)).drawCount();
             if (const auto fault = faultOf(ticket)) {
                 result.refusal = *fault;
                 return false;
             }
         }
-        const Outcome<int> id = insertTicketRow(db, ticket);
-        if (!id) return Failure{id.error()};
-        result.added = StoredTicket{*id, ticket};
+        result.added = StoredTicket{KESTO5_TRY(insertTicketRow(db, ticket)), ticket};
         return true;
-    });
-    if (!written) return Failure{written.error()};
+    }));
     return result;
 }
 
 Outcome<std::vector<int>> DrawStore::removeTickets(std::span<const int> ids) {
     std::vector<int> missing;
-    const Status written = file_.write([&](sqlite3* db) -> Outcome<bool> {
-        const Outcome<std::vector<StoredTicket>> held = ticketRows(db, kStoreSchemaVersion);
-        if (!held) return Failure{held.error()};
+    KESTO5_TRY(file_.write([&](sqlite3* db) -> Outcome<bool> {
+        const std::vector<StoredTicket> held = KESTO5_TRY(ticketRows(db, kStoreSchemaVersion));
         for (const int id : ids)
-            if (std::ranges::find(*held, id, &StoredTicket::id) == held->end() && std::ranges::find(missing, id) == missing.end())
+            if (std::ranges::find(held, id, &StoredTicket::id) == held.end() && std::ranges::find(missing, id) == missing.end())
                 missing.push_back(id);
         if (!missing.empty() || ids.empty()) return false;
-        if (Status removed = deleteTicketRows(db, ids); !removed) return Failure{removed.error()};
+        KESTO5_TRY(deleteTicketRows(db, ids));
         return true;
-    });
-    if (!written) return Failure{written.error()};
+    }));
     return missing;
 }
 
@@ -206,7 +191,7 @@ Outcome<DrawStore::EntrySave> DrawStore::saveEntry(const DrawArchive& seen, int 
     requireStorable({historyIndex, draw});
     if (historyIndex > seen.drawCount()) throw std::logic_error("an entry is for a draw the archive shows, or the next one");
     bool taken = false;
-    Outcome<DrawArchive> after = write([&](const DrawArchive& current) -> std::vector<StoredDraw> {
+    DrawArchive after = KESTO5_TRY(write([&](const DrawArchive& current) -> std::vector<StoredDraw> {
         const bool holdsIt = historyIndex < current.drawCount();
         if (holdsIt && sameDraw(current.historyDraw(historyIndex), draw)) return {};
         const bool adding = historyIndex == seen.drawCount();
@@ -214,9 +199,8 @@ Outcome<DrawStore::EntrySave> DrawStore::saveEntry(const DrawArchive& seen, int 
                        : !holdsIt || current.historyDraw(historyIndex) != seen.historyDraw(historyIndex);
         if (taken) return {};
         return {{historyIndex, draw}};
-    });
-    KESTO5_TRY(after);
-    return EntrySave{!taken, std::move(*after)};
+    }));
+    return EntrySave{!taken, std::move(after)};
 }
 
 Outcome<ImportPlan> DrawStore::importDraws(const DrawCsv& csv, bool replace) {
@@ -227,19 +211,17 @@ Outcome<ImportPlan> DrawStore::importDraws(const DrawCsv& csv, bool replace) {
         if (!plan.problems.empty() || plan.rows.empty()) return plan;
     }
     ImportPlan plan;
-    const Outcome<DrawArchive> after = write([&](const DrawArchive& current) {
+    KESTO5_TRY(write([&](const DrawArchive& current) {
         plan = planImport(current, csv, replace);
         return plan.rows;
-    });
-    KESTO5_TRY(after);
+    }));
     return plan;
 }
 
 Status DrawStore::saveAll(std::span<const StoredDraw> rows) {
     for (const StoredDraw& r : rows) requireStorable(r);
     if (rows.empty()) return {};
-    const Outcome<DrawArchive> after = write([&](const DrawArchive&) { return std::vector<StoredDraw>(rows.begin(), rows.end()); });
-    KESTO5_TRY(after);
+    KESTO5_TRY(write([&](const DrawArchive&) { return std::vector<StoredDraw>(rows.begin(), rows.end()); }));
     return {};
 }
 

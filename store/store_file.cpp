@@ -162,9 +162,8 @@ Outcome<StoreForm> storeForm(sqlite3* db) {
     }
     if (applicationId != 0) return Failure{foreignFault("its application id is " + hex32(applicationId))};
     bool firstReleaseTable = false;
-    const Outcome<std::string> strange = strangeObjects(db, firstReleaseTable);
-    KESTO5_TRY(strange);
-    if (!strange->empty()) return Failure{foreignFault("it has no application id and holds " + *strange)};
+    const std::string strange = KESTO5_TRY(strangeObjects(db, firstReleaseTable));
+    if (!strange.empty()) return Failure{foreignFault("it has no application id and holds " + strange)};
     if (!firstReleaseTable && version != 0)
         return Failure{foreignFault("it has no application id, schema version " + std::to_string(version) + " and no tables")};
     if (firstReleaseTable && version != 1) return Failure{schemaFault(version)};
@@ -353,9 +352,7 @@ Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
             return Failure{"an interrupted save must be rolled back first, and " + describeSqliteError(db.get(), rc)};
     }
     if (rc != SQLITE_OK) return Failure{describeSqliteError(db.get(), rc)};
-    const Outcome<StoreForm> form = storeForm(db.get());
-    KESTO5_TRY(form);
-    version = form->version;
+    version = KESTO5_TRY(storeForm(db.get())).version;
     const std::optional<std::uint32_t> counter = changeCounterOf(db.get());
     if (counter) lastSeen_ = FileState{true, info.st_dev, info.st_ino, *counter};
     else lastSeen_.reset();

@@ -55,9 +55,7 @@ Outcome<std::vector<StoredTicket>> ticketRows(sqlite3* db, int version) {
     const Statement rows = prepareStatement(db, kSelectTickets, rc);
     if (!rows) return Failure{"it is damaged (" + std::string(sqlite3_errmsg(db)) + ")"};
     while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-        Outcome<StoredTicket> ticket = ticketOfRow(rows.get());
-        if (!ticket) return Failure{ticket.error()};
-        tickets.push_back(std::move(*ticket));
+        tickets.push_back(KESTO5_TRY(ticketOfRow(rows.get())));
     }
     if (rc != SQLITE_DONE) return Failure{describeSqliteError(db, rc)};
     return tickets;

@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <memory>
+#include <string>
+#include <vector>
 #include <utility>
 
 #include "base/file_descriptor.h"
@@ -52,17 +55,28 @@ Outcome<int> halved(int n) {
 }
 
 // Takes the quarter by two halvings, handing on the failure of either.
-Outcome<int> quartered(int n) {
-    const Outcome<int> half = halved(n);
-    KESTO5_TRY(half);
-    KESTO5_TRY(halved(*half));
-    return *half / 2;
+Outcome<int> quartered(int n) { return KESTO5_TRY(halved(KESTO5_TRY(halved(n)))); }
+
+// A Status yields nothing; a value that is only moved is moved, not copied.
+Status checkedTwice(std::vector<Status> steps, std::unique_ptr<int>& taken) {
+    KESTO5_TRY(std::move(steps[0]));
+    taken = KESTO5_TRY(Outcome<std::unique_ptr<int>>(std::make_unique<int>(5)));
+    KESTO5_TRY(std::move(steps[1]));
+    return {};
 }
 
-TEST(Outcome, TryHandsOnTheFirstFailure) {
+TEST(Outcome, TryYieldsTheValueOrHandsOnTheFirstFailure) {
     EXPECT_EQ(quartered(12).value(), 3);
     EXPECT_EQ(quartered(7).error(), "7 is odd");
     EXPECT_EQ(quartered(6).error(), "3 is odd");
+    std::unique_ptr<int> taken;
+    EXPECT_TRUE(checkedTwice({Status{}, Status{}}, taken).ok());
+    ASSERT_NE(taken, nullptr);
+    EXPECT_EQ(*taken, 5);
+    taken.reset();
+    EXPECT_EQ(checkedTwice({Failure{"first"}, Status{}}, taken).error(), "first");
+    EXPECT_EQ(taken, nullptr);
+    EXPECT_EQ(checkedTwice({Status{}, Failure{"second"}}, taken).error(), "second");
 }
 
 }  // namespace
