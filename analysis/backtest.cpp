@@ -16,7 +16,6 @@ constexpr int kRegularCells = 5;
 
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
-bool isNumber(int n) { return n >= 1 && n <= kNumbers; }
 
 int sliceOfRow(int row) {
     int slice = 1;

@@ -6,7 +6,6 @@ namespace {
 
 constexpr int kRegularCells = 5;
 
-bool isNumber(int n) { return n >= 1 && n <= kNumbers; }
 
 int regularCellOf(const Draw& d, int number) {
     for (int k = 1; k <= kRegularCells; ++k)

@@ -20,7 +20,6 @@ constexpr int kLongestGapClass = kGapClasses;  // the class of 21 or more
 
 std::size_t at(int number) { return static_cast<std::size_t>(number); }
 
-bool isNumber(int n) { return n >= 1 && n <= kNumbers; }
 
 // Index of the pair {a, b}, a < b, in 0..740.
 int pairIndex(int a, int b) { return (a - 1) * (2 * kNumbers - a) / 2 + (b - a - 1); }

@@ -12,7 +12,6 @@ namespace {
 constexpr int kBonusShift = 56;  // the bonus number's byte in a draw's word
 constexpr std::uint64_t kNumberBits = ((std::uint64_t{1} << kNumbers) - 1) << 1;  // bits 1..39
 
-bool isNumber(int n) { return n >= 1 && n <= kNumbers; }
 
 std::uint64_t bitOf(int n) { return isNumber(n) ? std::uint64_t{1} << n : 0; }
 
@@ -25,42 +24,22 @@ DrawResult resultOf(std::uint64_t ticketMask, std::uint64_t word, int historyInd
     return r;
 }
 
-// Every x86-64 processor of the last fifteen years counts bits in one instruction, but
-// the baseline the compiler builds for lacks it; the loop over the draws is built both
-// ways and the loader picks the one the processor runs.
-#if defined(__x86_64__) && defined(__GNUC__)
-#define KESTO5_POPCOUNT_CLONES [[gnu::target_clones("popcnt", "default")]]
-#else
-#define KESTO5_POPCOUNT_CLONES
-#endif
-
 // Counts indexed by 2 * matched + bonus held.
 using MatchCounts = std::array<int, 2 * kMatchLevels>;
 
-// One draw into a tally; inlined, so that it takes the population count of its caller.
-[[gnu::always_inline]] inline void countDraw(std::uint64_t word, std::uint64_t ticketMask, int i, MatchCounts& tally,
-                                             std::vector<DrawResult>& hits) {
-    const int matched = std::popcount(word & ticketMask);
-    const int bonus = static_cast<int>((ticketMask >> (word >> kBonusShift)) & 1);
-    ++tally[static_cast<std::size_t>(2 * matched + bonus)];
-    if (matched >= kHitMatches) hits.push_back(resultOf(ticketMask, word, i));
-}
-
-// The counts of draws first..last, their hits appended to `hits`. Two local tallies
-// take the draws in turn, so that a count need not wait for the store of the one before.
-KESTO5_POPCOUNT_CLONES
+// The counts of draws first..last, their hits appended to `hits`.
 MatchCounts countMatches(const DrawMasks& masks, int first, int last, std::uint64_t ticketMask,
                          std::vector<DrawResult>& hits) {
     const std::span<const std::uint64_t> words = masks.words();
-    MatchCounts even{}, odd{};
-    int i = first;
-    for (; i < last; i += 2) {
-        countDraw(words[static_cast<std::size_t>(i)], ticketMask, i, even, hits);
-        countDraw(words[static_cast<std::size_t>(i) + 1], ticketMask, i + 1, odd, hits);
+    MatchCounts tally{};
+    for (int i = first; i <= last; ++i) {
+        const std::uint64_t word = words[static_cast<std::size_t>(i)];
+        const int matched = std::popcount(word & ticketMask);
+        const int bonus = static_cast<int>((ticketMask >> (word >> kBonusShift)) & 1);
+        ++tally[static_cast<std::size_t>(2 * matched + bonus)];
+        if (matched >= kHitMatches) hits.push_back(resultOf(ticketMask, word, i));
     }
-    if (i == last) countDraw(words[static_cast<std::size_t>(i)], ticketMask, i, even, hits);
-    for (std::size_t k = 0; k < even.size(); ++k) even[k] += odd[k];
-    return even;
+    return tally;
 }
 
 long binomial(int n, int k) {

@@ -10,6 +10,9 @@ inline constexpr int kNumbers = 39;      // numbers run 1..39
 inline constexpr int kCellsPerDraw = 6;  // five regular numbers, then the bonus
 inline constexpr int kBonusCell = 6;
 
+// A number of the game, as a cell holds it when it holds one.
+constexpr bool isNumber(int n) { return n >= 1 && n <= kNumbers; }
+
 // One draw: cells 1..5 the regular numbers, cell 6 the bonus; 0 means no number.
 struct Draw {
     std::array<std::uint8_t, kCellsPerDraw> cells{};
