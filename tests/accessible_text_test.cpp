@@ -147,7 +147,8 @@ TEST(AccessibleText, EveryViewReadsOutItsFigures) {
         {"backtest without the bonus", {{kOpenBacktest, true}, {kExcludeBonus, true}},
          [&] {
              return Lines{"Backtest of the Ratings", "Ratings count Bonus Numbers: Excluded",
-                          std::to_string(a.drawCount() - 312) + " Draws"};
+                          std::to_string(a.drawCount() - 312) + " Draws",
+                          "p-value: how often chance alone matches as many or more. Yellow: chance's 95% band."};
          }},
         {"entry of the next draw", {{kOpenEntrySelectDate}, {kOneDrawAhead}, {kOpenFollowOnView}},
          [] { return Lines{"Enter New Data for: Thursday February 27, 1997", "Number 1: 0", "Number 5: 0", "Bonus: 0",

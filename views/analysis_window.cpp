@@ -32,7 +32,7 @@ void AnalysisWindow::keyDown(const KeyPress& key) {
 
 std::vector<std::string> AnalysisWindow::accessibleText() {
     if (const auto describe = layout_.accessibleText) return describe(session_, *this);
-    return {};
+    return painted_;
 }
 
 }  // namespace kesto5

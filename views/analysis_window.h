@@ -35,12 +35,16 @@ public:
     KeyboardState& keyboard() { return keyboard_; }
     // What the canvas shows, line by line in reading order, for a screen reader.
     std::vector<std::string> accessibleText();
+    // For a view whose figures cost too much to work out twice: what its last paint
+    // drew, told by the paint itself, is what accessibleText gives.
+    void describePainted(std::vector<std::string> lines) { painted_ = std::move(lines); }
 
 private:
     Session& session_;
     const WindowLayout& layout_;
     AnalysisWindow* parent_;
     KeyboardState keyboard_;
+    std::vector<std::string> painted_;
 };
 
 }  // namespace kesto5

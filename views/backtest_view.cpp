@@ -49,10 +49,14 @@ std::string bonusText(Bonus bonus) { return bonus == Bonus::included ? "Included
 
 }  // namespace
 
-void paintBacktest(Session& session, AnalysisWindow&, DrawingSurface& s) {
+void paintBacktest(Session& session, AnalysisWindow& window, DrawingSurface& s) {
     const Bonus bonus = session.state().bonus;
     const Backtest b = runBacktest(session.archive(), bonus);
     const int draws = b.strategies.empty() ? 0 : b.strategies.front().draws;
+    // The backtest is the paint's one costly figure: what a screen reader hears is said
+    // here, from the same figures.
+    std::vector<std::string> lines{"Backtest of the Ratings", "Ratings count Bonus Numbers: " + bonusText(bonus),
+                                   std::to_string(draws) + " Draws"};
 
     s.setBackgroundColour(colours::lightGrey);
     s.drawFilledBox(1, 1, 637, 439, 3, colours::red);
@@ -68,6 +72,8 @@ void paintBacktest(Session& session, AnalysisWindow&, DrawingSurface& s) {
     if (draws == 0) {
         s.setTextColour(colours::black);
         s.drawText(10, kZeroY, kTooFewDraws);
+        lines.emplace_back(kTooFewDraws);
+        window.describePainted(std::move(lines));
         coverRightEdge(s);
         return;
     }
@@ -102,6 +108,9 @@ void paintBacktest(Session& session, AnalysisWindow&, DrawingSurface& s) {
     s.drawText(kChartLeft, kZeroY + kHalfHeight + 6, "draw 1");
     const std::string last = "draw " + std::to_string(draws);
     s.drawText(kChartRight - 8 * static_cast<int>(last.size()), kZeroY + kHalfHeight + 6, last);
+    lines.push_back("Chart: each way's matches minus chance's, draw 1 to " + last + ", from " + std::to_string(-top) +
+                    " to +" + std::to_string(top) + "; chance's 95% band reaches +-" + fixedText(bandAt(draws), 1) +
+                    " at the last draw");
 
     // Each line at most a point a column: the last draw that falls in it.
     for (std::size_t i = 0; i < b.strategies.size(); ++i) {
@@ -131,26 +140,17 @@ void paintBacktest(Session& session, AnalysisWindow&, DrawingSurface& s) {
         s.drawText(kExcessX, y, signedText(r.matches - r.expected, 1));
         s.drawText(kPValueX, y, pValueText(r.pValue));
         s.drawText(kWordsX, y, verdictOf(r.pValue));
+        lines.push_back(r.name + ": " + std::to_string(r.matches) + " matches, chance " + fixedText(r.expected, 1) +
+                        ", more " + signedText(r.matches - r.expected, 1) + ", p-value " + pValueText(r.pValue) + ", " +
+                        verdictOf(r.pValue));
     }
     s.setTextColour(colours::black);
-    s.drawText(10, y + kRowHeight + 4, "p-value: how often chance alone matches as many or more. Yellow: chance's 95% band.");    coverRightEdge(s);
+    constexpr std::string_view kFootnote = "p-value: how often chance alone matches as many or more. Yellow: chance's 95% band.";
+    s.drawText(10, y + kRowHeight + 4, kFootnote);
+    lines.emplace_back(kFootnote);
+    window.describePainted(std::move(lines));
+    coverRightEdge(s);
 }
 
-std::vector<std::string> describeBacktest(Session& session, AnalysisWindow&) {
-    const Bonus bonus = session.state().bonus;
-    const Backtest b = runBacktest(session.archive(), bonus);
-    const int draws = b.strategies.empty() ? 0 : b.strategies.front().draws;
-    std::vector<std::string> lines{"Backtest of the Ratings", "Ratings count Bonus Numbers: " + bonusText(bonus),
-                                   std::to_string(draws) + " Draws"};
-    if (draws == 0) {
-        lines.emplace_back(kTooFewDraws);
-        return lines;
-    }
-    for (const StrategyResult& r : b.strategies)
-        lines.push_back(r.name + ": " + std::to_string(r.matches) + " matches, chance " + fixedText(r.expected, 1) +
-                        ", more " + signedText(r.matches - r.expected, 1) + ", p-value " + pValueText(r.pValue) +
-                        ", " + verdictOf(r.pValue));
-    return lines;
-}
 
 }  // namespace kesto5

@@ -8,10 +8,9 @@
 namespace kesto5 {
 
 // "Backtest of the Ratings": each strategy's matches so far minus chance, draw by draw,
-// inside the band of chance, and a table of the totals and p-values.
+// inside the band of chance, and a table of the totals and p-values; the same as lines
+// of text in reading order, for a screen reader, told to the window.
 void paintBacktest(Session& session, AnalysisWindow& window, DrawingSurface& surface);
-// The same as lines of text in reading order, for a screen reader.
-std::vector<std::string> describeBacktest(Session& session, AnalysisWindow& window);
 
 // Where the chart puts its parts, for the tests.
 namespace backtest_view {
