@@ -35,14 +35,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPixmap>
-#include <QPixmapCache>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QStringList>
-#include <QStyleOptionButton>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -69,8 +67,6 @@ constexpr int kAboutFontPixels = 13;
 constexpr int kOkButtonId = 1;
 constexpr int kOkWidth = 40, kOkHeight = 18;  // dialog units
 constexpr int kIconSize = 32;
-// How long the painting must pause before work ahead goes on.
-constexpr int kAheadPauseMilliseconds = 20;
 
 // Enter presses a focused button as Space does; Qt leaves Enter to dialogs' default
 // buttons.
@@ -78,28 +74,7 @@ class HostButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
-    QStyleOptionButton styleOption() const {
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        return option;
-    }
-
 protected:
-    // A click's command runs before the button is drawn up again: Qt draws the button
-    // and sends it to the screen at once, and then the click's command; when it opens a
-    // view, that picture is covered within the millisecond, and the new page waited for
-    // it. Up again, the button is drawn with whatever else the command changes.
-    void mouseReleaseEvent(QMouseEvent* event) override {
-        if (event->button() == Qt::LeftButton && isDown() && hitButton(event->position().toPoint())) {
-            event->accept();
-            setDown(false);
-            Q_EMIT released();
-            Q_EMIT clicked(false);
-            return;
-        }
-        QPushButton::mouseReleaseEvent(event);
-    }
-
     void keyPressEvent(QKeyEvent* event) override {
         if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
             event->accept();
@@ -246,8 +221,8 @@ QAccessibleInterface* accessibleOf(const QString&, QObject* object) {
 
 struct QtHost::Entry {
     const WindowLayout* layout = nullptr;
-    AnalysisWindow* window = nullptr;  // none yet for a page built ahead
-    Framebuffer framebuffer{0, 0};  // the client area at the draw scale, made when its window opens
+    AnalysisWindow* window = nullptr;
+    Framebuffer framebuffer{0, 0};  // the client area at the draw scale
     Rect dirty;               // waiting for a paint
     QWidget* page = nullptr;  // menu bar and canvas; owned by the frame
     QMenuBar* menuBar = nullptr;
@@ -257,7 +232,6 @@ struct QtHost::Entry {
     QPointer<QWidget> lastFocus;  // where the focus was when a window covered this one
     bool pixelsDropped = false;   // drawn while pixels were not kept
     bool justShown = false;       // shown since its last paint: Qt has its whole page waiting to be drawn
-    bool buttonsPrepared = false;  // its buttons' looks on the screen (pointed at, pressed) drawn ahead
 };
 
 // Shows a framebuffer drawn at `drawScale` over a client area of `logicalScale` logical
@@ -279,7 +253,6 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         if (entry_ == nullptr) return;
-        host_.painted();
         const Framebuffer& fb = entry_->framebuffer;
         const QImage image(reinterpret_cast<const uchar*>(fb.words().data()), fb.width(), fb.height(), fb.width() * 4,
                            QImage::Format_RGB32);
@@ -292,7 +265,7 @@ protected:
     }
 
     void mousePressEvent(QMouseEvent* event) override {
-        if (entry_ == nullptr || entry_->window == nullptr) return;
+        if (entry_ == nullptr) return;
         const bool right = event->button() == Qt::RightButton;
         if (!right && event->button() != Qt::LeftButton) return;
         const int x = static_cast<int>(std::floor(event->position().x() / logicalScale_));
@@ -302,14 +275,14 @@ protected:
     }
 
     void keyPressEvent(QKeyEvent* event) override {
-        if (entry_ != nullptr && entry_->window != nullptr && host_.deliverKey(*entry_->window, *event)) return;
+        if (entry_ != nullptr && host_.deliverKey(*entry_->window, *event)) return;
         QWidget::keyPressEvent(event);
     }
 
     void focusInEvent(QFocusEvent* event) override {
         QWidget::focusInEvent(event);
         const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
-        if (entry_ != nullptr && entry_->window != nullptr && byKeyboard) entry_->window->keyDown(KeyPress{Key::focus, 0, host_.keyTime()});
+        if (entry_ != nullptr && byKeyboard) entry_->window->keyDown(KeyPress{Key::focus, 0, host_.keyTime()});
     }
 
 private:
@@ -380,7 +353,6 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     // Style, palette and fonts are set here, not taken from the desktop, so that the
     // buttons and dialogs look and fit the same everywhere.
     auto* style = new HostStyle;
-    style_ = style;
     QApplication::setStyle(style);  // the application owns it
     altWatcher_ = std::make_unique<AltWatcher>(*style, [this] {
         for (auto& e : entries_) e->menuBar->update();
@@ -407,9 +379,6 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     keyRouter_ = std::make_unique<KeyRouter>(*this);
     clock_ = std::make_unique<QElapsedTimer>();
     clock_->start();
-    aheadTimer_ = new QTimer(frame_.get());
-    aheadTimer_->setSingleShot(true);
-    QObject::connect(aheadTimer_, &QTimer::timeout, frame_.get(), [this] { buildNextAhead(); });
     burstTimer_ = new QTimer(frame_.get());
     burstTimer_->setSingleShot(true);
     // A coarse timer may fire early, before the burst has waited its pause.
@@ -431,15 +400,11 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
     scale_ = std::max(1, static_cast<int>(std::lround(ratio)));
     drawScale_ = glyphs_.scale();
     logicalScale_ = scale_ / ratio;
-    // The buttons' looks drawn ahead (5.4 MB at scale 1, and as much again of Fusion's
-    // panels) must not push one another out of Qt's cache, whose default is 10 MB.
-    QPixmapCache::setCacheLimit(std::max(QPixmapCache::cacheLimit(), 16 * 1024 * scale_ * scale_));
 }
 
 QtHost::~QtHost() {
     app_.removeEventFilter(altWatcher_.get());
     for (auto& e : entries_) e->canvas->detach();
-    for (auto& e : ahead_) e->canvas->detach();
 }
 
 void QtHost::openFirstMenu() {
@@ -607,7 +572,6 @@ void QtHost::buildPage(Entry& entry) {
                             static_cast<int>(std::lround(b.width * logicalScale_)),
                             static_cast<int>(std::lround(b.height * logicalScale_)));
         const int id = b.id;
-        // A page built ahead has no window until it is shown; until then it takes no clicks.
         QObject::connect(button, &QPushButton::clicked, button, [bound, id] { bound->window->command(id); });
         entry.buttons.push_back(button);
     }
@@ -648,20 +612,13 @@ void QtHost::createWindow(AnalysisWindow& window) {
         setDesktopClass(*frame_);
         frame_->show();
     }
-    // A page built ahead for this layout is taken as it is; otherwise one is built now.
-    const auto ahead = std::find_if(ahead_.begin(), ahead_.end(), [&](const auto& e) { return e->layout == &window.layout(); });
-    if (ahead != ahead_.end()) {
-        entries_.push_back(std::move(*ahead));
-        ahead_.erase(ahead);
-    } else {
-        entries_.push_back(std::make_unique<Entry>());
-        entries_.back()->layout = &window.layout();
-        buildPage(*entries_.back());
-    }
+    entries_.push_back(std::make_unique<Entry>());
     Entry& entry = *entries_.back();
+    entry.layout = &window.layout();
     entry.window = &window;
+    buildPage(entry);
     // A window passed on the way to a picture gets its pixels only if it is kept.
-    if (keepPixels_) entry.framebuffer = newWindowPixels();
+    if (keepPixels_) entry.framebuffer = clientPixels();
     else entry.pixelsDropped = true;
     // A new window gets its first paint, whole.
     entry.dirty = kClientRect;
@@ -691,79 +648,6 @@ void QtHost::placeFrame() {
     frame_->move(screen != nullptr ? screen->availableGeometry().topLeft() : QPoint(0, 0));
 }
 
-void QtHost::buildAhead(std::vector<const WindowLayout*> layouts) {
-    expected_ = std::move(layouts);
-    if (painted_) scheduleBuildingAhead();
-}
-
-void QtHost::painted() {
-    painted_ = true;
-    scheduleBuildingAhead();
-}
-
-void QtHost::prepareButtons(Entry& entry, bool shown) {
-    // A page built ahead is prepared for being shown now and for being on the screen
-    // once it is.
-    if (shown) entry.buttonsPrepared = true;
-    using S = QStyle::StateFlag;
-    for (QPushButton* b : entry.buttons) {
-        const QStyleOptionButton option = static_cast<HostButton*>(b)->styleOption();
-        // A page on the screen has its buttons pointed at and pressed; one still to be
-        // shown first appears with the focus on its first button and the pointer where
-        // the click that opened it was, over any of them.
-        if (shown)
-            style_->prepareButton(*b, option, {S::State_MouseOver, S::State_HasFocus | S::State_MouseOver,
-                                               S::State_HasFocus | S::State_MouseOver | S::State_Sunken});
-        else if (b == entry.buttons.front())
-            style_->prepareButton(*b, option, {S::State_HasFocus, S::State_HasFocus | S::State_MouseOver});
-        else
-            style_->prepareButton(*b, option, {S::State_MouseOver});
-    }
-}
-
-void QtHost::scheduleBuildingAhead() {
-    if (!painted_) return;
-    // Work ahead waits for a pause in the painting: a click comes with a burst of paints
-    // (the button pressed, released, the new page), and work that fell between them
-    // would delay what the user waits to see; Qt posts its paints behind other work.
-    aheadTimer_->start(kAheadPauseMilliseconds);
-}
-
-void QtHost::buildNextAhead() {
-    // One piece at a time, each in its own turn of the event loop, so that nothing the
-    // user does waits for more.
-    const auto next = [this] { aheadTimer_->start(0); };
-    if (!entries_.empty() && !entries_.back()->buttonsPrepared) {
-        prepareButtons(*entries_.back(), true);
-        return next();
-    }
-    // Made here, its memory is mapped and filled before the click that needs it.
-    if (keepPixels_ && spare_.width() == 0) {
-        spare_ = clientPixels();
-        return next();
-    }
-    for (const WindowLayout* layout : expected_) {
-        const auto has = [layout](const auto& e) { return e->layout == layout; };
-        if (std::any_of(ahead_.begin(), ahead_.end(), has) || std::any_of(entries_.begin(), entries_.end(), has)) continue;
-        ahead_.push_back(std::make_unique<Entry>());
-        // Its pixels come with its window: ten of them would be tens of megabytes at
-        // the larger scales.
-        ahead_.back()->layout = layout;
-        Entry& entry = *ahead_.back();
-        buildPage(entry);
-        // Laid out at the size it is shown at: the stack sizes only the page it shows,
-        // and a page resized as it is shown lays out its menu bar again.
-        entry.page->setGeometry(frame_->rect());
-        // Drawn once where no one sees it, so that the glyphs of its texts and the
-        // style's pictures of its buttons are at hand when it is shown.
-        QImage scratch(entry.page->size() * frame_->devicePixelRatio(), QImage::Format_RGB32);
-        scratch.setDevicePixelRatio(frame_->devicePixelRatio());
-        entry.page->render(&scratch);
-        prepareButtons(entry, false);
-        return next();
-    }
-}
-
 void QtHost::destroyWindow(AnalysisWindow& window) {
     const auto it = std::find_if(entries_.begin(), entries_.end(), [&](const auto& e) { return e->window == &window; });
     if (it == entries_.end()) return;
@@ -778,7 +662,6 @@ void QtHost::destroyWindow(AnalysisWindow& window) {
     entry.page->hide();
     entry.page->deleteLater();
     entries_.erase(it);
-    scheduleBuildingAhead();
 
     if (entries_.empty()) {
         frame_->hide();
@@ -862,13 +745,6 @@ bool QtHost::drawInto(Entry& entry, const Rect& area, const std::function<void(D
 }
 
 Framebuffer QtHost::clientPixels() const { return Framebuffer(kClientWidth * drawScale_, kClientHeight * drawScale_); }
-
-Framebuffer QtHost::newWindowPixels() {
-    if (spare_.width() == 0) return clientPixels();
-    Framebuffer pixels = std::move(spare_);
-    spare_ = Framebuffer(0, 0);  // the next is made once this window is drawn
-    return pixels;
-}
 
 void QtHost::repaintCanvas(Entry& entry, const Rect& rect) {
     if (!entry.canvas->isVisible()) return;

@@ -29,7 +29,6 @@ class QWidget;
 namespace kesto5 {
 
 struct WindowLayout;
-class HostStyle;
 
 // The desktop host. One top-level frame holds the stack of open windows and shows the
 // top one: its title in the caption, its menu in a menu bar, its buttons as push buttons
@@ -62,11 +61,6 @@ public:
     void showMessage(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
     bool askYesNo(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
     void quit() override;
-
-    // Windows of these layouts may open soon: once the first window has been drawn, a
-    // page of each (menu bar, buttons, canvas) is built ahead, a page a turn of the event
-    // loop, and again after one is shown and closed. createWindow takes it as it is.
-    void buildAhead(std::vector<const WindowLayout*> layouts);
 
     // Runs the message loop until quit() or the frame is closed; returns the exit code, 0.
     int run();
@@ -128,17 +122,12 @@ private:
     void placeFrame();
     void openFirstMenu();
     void schedulePaint();
-    void painted();  // a canvas has drawn
-    void scheduleBuildingAhead();
-    void buildNextAhead();
-    void prepareButtons(Entry& entry, bool shown);
     void paintPending();
     // Draws into the entry's pixels, made anew (grey) where they were dropped; while pixels
     // are not kept, through a surface that drops them, and says so by returning false.
     bool drawInto(Entry& entry, const Rect& area, const std::function<void(DrawingSurface&)>& draw);
     // The client area's pixels at the draw scale, light grey.
     Framebuffer clientPixels() const;
-    Framebuffer newWindowPixels();  // the spare if there is one
     void repaintCanvas(Entry& entry, const Rect& rect);
     void frameClosed();
     // Hands a key to `window`, or only a typing key when `typingOnly`; true when taken.
@@ -150,25 +139,19 @@ private:
     QApplication& app_;
     const GlyphSource& glyphs_;
     std::unique_ptr<QFont> uiFont_;
-    HostStyle* style_ = nullptr;  // the application owns it
     std::unique_ptr<QObject> altWatcher_;
     std::unique_ptr<QObject> keyRouter_;
     std::unique_ptr<QElapsedTimer> clock_;
     QTimer* burstTimer_ = nullptr;  // owned by the frame
-    QTimer* aheadTimer_ = nullptr;  // owned by the frame
     std::unique_ptr<Frame> frame_;
     QStackedLayout* stack_ = nullptr;
     std::vector<std::unique_ptr<Entry>> entries_;  // bottom to top
-    std::vector<std::unique_ptr<Entry>> ahead_;    // pages built ahead, no window yet
-    Framebuffer spare_{0, 0};                      // a grey client area made ahead for the next window
-    std::vector<const WindowLayout*> expected_;
     DialogObserver dialogObserver_;
     MessageObserver messageObserver_;
     int scale_ = 1;
     int drawScale_ = 1;
     double logicalScale_ = 1.0;  // logical pixels per client pixel: scale / devicePixelRatio
     bool paintScheduled_ = false;
-    bool painted_ = false;
     bool quitRequested_ = false;
     bool closing_ = false;
     bool keepPixels_ = true;
