@@ -12,8 +12,6 @@
 #include "graphics/glyph_source.h"
 
 class QAction;
-class QElapsedTimer;
-class QKeyEvent;
 class QObject;
 class QApplication;
 class QDialog;
@@ -21,20 +19,25 @@ class QFont;
 class QMenuBar;
 class QMessageBox;
 class QPushButton;
-class QSize;
-class QStackedLayout;
-class QTimer;
 class QWidget;
 
 namespace kesto5 {
 
-struct WindowLayout;
+class HostFrame;
+class KeyInput;
+class PaintScheduler;
+class WindowStack;
 
 // The desktop host. One top-level frame holds the stack of open windows and shows the
 // top one: its title in the caption, its menu in a menu bar, its buttons as push buttons
 // over a canvas that shows the window's framebuffer. A stack in one frame behaves the
 // same on X11, Wayland and tiling window managers, where a program cannot place a new
 // top-level window over another at (0, 0).
+//
+// This class only hands the framework's calls on: the frame is host_frame, the pages of
+// the windows window_stack (with canvas, and menu_builder for their menu bars), their
+// paints paint_scheduler (with pixel_keeping), the keys key_input, the dialogs
+// dialog_builder, and what a screen reader sees accessibility.
 class QtHost : public Platform {
 public:
     // What must be settled before the QApplication exists: the screen's scale factor
@@ -109,52 +112,27 @@ public:
     std::vector<QPushButton*> buttons(const AnalysisWindow& window) const;
 
 private:
-    struct Entry;
-    class Canvas;
-    class Frame;
-    class KeyRouter;
-
-    Entry* find(const AnalysisWindow& window) const;
-    void buildPage(Entry& entry);
-    void buildMenu(Entry& entry);
-    void show(Entry& entry);
-    QSize canvasSize() const;  // in logical pixels
     void placeFrame();
     void openFirstMenu();
-    void schedulePaint();
-    void paintPending();
-    // Draws into the entry's pixels, made anew (grey) where they were dropped; while pixels
-    // are not kept, through a surface that drops them, and says so by returning false.
-    bool drawInto(Entry& entry, const Rect& area, const std::function<void(DrawingSurface&)>& draw);
-    // The client area's pixels at the draw scale, light grey.
-    Framebuffer clientPixels() const;
-    void repaintCanvas(Entry& entry, const Rect& rect);
     void frameClosed();
-    // Hands a key to `window`, or only a typing key when `typingOnly`; true when taken.
-    bool deliverKey(AnalysisWindow& window, const QKeyEvent& event, bool typingOnly = false);
-    void burstEnded();
-    void updateAccessibleText(Entry& entry);
-    QDialog* buildDialog(const DialogResource& dialog, QWidget* owner) const;
+    // The widget a dialog or message box of `owner` belongs to.
+    QWidget* ownerWidget(const AnalysisWindow& owner) const;
 
     QApplication& app_;
     const GlyphSource& glyphs_;
     std::unique_ptr<QFont> uiFont_;
     std::unique_ptr<QObject> altWatcher_;
-    std::unique_ptr<QObject> keyRouter_;
-    std::unique_ptr<QElapsedTimer> clock_;
-    QTimer* burstTimer_ = nullptr;  // owned by the frame
-    std::unique_ptr<Frame> frame_;
-    QStackedLayout* stack_ = nullptr;
-    std::vector<std::unique_ptr<Entry>> entries_;  // bottom to top
+    std::unique_ptr<KeyInput> keys_;
+    std::unique_ptr<HostFrame> frame_;
+    std::unique_ptr<WindowStack> pages_;
+    std::unique_ptr<PaintScheduler> paints_;
     DialogObserver dialogObserver_;
     MessageObserver messageObserver_;
     int scale_ = 1;
     int drawScale_ = 1;
     double logicalScale_ = 1.0;  // logical pixels per client pixel: scale / devicePixelRatio
-    bool paintScheduled_ = false;
     bool quitRequested_ = false;
     bool closing_ = false;
-    bool keepPixels_ = true;
 };
 
 }  // namespace kesto5
