@@ -986,6 +986,10 @@ void QtHost::quit() {
     QCoreApplication::exit(0);
 }
 
+// Work beside the window hands its result to the user-interface thread through Qt's
+// queue, which delivers it between events like any other.
+void QtHost::post(std::function<void()> task) { QMetaObject::invokeMethod(&app_, std::move(task), Qt::QueuedConnection); }
+
 int QtHost::run() {
     if (!quitRequested_) QApplication::exec();
     return 0;

@@ -62,6 +62,7 @@ public:
     void showMessage(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
     bool askYesNo(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
     void quit() override;
+    void post(std::function<void()> task) override;
 
     // Windows of these layouts may open soon: once the first window has been drawn, a
     // page of each (menu bar, buttons, canvas) is built ahead, a page a turn of the event
