@@ -19,6 +19,7 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFocusEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -519,6 +520,8 @@ void QtHost::click(int x, int y, bool rightButton) {
 }
 
 void QtHost::settle() { QCoreApplication::processEvents(); }
+
+void QtHost::settleWork() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
 
 KeyTime QtHost::keyTime() const { return clock_->elapsed(); }
 
