@@ -70,6 +70,7 @@ void simulateSpan(SimulatedLaw& law, std::uint64_t streamSeed, const std::array<
     const int draws = law.draws, k = law.cells;
     const bool bonus = lawOf(FairnessTest::bonusNumber, draws) == PValueLaw::simulated;
     const bool pairs = lawOf(FairnessTest::pairs, draws) == PValueLaw::simulated;
+    const bool singles = lawOf(FairnessTest::singles, draws) == PValueLaw::simulated;
     const int drawn = bonus ? kCellsPerDraw : k;
     SplitMix64 generator(streamSeed);
     std::uint64_t bits = 0;
@@ -87,7 +88,7 @@ void simulateSpan(SimulatedLaw& law, std::uint64_t streamSeed, const std::array<
     std::array<int, kNumbers> last;
     last.fill(kLongAgo);
     std::array<int, kGapClasses> gaps{};
-    std::array<int, kNumbers> bonusCounts{};
+    std::array<int, kNumbers> bonusCounts{}, counts{};
     std::vector<int> pairCounts(pairs ? kPairCount : 0);
     for (int i = 0; i < draws; ++i) {
         std::uint64_t set = 0;
@@ -99,6 +100,7 @@ void simulateSpan(SimulatedLaw& law, std::uint64_t streamSeed, const std::array<
             numbers[static_cast<std::size_t>(j)] = n;
             if (j == kCellsPerDraw - 1) ++bonusCounts[static_cast<std::size_t>(n)];
             if (j >= k) continue;
+            ++counts[static_cast<std::size_t>(n)];
             int& previous = last[static_cast<std::size_t>(n)];
             ++gaps[static_cast<std::size_t>(std::min(i - previous, kLongestGapClass) - 1)];
             previous = i;
@@ -112,6 +114,7 @@ void simulateSpan(SimulatedLaw& law, std::uint64_t streamSeed, const std::array<
     }
     for (const int l : last) gaps[kGapClasses - 1] -= l >= 0 ? 1 : 0;
     law.gaps.push_back(gapChiSquare(gaps, expected));
+    if (singles) law.singles.push_back(static_cast<double>(squareSum(counts)));
     if (bonus) law.bonusNumber.push_back(static_cast<double>(squareSum(bonusCounts)));
     if (pairs) law.pairs.push_back(static_cast<double>(squareSum(pairCounts)));
 }
@@ -145,11 +148,12 @@ TestWords wordsOf(FairnessTest test, const FairnessTests& r) {
 }
 
 bool pendingOf(FairnessTest test, const FairnessTests& r) {
+    if (r.simulationsLeftOut) return false;
     switch (test) {
+        case FairnessTest::singles: return r.singles.pending;
         case FairnessTest::bonusNumber: return r.bonusNumber.pending;
         case FairnessTest::pairs: return r.pairs.pending;
         case FairnessTest::gaps: return r.gaps.pending;
-        case FairnessTest::singles:
         case FairnessTest::repeats: break;
     }
     return false;
@@ -158,6 +162,7 @@ bool pendingOf(FairnessTest test, const FairnessTests& r) {
 // None while pending or left out.
 std::optional<double> pValueOf(FairnessTest test, const FairnessTests& r) {
     if (pendingOf(test, r)) return std::nullopt;
+    if (r.simulationsLeftOut && test != FairnessTest::gaps && lawOf(test, r.draws) == PValueLaw::simulated) return std::nullopt;
     switch (test) {
         case FairnessTest::singles: return r.singles.pValue;
         case FairnessTest::bonusNumber: return r.bonusNumber.pValue;
@@ -211,7 +216,10 @@ SinglesTest testSingles(std::span<const Draw> draws, int cells) {
     // Drawing without replacement makes the counts of a draw negatively related; this
     // factor restores the chi-square law (Genest, Lockhart and Stephens 2002).
     t.statistic = t.chiSquare * (kNumbers - 1) / (kNumbers - cells);
-    setPValue(logChiSquareSurvival(t.statistic, t.degreesOfFreedom), t.pValue, t.pValueIsBound);
+    t.squareSum = squareSum(std::span(t.counts).subspan(1));
+    t.law = lawOf(FairnessTest::singles, static_cast<int>(draws.size()));
+    if (t.law == PValueLaw::chiSquare) setPValue(logChiSquareSurvival(t.statistic, t.degreesOfFreedom), t.pValue, t.pValueIsBound);
+    else t.pending = true;
     return t;
 }
 
@@ -319,7 +327,7 @@ double gapChiSquare(const std::array<int, kGapClasses>& observed, const std::arr
 
 PValueLaw lawOf(FairnessTest test, int draws) {
     switch (test) {
-        case FairnessTest::singles: return PValueLaw::chiSquare;
+        case FairnessTest::singles: return draws < kChiSquareFromDraws ? PValueLaw::simulated : PValueLaw::chiSquare;
         case FairnessTest::bonusNumber:
             return draws <= kExactBonusUpTo ? PValueLaw::exact
                                             : draws < kChiSquareFromDraws ? PValueLaw::simulated : PValueLaw::chiSquare;
@@ -382,6 +390,8 @@ bool readSimulatedLaw(FairnessTests& r, const SimulatedLaw& law, int maxSimulati
             simulations = s->simulations;
         }
     };
+    if (r.singles.law == PValueLaw::simulated)
+        read(law.singles, static_cast<double>(r.singles.squareSum), r.singles.pValue, r.singles.simulations, r.singles.pending);
     if (r.bonusNumber.law == PValueLaw::simulated)
         read(law.bonusNumber, static_cast<double>(r.bonusNumber.squareSum), r.bonusNumber.pValue, r.bonusNumber.simulations,
              r.bonusNumber.pending);
@@ -395,6 +405,7 @@ bool readSimulatedLaw(FairnessTests& r, const SimulatedLaw& law, int maxSimulati
 
 // Leaves the simulated p-values out, as when no simulation is asked for.
 void leaveOutSimulated(FairnessTests& r) {
+    r.simulationsLeftOut = true;
     r.gaps.pValue.reset();
     r.gaps.pending = false;
 }
@@ -423,7 +434,7 @@ GapsTest testGaps(std::span<const Draw> draws, int cells, const FairnessOptions&
     // The gaps of one number, and of different numbers in one draw, are not independent,
     // so the law of X^2 is what fair spans give; the fixed seed makes two runs agree.
     if (options.maxSimulations <= 0) return t;
-    SimulatedLaw own{n, cells, options.seed, {}, {}, {}};
+    SimulatedLaw own{n, cells, options.seed, {}, {}, {}, {}};
     const SimulatedLaw& law = options.law ? *options.law : own;
     for (int chunk = kSequentialHits;; chunk *= 2) {
         const std::optional<SequentialPValue> s = sequentialPValue(law.gaps, t.chiSquare, options.maxSimulations);
@@ -503,7 +514,7 @@ FairnessTests testFairness(std::span<const Draw> draws, Bonus bonus, const Fairn
     } else {
         // The fair spans one at a time in growing chunks, until every simulated p-value is
         // decided: the few dozen most spans need, the full count only for a small p-value.
-        SimulatedLaw law{r.draws, cells, options.seed, {}, {}, {}};
+        SimulatedLaw law{r.draws, cells, options.seed, {}, {}, {}, {}};
         for (int chunk = kSequentialHits; !readSimulatedLaw(r, law, options.maxSimulations); chunk *= 2)
             extendSimulatedLaw(law, std::min(chunk, options.maxSimulations - law.size()));
     }

@@ -25,7 +25,7 @@ inline constexpr double kFairnessLevel = 0.01;  // for all the tests together
 inline constexpr int kSimulations = 10000;
 inline constexpr int kSequentialHits = 20;
 inline constexpr std::uint64_t kSimulationSeed = 0x6B6573746F35ull;
-// Below this many draws the chi-square laws of the bonus number and the pairs are too far
+// Below this many draws the chi-square laws of the counts, the bonus number and the pairs are too far
 // from the truth at the tests' levels, so their laws are counted or simulated instead.
 inline constexpr int kChiSquareFromDraws = 91;
 // Up to this many draws the bonus number's law is counted over the partitions of n.
@@ -38,9 +38,10 @@ enum class PValueLaw { chiSquare, exact, simulated };
 const char* lawName(PValueLaw law);  // "chi-square", "exact", "simulated"
 
 // Counts over the counted cells (`cells` per draw, cellsCounted of the bonus choice),
-// index 1..39.
+// index 1..39. Below kChiSquareFromDraws draws the p-value is simulated.
 struct SinglesTest {
     std::array<int, kNumbers + 1> counts{};
+    long squareSum = 0;
     double expected = 0;    // n * k / 39
     double chiSquare = 0;   // Pearson's X^2
     double statistic = 0;   // X^2 * 38 / (39 - k), chi-square on 38 degrees of freedom
@@ -48,6 +49,8 @@ struct SinglesTest {
     double pValue = 1;
     PValueLaw law = PValueLaw::chiSquare;
     bool pValueIsBound = false;  // the p-value is below kSmallestPValue, written as it
+    int simulations = 0;         // fair spans read, for a simulated law
+    bool pending = false;        // a simulated law not yet far enough to give the p-value
 };
 
 // The bonus numbers alone (cell 6), index 1..39, whatever the bonus choice. Up to
@@ -125,6 +128,7 @@ struct FairnessTests {
     GapsTest gaps;
     int testsRun = 0;          // 5, or fewer without the simulated p-values
     bool pending = false;      // a simulated p-value is still being computed
+    bool simulationsLeftOut = false;  // no simulation was asked for
     double testLevel = 0;      // the 1% shared among the tests run (Bonferroni)
     std::vector<FairnessTest> notWithinChance;  // p-value below testLevel, in the order above
     std::string verdict;       // one sentence
@@ -132,12 +136,12 @@ struct FairnessTests {
 
 // The statistics of simulated fair spans of one length and bonus choice, in the order
 // simulated, for the tests whose law is simulated at that length (the others empty):
-// the gaps' X^2, and for the bonus number and the pairs their square sums.
+// the gaps' X^2, and for the counts, the bonus number and the pairs their square sums.
 struct SimulatedLaw {
     int draws = 0;
     int cells = kCellsPerDraw;
     std::uint64_t seed = kSimulationSeed;
-    std::vector<double> bonusNumber, pairs, gaps;
+    std::vector<double> singles, bonusNumber, pairs, gaps;
     int size() const { return static_cast<int>(gaps.size()); }
 };
 

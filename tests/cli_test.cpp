@@ -365,7 +365,7 @@ TEST(ReportJson, Frequency) {
 
 // The fairness tests under the names scripts rely on: counts of the numbers 1..39,
 // p-values as plain numbers with the law each is read from, the gaps' p-value always
-// simulated; at 28 draws the bonus number's law is exact and the pairs' simulated.
+// simulated; at 28 draws the bonus number's law is exact, the counts' and pairs' simulated.
 TEST(ReportJson, Fairness) {
     const Json j = runJson({"report", "fairness", "--window", "4", "--bonus", "excluded", "--json"});
     EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "draws", "singles", "bonusNumber", "pairs", "repeats",
@@ -378,8 +378,9 @@ TEST(ReportJson, Fairness) {
         double pValue;
         const char* law;
     } tests[] = {
-        {"singles", {"counts", "expected", "chiSquare", "statistic", "degreesOfFreedom", "pValue", "law", "pValueIsBound"},
-         t.singles.pValue, "chi-square"},
+        {"singles",
+         {"counts", "expected", "chiSquare", "statistic", "degreesOfFreedom", "pValue", "law", "pValueIsBound", "simulations"},
+         t.singles.pValue, "simulated"},
         {"bonusNumber", {"counts", "expected", "chiSquare", "degreesOfFreedom", "pValue", "law", "pValueIsBound"},
          t.bonusNumber.pValue, "exact"},
         {"pairs",

@@ -40,7 +40,9 @@ TEST(FairnessTests, SinglesAndBonusNumberCountTheirCells) {
     double x2 = 0;
     for (int n = 1; n <= kNumbers; ++n) x2 += std::pow(six.counts[static_cast<std::size_t>(n)] - 18.0 / 39, 2) / (18.0 / 39);
     EXPECT_NEAR(six.chiSquare, x2, 1e-12);
-    EXPECT_NEAR(six.pValue / chiSquareSurvival(six.statistic, 38), 1.0, 1e-13);
+    // So few draws take their law from fair spans simulated.
+    EXPECT_EQ(six.law, PValueLaw::simulated);
+    EXPECT_TRUE(six.pending);
 
     const BonusNumberTest bonus = testBonusNumber(kThreeDraws);
     EXPECT_EQ(bonus.counts[6], 1);
@@ -122,7 +124,7 @@ TEST(FairnessTests, GapsArePooledAndTheirExpectationSumsToTheGapsOfFairDraws) {
 TEST(FairnessTests, TheSequentialPValueReadFromTheSimulatedLawIsTheTestsOwn) {
     SplitMix64 generator(161);
     for (int k : kBonusChoices) {
-        SimulatedLaw whole{91, k, 9, {}, {}, {}}, pieces = whole;
+        SimulatedLaw whole{91, k, 9, {}, {}, {}, {}}, pieces = whole;
         extendSimulatedLaw(whole, 500);
         extendSimulatedLaw(pieces, 120);
         extendSimulatedLaw(pieces, 380);
@@ -159,7 +161,7 @@ TEST(FairnessTests, TheSequentialPValueReadFromTheSimulatedLawIsTheTestsOwn) {
 // the spread of h hits of it.
 TEST(FairnessTests, TheSequentialPValueAgreesWithTheFullSimulation) {
     SplitMix64 generator(17);
-    SimulatedLaw law{182, kBonusIncluded, kSimulationSeed, {}, {}, {}};
+    SimulatedLaw law{182, kBonusIncluded, kSimulationSeed, {}, {}, {}, {}};
     extendSimulatedLaw(law, kSimulations);
     int stoppedEarly = 0, ranFull = 0;
     for (int span = 0; span < 40; ++span) {

@@ -36,7 +36,8 @@ void writeFairnessTable(const FairnessTests& t, std::ostream& out) {
     };
     row("test", "statistic", "law for fair draws", "p-value");
     row("singles", printed("T %.4f", t.singles.statistic),
-        printed("chi-square, %d degrees of freedom", t.singles.degreesOfFreedom),
+        t.singles.law == PValueLaw::simulated ? simulatedText(t.singles.simulations)
+                                              : printed("chi-square, %d degrees of freedom", t.singles.degreesOfFreedom),
         pValueFigure(t.singles.pValue, t.singles.pValueIsBound));
     const BonusNumberTest& b = t.bonusNumber;
     row("bonus number", printed("X2 %.4f", b.chiSquare),
@@ -79,7 +80,7 @@ void writeFairnessJson(const FairnessTests& t, JsonWriter& json) {
     json.key("singles").beginObject().key("counts").array(t.singles.counts, 1, kNumbers);
     json.key("expected").value(t.singles.expected).key("chiSquare").value(t.singles.chiSquare);
     json.key("statistic").value(t.singles.statistic).key("degreesOfFreedom").value(t.singles.degreesOfFreedom);
-    pValueMembers(json, t.singles.pValue, t.singles.law, t.singles.pValueIsBound, 0);
+    pValueMembers(json, t.singles.pValue, t.singles.law, t.singles.pValueIsBound, t.singles.simulations);
     json.endObject();
 
     json.key("bonusNumber").beginObject().key("counts").array(t.bonusNumber.counts, 1, kNumbers);

@@ -96,7 +96,7 @@ Figures figuresOf(Session& session) {
     f.band = fairCountBand(f.tests.draws, cellsCounted(f.bonus));
     const FairnessTests& t = f.tests;
     const auto known = [](double p, bool pending) { return pending ? std::nullopt : std::optional<double>(p); };
-    f.rows = {{{"Numbers evenly drawn", t.singles.pValue},
+    f.rows = {{{"Numbers evenly drawn", known(t.singles.pValue, t.singles.pending)},
                {"Bonus evenly drawn", known(t.bonusNumber.pValue, t.bonusNumber.pending)},
                {"Pairs evenly drawn", known(t.pairs.pValue, t.pairs.pending)},
                {"Repeats from draw before", t.repeats.pValue},
