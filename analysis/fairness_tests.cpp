@@ -205,7 +205,7 @@ std::span<const Draw> fairnessSpan(const DrawArchive& archive, Span span) {
     return history.last(static_cast<std::size_t>(skippingSpanLength(archive, span)));
 }
 
-SinglesTest testSingles(std::span<const Draw> draws, int cells) {
+SinglesTest testSingles(std::span<const Draw> draws, int cells, bool pValue) {
     SinglesTest t;
     for (const Draw& d : draws)
         for (int c = 1; c <= cells; ++c)
@@ -218,12 +218,13 @@ SinglesTest testSingles(std::span<const Draw> draws, int cells) {
     t.statistic = t.chiSquare * (kNumbers - 1) / (kNumbers - cells);
     t.squareSum = squareSum(std::span(t.counts).subspan(1));
     t.law = lawOf(FairnessTest::singles, static_cast<int>(draws.size()));
+    if (!pValue) return t;
     if (t.law == PValueLaw::chiSquare) setPValue(logChiSquareSurvival(t.statistic, t.degreesOfFreedom), t.pValue, t.pValueIsBound);
     else t.pending = true;
     return t;
 }
 
-BonusNumberTest testBonusNumber(std::span<const Draw> draws) {
+BonusNumberTest testBonusNumber(std::span<const Draw> draws, bool pValue) {
     BonusNumberTest t;
     for (const Draw& d : draws)
         if (isNumber(d.bonus())) ++t.counts[at(d.bonus())];
@@ -232,6 +233,7 @@ BonusNumberTest testBonusNumber(std::span<const Draw> draws) {
     t.chiSquare = pearson(std::span(t.counts).subspan(1), t.expected);
     t.squareSum = squareSum(std::span(t.counts).subspan(1));
     t.law = lawOf(FairnessTest::bonusNumber, n);
+    if (!pValue) return t;
     if (t.law == PValueLaw::exact) t.pValue = multinomialSquareSumTail(n, kNumbers, t.squareSum);
     else if (t.law == PValueLaw::chiSquare) setPValue(logChiSquareSurvival(t.chiSquare, t.degreesOfFreedom), t.pValue, t.pValueIsBound);
     else t.pending = true;
@@ -248,7 +250,7 @@ std::array<double, 2> pairWeights(int cells) {
     return {lambda1 / p, lambda2 / p};
 }
 
-PairsTest testPairs(std::span<const Draw> draws, int cells) {
+PairsTest testPairs(std::span<const Draw> draws, int cells, bool pValue) {
     PairsTest t;
     std::array<int, kPairCount> counts{};
     for (const Draw& d : draws) {
@@ -267,7 +269,8 @@ PairsTest testPairs(std::span<const Draw> draws, int cells) {
     t.squareSum = squareSum(counts);
     t.weights = pairWeights(cells);
     t.law = lawOf(FairnessTest::pairs, static_cast<int>(draws.size()));
-    if (t.law == PValueLaw::chiSquare)
+    if (!pValue) {
+    } else if (t.law == PValueLaw::chiSquare)
         setPValue(logWeightedChiSquareSurvival(t.chiSquare, t.weights[0], t.degreesOfFreedom[0], t.weights[1],
                                                t.degreesOfFreedom[1]),
                   t.pValue, t.pValueIsBound);
@@ -284,7 +287,7 @@ PairsTest testPairs(std::span<const Draw> draws, int cells) {
     return t;
 }
 
-RepeatsTest testRepeats(std::span<const Draw> draws, int cells) {
+RepeatsTest testRepeats(std::span<const Draw> draws, int cells, bool pValue) {
     RepeatsTest t;
     if (draws.size() < 2) return t;
     t.pairsOfDraws = static_cast<int>(draws.size()) - 1;
@@ -295,7 +298,7 @@ RepeatsTest testRepeats(std::span<const Draw> draws, int cells) {
         before = now;
     }
     t.expected = static_cast<double>(t.pairsOfDraws) * cells * cells / kNumbers;
-    setPValue(logRepeatsPValue(t.total, t.pairsOfDraws, cells), t.pValue, t.pValueIsBound);
+    if (pValue) setPValue(logRepeatsPValue(t.total, t.pairsOfDraws, cells), t.pValue, t.pValueIsBound);
     return t;
 }
 
@@ -502,12 +505,12 @@ FairnessTests testFairness(std::span<const Draw> draws, Bonus bonus, const Fairn
     FairnessTests r;
     r.bonus = bonus;
     r.draws = static_cast<int>(draws.size());
-    r.singles = testSingles(draws, cells);
-    r.bonusNumber = testBonusNumber(draws);
-    r.pairs = testPairs(draws, cells);
-    r.repeats = testRepeats(draws, cells);
+    r.singles = testSingles(draws, cells, options.pValues);
+    r.bonusNumber = testBonusNumber(draws, options.pValues);
+    r.pairs = testPairs(draws, cells, options.pValues);
+    r.repeats = testRepeats(draws, cells, options.pValues);
     r.gaps = testGaps(draws, cells, {.maxSimulations = 0});
-    if (options.maxSimulations <= 0) {
+    if (options.maxSimulations <= 0 || !options.pValues) {
         leaveOutSimulated(r);
     } else if (options.law) {
         readSimulatedLaw(r, *options.law, options.maxSimulations);

@@ -170,6 +170,9 @@ struct FairnessOptions {
     // Fair spans of the span's length and bonus choice simulated earlier; when given,
     // nothing more is simulated, and a p-value they do not decide is left pending.
     const SimulatedLaw* law = nullptr;
+    // Off, only the statistics and laws are filled in, for simulations that measure the
+    // laws themselves and read the p-values from tables of their own.
+    bool pValues = true;
 };
 
 // The draws of span 1..5 (the newest 312, 182, 91, 28 or 14) or 6 (every draw).
@@ -181,10 +184,10 @@ FairnessTests testFairness(std::span<const Draw> draws, Bonus bonus, const Fairn
 // The single tests over any run of draws, for the simulations that check their laws. A
 // test whose law is simulated at this length is left pending (or, for the gaps,
 // simulated as the options say).
-SinglesTest testSingles(std::span<const Draw> draws, int cells);
-BonusNumberTest testBonusNumber(std::span<const Draw> draws);
-PairsTest testPairs(std::span<const Draw> draws, int cells);
-RepeatsTest testRepeats(std::span<const Draw> draws, int cells);
+SinglesTest testSingles(std::span<const Draw> draws, int cells, bool pValue = true);
+BonusNumberTest testBonusNumber(std::span<const Draw> draws, bool pValue = true);
+PairsTest testPairs(std::span<const Draw> draws, int cells, bool pValue = true);
+RepeatsTest testRepeats(std::span<const Draw> draws, int cells, bool pValue = true);
 GapsTest testGaps(std::span<const Draw> draws, int cells, const FairnessOptions& options = {});
 // The repeats' two-sided p-value, in logarithms, for `total` shared numbers over
 // `pairsOfDraws` neighbours with k counted.

@@ -96,7 +96,7 @@ TEST_P(FairnessSize, EachTestRejectsFairSpansAtItsLevelAndTheVerdictAtOnePercent
         Rates r;
         for (int span = 0; span < kSpans; ++span) {
             const std::vector<Draw> draws = test::fairDraws(generator, n);
-            const FairnessTests t = testFairness(draws, bonus, {.maxSimulations = 0});
+            const FairnessTests t = testFairness(draws, bonus, {.maxSimulations = 0, .pValues = false});
             double rejectedHere[kFairnessTestCount]{};
             rejectedHere[0] = t.singles.law == PValueLaw::simulated ? singles.rejectionOf(static_cast<double>(t.singles.squareSum))
                                                                     : t.singles.statistic > singlesCritical;
