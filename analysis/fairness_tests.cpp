@@ -333,7 +333,7 @@ PValueLaw lawOf(FairnessTest test, int draws) {
         case FairnessTest::singles: return draws < kChiSquareFromDraws ? PValueLaw::simulated : PValueLaw::chiSquare;
         case FairnessTest::bonusNumber:
             return draws <= kExactBonusUpTo ? PValueLaw::exact
-                                            : draws < kChiSquareFromDraws ? PValueLaw::simulated : PValueLaw::chiSquare;
+                                            : draws < kBonusChiSquareFromDraws ? PValueLaw::simulated : PValueLaw::chiSquare;
         case FairnessTest::pairs: return draws < kChiSquareFromDraws ? PValueLaw::simulated : PValueLaw::chiSquare;
         case FairnessTest::repeats: return PValueLaw::exact;
         case FairnessTest::gaps: break;

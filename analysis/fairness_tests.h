@@ -28,6 +28,9 @@ inline constexpr std::uint64_t kSimulationSeed = 0x6B6573746F35ull;
 // Below this many draws the chi-square laws of the counts, the bonus number and the pairs are too far
 // from the truth at the tests' levels, so their laws are counted or simulated instead.
 inline constexpr int kChiSquareFromDraws = 91;
+// The bonus number alone, a ball a draw, needs twice as many: at 91 draws its chi-square
+// law rejects fair spans 0.26% to 0.28% of the time at the 0.2% level, at 182 0.22%.
+inline constexpr int kBonusChiSquareFromDraws = 182;
 // Up to this many draws the bonus number's law is counted over the partitions of n.
 inline constexpr int kExactBonusUpTo = 50;
 // The smallest p-value a report writes as a number; below it, it writes the bound.
@@ -54,8 +57,8 @@ struct SinglesTest {
 };
 
 // The bonus numbers alone (cell 6), index 1..39, whatever the bonus choice. Up to
-// kExactBonusUpTo draws the p-value is exact, then simulated, from kChiSquareFromDraws on
-// chi-square.
+// kExactBonusUpTo draws the p-value is exact, then simulated, from kBonusChiSquareFromDraws
+// on chi-square.
 struct BonusNumberTest {
     std::array<int, kNumbers + 1> counts{};
     long squareSum = 0;   // the sum of the squared counts, which orders spans as X^2 does

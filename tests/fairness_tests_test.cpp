@@ -129,7 +129,8 @@ TEST(FairnessTests, TheSequentialPValueReadFromTheSimulatedLawIsTheTestsOwn) {
         extendSimulatedLaw(pieces, 120);
         extendSimulatedLaw(pieces, 380);
         EXPECT_EQ(whole.gaps, pieces.gaps);
-        EXPECT_TRUE(whole.bonusNumber.empty());  // counted exactly up to 50 draws, chi-square from 91
+        EXPECT_EQ(whole.bonusNumber.size(), 500u);  // simulated from 51 draws up to 181
+        EXPECT_TRUE(whole.pairs.empty());           // chi-square from 91
         for (int span = 0; span < 3; ++span) {
             const std::vector<Draw> draws = fairDraws(generator, 91);
             const GapsTest t = testGaps(draws, k, {500, 9});
