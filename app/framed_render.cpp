@@ -26,6 +26,10 @@ public:
     bool chooseMenuItem(int id) override { return host_.chooseMenuItem(id); }
     void click(int x, int y, bool rightButton) override { host_.click(x, y, rightButton); }
     void settle() override { host_.settle(); }
+    void settleWork() override {
+        host_.settleWork();
+        host_.settle();
+    }
     void keepPixels(bool keep) override { host_.keepPixels(keep); }
 
 private:

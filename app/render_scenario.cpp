@@ -19,6 +19,11 @@ public:
     bool chooseMenuItem(int id) override { return host_.chooseMenuItem(id); }
     void click(int x, int y, bool rightButton) override { host_.click(x, y, rightButton); }
     void settle() override { host_.pumpRepaints(); }
+    void settleWork() override {
+        host_.waitForPosted(std::chrono::minutes(10));
+        host_.runPosted();
+        host_.pumpRepaints();
+    }
     void keepPixels(bool keep) override { host_.keepPixels(keep); }
 
 private:
@@ -110,6 +115,8 @@ void reachView(Session& session, UserActions& user, const RenderRequest& request
         user.click(c.x, c.y, c.right);
         user.settle();
     }
+    // A picture shows the figures, never "computing...".
+    while (session.simulatedLaws().busy()) user.settleWork();
 }
 
 }  // namespace kesto5

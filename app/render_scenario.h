@@ -41,6 +41,9 @@ public:
     virtual void click(int x, int y, bool rightButton) = 0;
     // Lets the paints that the last action asked for happen.
     virtual void settle() = 0;
+    // Waits for the next piece of work done beside the window to arrive, and lets it and
+    // its paints happen.
+    virtual void settleWork() = 0;
     // Whether the windows keep the pixels they draw from here on.
     virtual void keepPixels(bool) = 0;
 };

@@ -114,7 +114,7 @@ void BM_CumulativeChartBySize(benchmark::State& state) {
 // Every draw (span 6); the gaps' p-value from 10,000 fair spans, or not at all.
 void BM_FairnessWithoutGapSimulation(benchmark::State& state, ArchiveSource source) {
     const DrawArchive& archive = source();
-    for (auto _ : state) benchmark::DoNotOptimize(testFairness(archive, Span::sinceFirstDraw, Bonus::included, {0, kGapSimulationSeed}));
+    for (auto _ : state) benchmark::DoNotOptimize(testFairness(archive, Span::sinceFirstDraw, Bonus::included, {0, kSimulationSeed}));
     setDrawCount(state, archive);
 }
 

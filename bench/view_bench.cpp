@@ -74,6 +74,26 @@ void paintTickets(benchmark::State& state, const DrawArchive& source, bool lookU
     state.counters["draws"] = v.archive.drawCount();
 }
 
+// "Is It Chance?" painted the first time for a span and bonus choice, its simulated law
+// not yet made: what a paint may simulate before it hands the rest to a thread.
+void firstFairnessPaint(benchmark::State& state, const DrawArchive& source, Span span, Bonus bonus) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto v = std::make_unique<OpenView>(source, "fairness");
+        // Reached at another span, whose law is then made and kept; this one's is not.
+        v->session.state().span = span;
+        v->session.state().bonus = bonus;
+        AnalysisWindow& view = v->session.topWindow();
+        state.ResumeTiming();
+        v->host.invalidate(view, kClientRect);
+        v->host.pumpRepaints();
+        state.PauseTiming();
+        state.counters["computing"] = v->session.simulatedLaws().busy() ? 1 : 0;
+        v.reset();
+        state.ResumeTiming();
+    }
+}
+
 struct Internal {
     const char* view;
     int command;
@@ -97,6 +117,14 @@ const bool registered = [] {
         benchmark::RegisterBenchmark((name + "/draws32767").c_str(),
                                      [lookUp](benchmark::State& s) { paintTickets(s, bench::fullArchive(), lookUp); });
     }
+    for (int span = 1; span <= 6; ++span)
+        for (const Bonus bonus : {Bonus::included, Bonus::excluded}) {
+            const std::string name = "FirstPaint/fairness/span" + std::to_string(span) +
+                                     (bonus == Bonus::included ? "/included" : "/excluded") + "/draws32767";
+            benchmark::RegisterBenchmark(name.c_str(), [span, bonus](benchmark::State& s) {
+                firstFairnessPaint(s, bench::fullArchive(), spanOfNumber(span), bonus);
+            })->Unit(benchmark::kMillisecond);
+        }
     for (const Internal& i : kInternal) {
         const std::string name = std::string("Internal/") + std::to_string(i.command) + "/" + i.view;
         benchmark::RegisterBenchmark((name + "/builtIn").c_str(), [i](benchmark::State& s) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <regex>
 #include <string>
 #include <vector>
@@ -194,6 +195,45 @@ TEST(FairnessView, ShowsTheTestsTheVerdictAndTheBarsOutsideTheBand) {
             EXPECT_EQ(outside, 0);
         }
     }
+}
+
+// A figure a paint cannot wait for says "computing..." while the rest is shown and the
+// window answers; once the law is grown beside the window the view is repainted with
+// the figure the report gives for the same draws.
+TEST(FairnessView, ARowWaitingForItsSimulationSaysComputingUntilItIsKnown) {
+    using namespace fairness_view;
+    // Each second draw repeats the one before: gaps of one abound, and the gaps' p-value
+    // is small enough to need every fair span, too many for a paint.
+    SplitMix64 generator(26);
+    std::vector<Draw> draws = test::fairDraws(generator, 400);
+    for (std::size_t i = 1; i < draws.size(); i += 2) draws[i] = draws[i - 1];
+    ChanceView v(kOpenFairnessTests, DrawArchive::fromHistory(draws));
+    const int gapsRow = kTableY + kRowHeight * 5;
+    std::vector<ShownText> texts = textsOf(v.painted());
+    ASSERT_TRUE(v.session.simulatedLaws().busy());
+    EXPECT_EQ(textAt(texts, kPValueX, gapsRow).text, "computing...");
+    EXPECT_EQ(textAt(texts, kWithinX, gapsRow).text, "");
+    EXPECT_EQ(textAt(texts, 10, kVerdictY).text, "computing...");
+    const FairnessTests t = testFairness(v.archive, Span::past312, v.state().bonus);
+    EXPECT_EQ(textAt(texts, kPValueX, kTableY + kRowHeight).text, pValueText(t.singles.pValue));
+    // The window answers meanwhile: its help opens.
+    ASSERT_TRUE(v.host.chooseMenuItem(kFairnessTestsHelp));
+    EXPECT_EQ(v.host.dialogsShown().back(), "DIALOG_CHANCE");
+
+    const std::size_t paintsBefore = v.host.paintLog().size();
+    while (v.session.simulatedLaws().busy()) {
+        ASSERT_TRUE(v.host.waitForPosted(std::chrono::minutes(5)));
+        v.host.runPosted();
+    }
+    v.host.pumpRepaints();
+    EXPECT_GT(v.host.paintLog().size(), paintsBefore);  // told, the view repainted itself
+    texts = textsOf(v.painted());
+    ASSERT_TRUE(t.gaps.pValue);
+    EXPECT_EQ(t.gaps.simulations, kSimulations);
+    EXPECT_EQ(textAt(texts, kPValueX, gapsRow).text, pValueText(*t.gaps.pValue));
+    EXPECT_EQ(textAt(texts, kWithinX, gapsRow).text, "NO");
+    EXPECT_EQ(wrappedLines(t.verdict, kVerdictWidth, kVerdictLines).front(), textAt(texts, 10, kVerdictY).text);
+    EXPECT_FALSE(v.session.simulatedLaws().busy());
 }
 
 // ---- Backtest of the Ratings -----------------------------------------------------------

@@ -364,7 +364,8 @@ TEST(ReportJson, Frequency) {
 }
 
 // The fairness tests under the names scripts rely on: counts of the numbers 1..39,
-// p-values as plain numbers, the gaps' p-value always simulated.
+// p-values as plain numbers with the law each is read from, the gaps' p-value always
+// simulated; at 28 draws the bonus number's law is exact, the counts' and pairs' simulated.
 TEST(ReportJson, Fairness) {
     const Json j = runJson({"report", "fairness", "--window", "4", "--bonus", "excluded", "--json"});
     EXPECT_EQ(answerKeysOf(j), (std::set<std::string>{"drawCount", "draws", "singles", "bonusNumber", "pairs", "repeats",
@@ -375,16 +376,27 @@ TEST(ReportJson, Fairness) {
         const char* test;
         std::set<std::string> keys;
         double pValue;
+        const char* law;
     } tests[] = {
-        {"singles", {"counts", "expected", "chiSquare", "statistic", "degreesOfFreedom", "pValue"}, t.singles.pValue},
-        {"bonusNumber", {"counts", "expected", "chiSquare", "degreesOfFreedom", "pValue"}, t.bonusNumber.pValue},
-        {"pairs", {"expected", "chiSquare", "weights", "degreesOfFreedom", "pValue", "mostFrequent"}, t.pairs.pValue},
-        {"repeats", {"total", "pairsOfDraws", "expected", "pValue"}, t.repeats.pValue},
-        {"gaps", {"observed", "expected", "chiSquare", "pValue"}, t.gaps.pValue.value_or(-1)},
+        {"singles",
+         {"counts", "expected", "chiSquare", "statistic", "degreesOfFreedom", "pValue", "law", "pValueIsBound", "simulations"},
+         t.singles.pValue, "simulated"},
+        {"bonusNumber", {"counts", "expected", "chiSquare", "degreesOfFreedom", "pValue", "law", "pValueIsBound"},
+         t.bonusNumber.pValue, "exact"},
+        {"pairs",
+         {"expected", "chiSquare", "weights", "degreesOfFreedom", "pValue", "law", "pValueIsBound", "simulations",
+          "mostFrequent"},
+         t.pairs.pValue, "simulated"},
+        {"repeats", {"total", "pairsOfDraws", "expected", "pValue", "law", "pValueIsBound"}, t.repeats.pValue, "exact"},
+        {"gaps", {"observed", "expected", "chiSquare", "pValue", "law", "pValueIsBound", "simulations"},
+         t.gaps.pValue.value_or(-1), "simulated"},
     };
     for (const auto& c : tests) {
         SCOPED_TRACE(c.test);
         EXPECT_EQ(keysOf(j[c.test]), c.keys);
+        EXPECT_EQ(j[c.test]["law"].string(), c.law);
+        ASSERT_TRUE(j[c.test]["pValueIsBound"].isBool());
+        EXPECT_FALSE(j[c.test]["pValueIsBound"].boolean());
         ASSERT_TRUE(j[c.test]["pValue"].isNumber());
         EXPECT_GE(j[c.test]["pValue"].number(), 0.0);
         EXPECT_LE(j[c.test]["pValue"].number(), 1.0);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -39,7 +40,9 @@ TEST(FairnessTests, SinglesAndBonusNumberCountTheirCells) {
     double x2 = 0;
     for (int n = 1; n <= kNumbers; ++n) x2 += std::pow(six.counts[static_cast<std::size_t>(n)] - 18.0 / 39, 2) / (18.0 / 39);
     EXPECT_NEAR(six.chiSquare, x2, 1e-12);
-    EXPECT_DOUBLE_EQ(six.pValue, chiSquareSurvival(six.statistic, 38));
+    // So few draws take their law from fair spans simulated.
+    EXPECT_EQ(six.law, PValueLaw::simulated);
+    EXPECT_TRUE(six.pending);
 
     const BonusNumberTest bonus = testBonusNumber(kThreeDraws);
     EXPECT_EQ(bonus.counts[6], 1);
@@ -116,26 +119,73 @@ TEST(FairnessTests, GapsArePooledAndTheirExpectationSumsToTheGapsOfFairDraws) {
     EXPECT_EQ(expectedGaps(14, kBonusIncluded)[20], 0.0);  // no gap of 21 fits in 14 draws
 }
 
-// One simulated law serves every span of its length: read from it, a span's p-value is
-// the one its own simulation gives.
-TEST(FairnessTests, TheGapPValueReadFromTheSimulatedLawIsTheTestsOwn) {
+// One simulated law serves every span of its length, however it was made: in pieces or
+// at once, read from it a span's p-value is the one its own simulation gives.
+TEST(FairnessTests, TheSequentialPValueReadFromTheSimulatedLawIsTheTestsOwn) {
     SplitMix64 generator(161);
     for (int k : kBonusChoices) {
-        const std::vector<double> law = simulatedGapChiSquares(91, k, {500, 9});
-        ASSERT_EQ(law.size(), 500u);
+        SimulatedLaw whole{91, k, 9, {}, {}, {}, {}}, pieces = whole;
+        extendSimulatedLaw(whole, 500);
+        extendSimulatedLaw(pieces, 120);
+        extendSimulatedLaw(pieces, 380);
+        EXPECT_EQ(whole.gaps, pieces.gaps);
+        EXPECT_EQ(whole.bonusNumber.size(), 500u);  // simulated from 51 draws up to 181
+        EXPECT_TRUE(whole.pairs.empty());           // chi-square from 91
         for (int span = 0; span < 3; ++span) {
             const std::vector<Draw> draws = fairDraws(generator, 91);
             const GapsTest t = testGaps(draws, k, {500, 9});
-            EXPECT_EQ(gapPValue(law, t.chiSquare), t.pValue) << "k " << k;
-            const GapsTest kept = testGaps(draws, k, {0, 0, law});
+            ASSERT_TRUE(t.pValue);
+            const std::optional<SequentialPValue> read = sequentialPValue(whole.gaps, t.chiSquare, 500);
+            ASSERT_TRUE(read);
+            EXPECT_EQ(read->pValue, *t.pValue) << "k " << k;
+            EXPECT_EQ(read->simulations, t.simulations);
+            const GapsTest kept = testGaps(draws, k, {500, 9, &pieces});
             EXPECT_EQ(kept.pValue, t.pValue);
-            EXPECT_EQ(kept.simulations, 500);
+            EXPECT_EQ(kept.simulations, t.simulations);
         }
     }
-    // (1 + at or above) / (1 + all), counted by eye.
+    // Counted by eye: with two hits wanted, {1, 5, 3, 3} reaches 3 twice at the third value;
+    // nothing reaches 6, so all four are read and the p-value is (0 + 1) / (4 + 1); with
+    // five to read and four there, nothing is decided yet.
     const std::vector<double> four{1.0, 5.0, 3.0, 3.0};
-    EXPECT_DOUBLE_EQ(gapPValue(four, 3.0), 4.0 / 5.0);
-    EXPECT_DOUBLE_EQ(gapPValue(four, 6.0), 1.0 / 5.0);
+    const std::optional<SequentialPValue> stopped = sequentialPValue(four, 3.0, 4, 2);
+    ASSERT_TRUE(stopped);
+    EXPECT_DOUBLE_EQ(stopped->pValue, 2.0 / 3.0);
+    EXPECT_EQ(stopped->simulations, 3);
+    EXPECT_DOUBLE_EQ(sequentialPValue(four, 6.0, 4, 2)->pValue, 1.0 / 5.0);
+    EXPECT_FALSE(sequentialPValue(four, 6.0, 5, 2));
+    EXPECT_DOUBLE_EQ(sequentialPValue(four, 0.5, 5, 2)->pValue, 1.0);
+}
+
+// The sequential p-value stops early where the p-value is large, and runs the full count
+// where it is small; it then is the full simulation's, and where it stops it stays within
+// the spread of h hits of it.
+TEST(FairnessTests, TheSequentialPValueAgreesWithTheFullSimulation) {
+    SplitMix64 generator(17);
+    SimulatedLaw law{182, kBonusIncluded, kSimulationSeed, {}, {}, {}, {}};
+    extendSimulatedLaw(law, kSimulations);
+    int stoppedEarly = 0, ranFull = 0;
+    for (int span = 0; span < 40; ++span) {
+        // In every fourth span each second draw repeats the one before: gaps of one abound.
+        std::vector<Draw> draws = fairDraws(generator, 182);
+        if (span % 4 == 3)
+            for (std::size_t i = 1; i < draws.size(); i += 2) draws[i] = draws[i - 1];
+        const double x2 = testGaps(draws, kBonusIncluded, {0, 1}).chiSquare;
+        const double full = (1.0 + static_cast<double>(std::count_if(law.gaps.begin(), law.gaps.end(),
+                                                                      [&](double v) { return v >= x2; }))) /
+                            (kSimulations + 1.0);
+        const SequentialPValue s = *sequentialPValue(law.gaps, x2);
+        if (s.simulations < kSimulations) {
+            ++stoppedEarly;
+            EXPECT_NEAR(s.pValue, full, 4 * full / std::sqrt(kSequentialHits)) << span;
+            EXPECT_GE(s.pValue, kSequentialHits / static_cast<double>(kSimulations));
+        } else {
+            ++ranFull;
+            EXPECT_EQ(s.pValue, full) << span;
+        }
+    }
+    EXPECT_GT(stoppedEarly, 0);
+    EXPECT_GT(ranFull, 0);
 }
 
 // The band of one number's count: at most 2.5% of the binomial law outside either end,
@@ -168,7 +218,8 @@ TEST(FairnessTests, TheGapSimulationIsRepeatableAndItsMeanIsTheExpectation) {
     const GapsTest b = testGaps(draws, kBonusIncluded, {2000, 7});
     ASSERT_TRUE(a.pValue);
     EXPECT_EQ(a.pValue, b.pValue);
-    EXPECT_EQ(a.simulations, 2000);
+    EXPECT_GE(a.simulations, kSequentialHits);
+    EXPECT_LE(a.simulations, 2000);
     EXPECT_GT(*a.pValue, 0.0);
 
     // Fair spans' pooled gap counts average to the expectation, class by class.

@@ -7,6 +7,7 @@
 // window must show what a fresh paint shows; after every save memory must equal disk.
 // Used by the monkey test and by its long run among the benchmarks.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -233,6 +234,13 @@ private:
     }
 
     std::string checkPicture() {
+        // A law grown beside the window shows once it is told, so the picture is checked
+        // after that: a fresh paint meanwhile may read more of the law than the last paint.
+        while (session_->simulatedLaws().busy()) {
+            if (!host_->waitForPosted(std::chrono::minutes(5))) return "work beside the window never told";
+            host_->runPosted();
+        }
+        host_->pumpRepaints();
         AnalysisWindow& w = top();
         // The regression chart's steep lines and the trend line may run into the frame,
         // which only a whole paint draws over.

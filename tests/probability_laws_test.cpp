@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <map>
 #include <vector>
 
 namespace kesto5 {
@@ -104,6 +106,75 @@ TEST(ProbabilityLaws, WeightedChiSquareSurvival) {
         EXPECT_NEAR(weightedChiSquareSurvival(x, a, 2, b, 2), exact, 1e-7) << x;
     }
     EXPECT_EQ(weightedChiSquareSurvival(0, 4.46, 38, 0.79, 702), 1.0);
+}
+
+// Far out in the tails, against values computed independently to 30 digits (an integral
+// of the chi-square survival at 40 digits; the sum's law in whole numbers): the pairs'
+// law of five and six numbers counted, and the repeats' sums of hypergeometric overlaps.
+TEST(ProbabilityLaws, TailsFarOutKeepTheirRelativeAccuracy) {
+    const struct {
+        double x, w1, w2, mantissa;
+        int exponent;
+    } pairs[] = {
+        {900, 3.6756756756756757, 0.84234234234234234, 3.6921758848330342, -4},
+        {1500, 3.6756756756756757, 0.84234234234234234, 3.1938332546262959, -29},
+        {3000, 3.6756756756756757, 0.84234234234234234, 2.3620821798905045, -109},
+        {6000, 3.6756756756756757, 0.84234234234234234, 5.8539912597748946, -280},
+        {9000, 3.6756756756756757, 0.84234234234234234, 1.1833344407545952, -453},
+        {3000, 4.4594594594594595, 0.79279279279279279, 3.0337053724808765, -89},
+        {9000, 4.4594594594594595, 0.79279279279279279, 1.8157864305523883, -371},
+    };
+    for (const auto& c : pairs)
+        EXPECT_NEAR(logWeightedChiSquareSurvival(c.x, c.w1, 38, c.w2, 702) / std::log(10.0),
+                    std::log10(c.mantissa) + c.exponent, 1e-9)
+            << c.x << " " << c.w1;
+    EXPECT_NEAR(weightedChiSquareSurvival(1500, 3.6756756756756757, 38, 0.84234234234234234, 702) / 3.1938332546262959e-29,
+                1.0, 1e-8);
+
+    const struct {
+        int k, times, s;
+        bool upper;
+        double mantissa;
+        int exponent;
+    } sums[] = {
+        {5, 13, 65, true, 1.3088505259670573, -75},  // 13 overlaps of all five
+        {6, 311, 700, true, 6.3325875486591571, -145},
+        {6, 311, 100, false, 1.3148874818950354, -46},
+        {5, 1000, 2000, true, 1.9475780159309411, -598},
+        {5, 1000, 100, false, 3.5525621854722749, -183},
+        {6, 311, 1866, true, 1.9085174735634798, -2026},  // the top alone
+        {5, 1000, 0, false, 1.6043937670691556, -316},  // the bottom alone
+    };
+    for (const auto& c : sums) {
+        const std::vector<double> law = hypergeometricLaw(39, c.k, c.k);
+        const double tail = c.upper ? logUpperTailOfSum(law, c.times, c.s) : logLowerTailOfSum(law, c.times, c.s);
+        EXPECT_NEAR(tail / std::log(10.0), std::log10(c.mantissa) + c.exponent, 1e-8) << c.k << " " << c.times << " " << c.s;
+    }
+    // Near the middle they are the plain tails; past the ends, certain or impossible.
+    const std::vector<double> law = hypergeometricLaw(39, 5, 5);
+    const std::vector<double> power = convolutionPower(law, 50);
+    for (int s : {20, 32, 40})
+        EXPECT_NEAR(std::exp(logUpperTailOfSum(law, 50, s)), upperTail(power, s), 1e-12) << s;
+    EXPECT_EQ(logUpperTailOfSum(law, 50, 0), 0.0);
+    EXPECT_EQ(logUpperTailOfSum(law, 50, 251), -std::numeric_limits<double>::infinity());
+    EXPECT_EQ(logLowerTailOfSum(law, 50, -1), -std::numeric_limits<double>::infinity());
+}
+
+// The bonus number alone over three draws: every one of the 39^3 outcomes counted.
+TEST(ProbabilityLaws, TheSquareSumTailOfTheMultinomialIsItsCountedLaw) {
+    std::map<long, int> atLeast;
+    for (int a = 0; a < 39; ++a)
+        for (int b = 0; b < 39; ++b)
+            for (int c = 0; c < 39; ++c) {
+                const long squares = a == b && b == c ? 9 : (a == b || b == c || a == c ? 5 : 3);
+                for (const long s : {3L, 4L, 5L, 6L, 9L, 10L})
+                    if (squares >= s) ++atLeast[s];
+            }
+    for (const long s : {3L, 4L, 5L, 6L, 9L, 10L})
+        EXPECT_NEAR(multinomialSquareSumTail(3, 39, s), atLeast[s] / (39.0 * 39 * 39), 1e-14) << s;
+    EXPECT_NEAR(multinomialSquareSumTail(3, 39, 9) * 39 * 39, 1.0, 1e-13);
+    // The counts of two cells are binomial: two balls meet with chance 1/2.
+    EXPECT_DOUBLE_EQ(multinomialSquareSumTail(2, 2, 4), 0.5);
 }
 
 }  // namespace

@@ -14,12 +14,18 @@ namespace {
 std::size_t at(int i) { return static_cast<std::size_t>(i); }
 
 // The gaps' p-value is empty only when no simulation ran, which a report never asks for.
-std::string gapPValueText(const GapsTest& gaps) { return gaps.pValue ? pValueText(*gaps.pValue) : "not simulated"; }
+std::string gapPValueText(const GapsTest& gaps) { return gaps.pValue ? pValueFigure(*gaps.pValue, false) : "not simulated"; }
 
-void pValueMember(JsonWriter& json, const std::optional<double>& p) {
+std::string simulatedText(int simulations) { return printed("%d fair spans simulated", simulations); }
+
+// "pValue", then where it comes from: "law", "pValueIsBound" and, for a simulated law,
+// "simulations".
+void pValueMembers(JsonWriter& json, const std::optional<double>& p, PValueLaw law, bool isBound, int simulations) {
     json.key("pValue");
     if (p) json.value(*p);
     else json.null();
+    json.key("law").value(std::string(lawName(law))).key("pValueIsBound").value(isBound);
+    if (law == PValueLaw::simulated) json.key("simulations").value(simulations);
 }
 
 }  // namespace
@@ -30,18 +36,25 @@ void writeFairnessTable(const FairnessTests& t, std::ostream& out) {
     };
     row("test", "statistic", "law for fair draws", "p-value");
     row("singles", printed("T %.4f", t.singles.statistic),
-        printed("chi-square, %d degrees of freedom", t.singles.degreesOfFreedom), pValueText(t.singles.pValue));
-    row("bonus number", printed("X2 %.4f", t.bonusNumber.chiSquare),
-        printed("chi-square, %d degrees of freedom", t.bonusNumber.degreesOfFreedom), pValueText(t.bonusNumber.pValue));
+        t.singles.law == PValueLaw::simulated ? simulatedText(t.singles.simulations)
+                                              : printed("chi-square, %d degrees of freedom", t.singles.degreesOfFreedom),
+        pValueFigure(t.singles.pValue, t.singles.pValueIsBound));
+    const BonusNumberTest& b = t.bonusNumber;
+    row("bonus number", printed("X2 %.4f", b.chiSquare),
+        b.law == PValueLaw::exact       ? printed("exact multinomial of %d draws", t.draws)
+        : b.law == PValueLaw::simulated ? simulatedText(b.simulations)
+                                        : printed("chi-square, %d degrees of freedom", b.degreesOfFreedom),
+        pValueFigure(b.pValue, b.pValueIsBound));
     row("pairs", printed("X2 %.4f", t.pairs.chiSquare),
-        printed("%.4f chi2(%d) + %.4f chi2(%d)", t.pairs.weights[0], t.pairs.degreesOfFreedom[0], t.pairs.weights[1],
-                t.pairs.degreesOfFreedom[1]),
-        pValueText(t.pairs.pValue));
+        t.pairs.law == PValueLaw::simulated
+            ? simulatedText(t.pairs.simulations)
+            : printed("%.4f chi2(%d) + %.4f chi2(%d)", t.pairs.weights[0], t.pairs.degreesOfFreedom[0], t.pairs.weights[1],
+                      t.pairs.degreesOfFreedom[1]),
+        pValueFigure(t.pairs.pValue, t.pairs.pValueIsBound));
     row("repeats", printed("S %d", t.repeats.total),
         printed("sum of %d hypergeometric(39, %d, %d)", t.repeats.pairsOfDraws, cellsCounted(t.bonus), cellsCounted(t.bonus)),
-        pValueText(t.repeats.pValue) + " (two-sided)");
-    row("gaps", printed("X2 %.4f", t.gaps.chiSquare), printed("%d fair spans simulated", t.gaps.simulations),
-        gapPValueText(t.gaps));
+        pValueFigure(t.repeats.pValue, t.repeats.pValueIsBound) + " (two-sided)");
+    row("gaps", printed("X2 %.4f", t.gaps.chiSquare), simulatedText(t.gaps.simulations), gapPValueText(t.gaps));
     out << '\n' << t.verdict << "\n\n";
 
     out << printed("Counts (expected %.4f a number; the bonus alone %.4f; singles X2 %.4f):\n", t.singles.expected,
@@ -67,16 +80,19 @@ void writeFairnessJson(const FairnessTests& t, JsonWriter& json) {
     json.key("singles").beginObject().key("counts").array(t.singles.counts, 1, kNumbers);
     json.key("expected").value(t.singles.expected).key("chiSquare").value(t.singles.chiSquare);
     json.key("statistic").value(t.singles.statistic).key("degreesOfFreedom").value(t.singles.degreesOfFreedom);
-    json.key("pValue").value(t.singles.pValue).endObject();
+    pValueMembers(json, t.singles.pValue, t.singles.law, t.singles.pValueIsBound, t.singles.simulations);
+    json.endObject();
 
     json.key("bonusNumber").beginObject().key("counts").array(t.bonusNumber.counts, 1, kNumbers);
     json.key("expected").value(t.bonusNumber.expected).key("chiSquare").value(t.bonusNumber.chiSquare);
     json.key("degreesOfFreedom").value(t.bonusNumber.degreesOfFreedom);
-    json.key("pValue").value(t.bonusNumber.pValue).endObject();
+    pValueMembers(json, t.bonusNumber.pValue, t.bonusNumber.law, t.bonusNumber.pValueIsBound, t.bonusNumber.simulations);
+    json.endObject();
 
     json.key("pairs").beginObject().key("expected").value(t.pairs.expected);
     json.key("chiSquare").value(t.pairs.chiSquare).key("weights").array(t.pairs.weights, 0, 1);
-    json.key("degreesOfFreedom").array(t.pairs.degreesOfFreedom, 0, 1).key("pValue").value(t.pairs.pValue);
+    json.key("degreesOfFreedom").array(t.pairs.degreesOfFreedom, 0, 1);
+    pValueMembers(json, t.pairs.pValue, t.pairs.law, t.pairs.pValueIsBound, t.pairs.simulations);
     json.key("mostFrequent").beginArray();
     for (const PairCount& p : t.pairs.mostFrequent)
         json.beginObject().key("first").value(p.first).key("second").value(p.second).key("count").value(p.count).endObject();
@@ -84,11 +100,12 @@ void writeFairnessJson(const FairnessTests& t, JsonWriter& json) {
 
     json.key("repeats").beginObject().key("total").value(t.repeats.total);
     json.key("pairsOfDraws").value(t.repeats.pairsOfDraws).key("expected").value(t.repeats.expected);
-    json.key("pValue").value(t.repeats.pValue).endObject();
+    pValueMembers(json, t.repeats.pValue, t.repeats.law, t.repeats.pValueIsBound, 0);
+    json.endObject();
 
     json.key("gaps").beginObject().key("observed").array(t.gaps.observed, 0, kGapClasses - 1);
     json.key("expected").array(t.gaps.expected, 0, kGapClasses - 1).key("chiSquare").value(t.gaps.chiSquare);
-    pValueMember(json, t.gaps.pValue);
+    pValueMembers(json, t.gaps.pValue, t.gaps.law, false, t.gaps.simulations);
     json.endObject();
 
     json.key("verdict").value(t.verdict);

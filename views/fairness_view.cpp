@@ -2,7 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,17 +27,34 @@ constexpr std::array<std::string_view, 7> kSpanLabels{
     "", "Past 312 Draws", "Past 6 Months - 182 Draws", "Past 3 Months - 91 Draws", "Past 4 Weeks - 28 Draws",
     "Past 2 Weeks - 14 Draws", "Since September 17, 1995"};
 
-// Ten thousand fair spans take about a tenth of a second, far too long for a paint; their
-// law depends only on the span's length and the numbers counted, so it is simulated once
-// for each and kept for the run. A few dozen lengths at most are ever met (the spans of
-// an archive that grows by saved draws), so old ones are simply let go past that.
-std::span<const double> gapLawOf(int draws, Bonus bonus) {
-    static std::map<std::pair<int, int>, std::vector<double>> laws;
-    constexpr std::size_t kKept = 32;
-    const std::pair key{draws, cellsCounted(bonus)};
-    if (const auto found = laws.find(key); found != laws.end()) return found->second;
-    if (laws.size() >= kKept) laws.clear();
-    return laws.emplace(key, simulatedGapChiSquares(draws, cellsCounted(bonus))).first->second;
+// Simulated draws a paint may afford, about 20 ms: the few dozen fair spans most spans
+// need, even at 32,767 draws. Past it the law grows beside the window, and the rows that
+// wait for it say so.
+constexpr long kPaintBudget = 1'500'000;
+
+FairnessTests fairnessOf(Session& session, Span span, Bonus bonus) {
+    const std::span<const Draw> draws = fairnessSpan(session.archive(), span);
+    const int n = static_cast<int>(draws.size()), cells = cellsCounted(bonus);
+    SimulatedLaws& laws = session.simulatedLaws();
+    const std::shared_ptr<const SimulatedLaw> kept = laws.law(n, cells);
+    FairnessTests t = testFairness(draws, bonus, {.law = kept.get()});
+    if (t.pending && !laws.extending(n, cells)) {
+        auto longer = std::make_shared<SimulatedLaw>(*kept);
+        bool decided = false;
+        for (int piece = kSequentialHits;
+             !decided && longer->size() < kSimulations && static_cast<long>(longer->size() - kept->size() + piece) * n <= kPaintBudget;
+             piece *= 2) {
+            extendSimulatedLaw(*longer, std::min(piece, kSimulations - longer->size()));
+            decided = decidesSimulatedPValues(t, *longer);
+        }
+        if (longer->size() > kept->size()) {
+            t = testFairness(draws, bonus, {.law = longer.get()});
+            laws.keep(std::move(longer));
+        }
+        if (t.pending) laws.extend(n, cells, [t](const SimulatedLaw& law) { return decidesSimulatedPValues(t, law); });
+    }
+    t.span = span;
+    return t;
 }
 
 // The counts from `first` at the base line to `last` at the top, in round steps.
@@ -55,8 +73,10 @@ CountAxis countAxisOf(int low, int high) {
 
 struct TestRow {
     const char* name = "";
-    double pValue = 1;
+    std::optional<double> pValue;  // none while it is computed
 };
+
+constexpr std::string_view kComputing = "computing...";
 
 // What the canvas shows, for the paint and the screen reader alike.
 struct Figures {
@@ -72,15 +92,15 @@ Figures figuresOf(Session& session) {
     Figures f;
     f.span = state.span >= Span::past312 && state.span <= Span::sinceFirstDraw ? state.span : Span::past312;
     f.bonus = state.bonus;
-    const int draws = static_cast<int>(fairnessSpan(session.archive(), f.span).size());
-    f.tests = testFairness(session.archive(), f.span, f.bonus, {.gapLaw = gapLawOf(draws, f.bonus)});
+    f.tests = fairnessOf(session, f.span, f.bonus);
     f.band = fairCountBand(f.tests.draws, cellsCounted(f.bonus));
     const FairnessTests& t = f.tests;
-    f.rows = {{{"Numbers evenly drawn", t.singles.pValue},
-               {"Bonus evenly drawn", t.bonusNumber.pValue},
-               {"Pairs evenly drawn", t.pairs.pValue},
+    const auto known = [](double p, bool pending) { return pending ? std::nullopt : std::optional<double>(p); };
+    f.rows = {{{"Numbers evenly drawn", known(t.singles.pValue, t.singles.pending)},
+               {"Bonus evenly drawn", known(t.bonusNumber.pValue, t.bonusNumber.pending)},
+               {"Pairs evenly drawn", known(t.pairs.pValue, t.pairs.pending)},
                {"Repeats from draw before", t.repeats.pValue},
-               {"Gaps between draws", t.gaps.pValue.value_or(1.0)}}};
+               {"Gaps between draws", t.gaps.pValue}}};
     return f;
 }
 
@@ -153,9 +173,13 @@ void paintFairnessTests(Session& session, AnalysisWindow&, DrawingSurface& s) {
         s.setTextColour(colours::navy);
         s.drawText(kTestX, y, row.name);
         s.setTextColour(colours::black);
-        s.drawText(kPValueX, y, pValueText(row.pValue));
-        s.drawText(kTimesX, y, timesInWords(row.pValue));
-        const bool within = row.pValue >= t.testLevel;
+        if (!row.pValue) {
+            s.drawText(kPValueX, y, kComputing);
+            continue;
+        }
+        s.drawText(kPValueX, y, pValueText(*row.pValue));
+        s.drawText(kTimesX, y, timesInWords(*row.pValue));
+        const bool within = *row.pValue >= t.testLevel;
         s.setTextColour(within ? colours::darkGreen : colours::red);
         s.drawText(kWithinX, y, within ? "yes" : "NO");
     }
@@ -180,8 +204,10 @@ std::vector<std::string> describeFairnessTests(Session& session, AnalysisWindow&
         lines.push_back(countLine(n, t.singles.counts[static_cast<std::size_t>(n)]) + (outsideBand(f, n) ? ", outside" : ""));
     }
     for (const TestRow& row : f.rows)
-        lines.push_back(std::string(row.name) + ": p-value " + pValueText(row.pValue) + ", fair draws are as uneven " +
-                        timesInWords(row.pValue) + ", within chance: " + (row.pValue >= t.testLevel ? "yes" : "NO"));
+        lines.push_back(!row.pValue ? std::string(row.name) + ": " + std::string(kComputing)
+                                    : std::string(row.name) + ": p-value " + pValueText(*row.pValue) +
+                                          ", fair draws are as uneven " + timesInWords(*row.pValue) +
+                                          ", within chance: " + (*row.pValue >= t.testLevel ? "yes" : "NO"));
     lines.push_back(t.verdict);
     return lines;
 }

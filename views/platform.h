@@ -40,6 +40,9 @@ public:
     virtual bool askYesNo(AnalysisWindow& owner, std::string_view title, std::string_view text) = 0;
     // Ends the message loop once the current command is done.
     virtual void quit() = 0;
+    // Runs `task` on the user-interface thread soon, after the command or paint under way.
+    // Safe to call from any thread: it is how work done beside the window gets shown.
+    virtual void post(std::function<void()> task) = 0;
 };
 
 }  // namespace kesto5

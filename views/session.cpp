@@ -9,7 +9,13 @@
 namespace kesto5 {
 
 Session::Session(Platform& platform, DrawArchive& archive, const TimeOfDay& startTime)
-    : platform_(platform), archive_(archive), state_(startSelectionState(startTime)) {}
+    : platform_(platform),
+      archive_(archive),
+      state_(startSelectionState(startTime)),
+      // A law grown beside the window is shown by repainting the view that waits for it.
+      simulatedLaws_(std::make_unique<SimulatedLaws>(platform, [this] {
+          if (windows_.size() > 1 && state_.viewState == ViewState::fairnessTests) requestRepaint(topWindow());
+      })) {}
 
 Session::~Session() = default;
 

@@ -10,6 +10,7 @@
 #include "base/outcome.h"
 #include "views/analysis_window.h"
 #include "views/platform.h"
+#include "views/simulated_laws.h"
 #include "views/ticket_book.h"
 
 namespace kesto5 {
@@ -54,6 +55,9 @@ public:
     std::vector<AnalysisWindow*> windows() const;
     bool ended() const { return ended_; }
 
+    // The fairness tests' simulated laws, kept for the run.
+    SimulatedLaws& simulatedLaws() { return *simulatedLaws_; }
+
     // The tickets and the "My Tickets" view's choice.
     TicketBook& tickets() { return tickets_; }
     // Reads the tickets from the store, where there is one; a failure is kept in the
@@ -87,6 +91,8 @@ private:
     DrawStore* store_ = nullptr;
     std::string savingOffReason_;
     TicketBook tickets_;
+    // Last, so that its thread is stopped before the rest goes.
+    std::unique_ptr<SimulatedLaws> simulatedLaws_;
 };
 
 // The title of the message boxes about saved draws.

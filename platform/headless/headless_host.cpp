@@ -157,4 +157,27 @@ bool HeadlessHost::menuItemEnabled(const AnalysisWindow& window, int commandId) 
     return it == disabled.end() || !it->second;
 }
 
+void HeadlessHost::post(std::function<void()> task) {
+    {
+        const std::lock_guard lock(postedMutex_);
+        posted_.push_back(std::move(task));
+    }
+    postedChanged_.notify_all();
+}
+
+bool HeadlessHost::runPosted() {
+    std::vector<std::function<void()>> tasks;
+    {
+        const std::lock_guard lock(postedMutex_);
+        tasks.swap(posted_);
+    }
+    for (const auto& task : tasks) task();
+    return !tasks.empty();
+}
+
+bool HeadlessHost::waitForPosted(std::chrono::milliseconds bound) {
+    std::unique_lock lock(postedMutex_);
+    return postedChanged_.wait_for(lock, bound, [&] { return !posted_.empty(); });
+}
+
 }  // namespace kesto5

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -32,6 +35,13 @@ public:
     bool askYesNo(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
     void answerQuestionsWith(bool yes) { answer_ = yes; }
     void quit() override { quitRequested_ = true; }
+    // Keeps `task` until runPosted; safe from any thread.
+    void post(std::function<void()> task) override;
+    // Runs the tasks posted so far, in order, as a message loop would; false when there
+    // were none.
+    bool runPosted();
+    // Waits until a task is posted or `bound` has passed; true when one is waiting.
+    bool waitForPosted(std::chrono::milliseconds bound);
 
     // Presses a button of the top window (of `window`, if given). False when that
     // window has no such button.
@@ -104,6 +114,9 @@ private:
     bool quitRequested_ = false;
     bool answer_ = true;
     bool keepPixels_ = true;
+    std::mutex postedMutex_;
+    std::condition_variable postedChanged_;
+    std::vector<std::function<void()>> posted_;
 };
 
 }  // namespace kesto5

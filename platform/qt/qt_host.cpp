@@ -17,6 +17,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFont>
 #include <QIcon>
 #include <QKeySequence>
@@ -235,6 +236,8 @@ void QtHost::click(int x, int y, bool rightButton) {
 
 void QtHost::settle() { QCoreApplication::processEvents(); }
 
+void QtHost::settleWork() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
+
 // ---- dialogs, and the program's end -------------------------------------------------
 
 QWidget* QtHost::ownerWidget(const AnalysisWindow& owner) const {
@@ -273,6 +276,10 @@ void QtHost::quit() {
     quitRequested_ = true;
     QCoreApplication::exit(0);
 }
+
+// Work beside the window hands its result to the user-interface thread through Qt's
+// queue, which delivers it between events like any other.
+void QtHost::post(std::function<void()> task) { QMetaObject::invokeMethod(&app_, std::move(task), Qt::QueuedConnection); }
 
 int QtHost::run() {
     if (!quitRequested_) QApplication::exec();

@@ -64,6 +64,7 @@ public:
     void showMessage(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
     bool askYesNo(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
     void quit() override;
+    void post(std::function<void()> task) override;
 
     // Runs the message loop until quit() or the frame is closed; returns the exit code, 0.
     int run();
@@ -88,6 +89,8 @@ public:
     bool chooseMenuItem(int id);
     void click(int x, int y, bool rightButton);
     void settle();
+    // Waits for the next event, as work posted from another thread, and handles it.
+    void settleWork();
     // While off, paints and immediate drawings run on a surface that keeps no pixels, and
     // nothing reaches the screen: for windows passed on the way to a picture. Turned on
     // again, the windows drawn meanwhile are erased and wait for a whole paint.
