@@ -25,6 +25,9 @@ EXITS = ("Exit", "Exit without Saving")
 PRESSABLE = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_CHECK_MENU_ITEM,
              pyatspi.ROLE_RADIO_MENU_ITEM)
 presses = 0
+# How long, in milliseconds, a call waits for the program's answer: a press (see press),
+# any other call, and the first one.
+PRESS_ANSWER_MS, ANSWER_MS, STARTUP_MS = 250, 20000, 20000
 
 
 last_press = None
@@ -141,14 +144,20 @@ def press(node, what, handled=True):
     """Presses the node and, unless not `handled`, waits until the press has been handled."""
     global presses, last_press
     last_press = what
+    button = node.getRole() == pyatspi.ROLE_PUSH_BUTTON
+    action = press_action(node)
+    # Qt answers a press once it has been handled, and a dialog the press opened is
+    # handled when it closes; the program goes on answering meanwhile. The press alone
+    # waits for its answer only a moment.
+    pyatspi.setTimeout(PRESS_ANSWER_MS, STARTUP_MS)
     try:
-        node.queryAction().doAction(press_action(node))
+        node.queryAction().doAction(action)
     except GLib.GError:
-        # Qt answers a press once it has been handled, and a dialog the press opened is
-        # handled when it closes; the program goes on answering meanwhile.
         pass
+    finally:
+        pyatspi.setTimeout(ANSWER_MS, STARTUP_MS)
     presses += 1
-    if handled and node.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+    if handled and button:
         # Qt presses a button as an animated click: down now, clicked 100 ms later. It
         # is up again once its click has been handled, or gone with its window.
         def released():
@@ -242,8 +251,7 @@ def leave(window_title):
     close_dialogs(window_title)
 
 
-# In milliseconds: how long a press waits for its answer (see press), and the first call.
-pyatspi.setTimeout(250, 20000)
+pyatspi.setTimeout(ANSWER_MS, STARTUP_MS)
 await_value(frame, "the program's window is not on the accessibility bus", seconds=20)
 sweep([(MAIN_TITLE, None)])
 print("ok: %d presses in %d windows, and the program is alive" % (presses, len(visited)))
