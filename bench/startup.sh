@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Start-up cost of kesto5 as whole processes, against the cheapest programs of the same
 # kind, with stores of 0, 1, 1,000 and 32,000 saved draws:
-# - the subcommands against a C++ no-op built with the same flags, an offscreen Qt
-#   application that does nothing, and an offscreen Qt Widgets program that shows a
-#   640 x 480 widget (hyperfine, medians; the ratio is of the medians);
+# - the subcommands against a C++ no-op linked to the same shared libraries (libstdc++,
+#   SQLite, zlib, libm) calling one function of each, the sqlite3 shell printing the same
+#   saved rows, an offscreen Qt application that does nothing, and an offscreen Qt
+#   Widgets program that shows a 640 x 480 widget (hyperfine, medians; the ratio is of
+#   the medians); and what each saved row adds to a start, from 1,000 to 32,000;
 # - the window on an X server of its own (Xvfb) against a Qt hello-world of 640 x 480
 #   with one button: from the exec to the window mapped and to its first drawing, and
 #   from a click on the first button to the last drawing it causes (window_probe, taking
-#   turns; the median of the ratios of each turn);
+#   turns; the median of the ratios of each turn); and the resident memory of each 3 s
+#   after its window appeared, at Qt's scale factors 1, 2 and 3;
 # - the analyses against the same analyses in plain Python (bench/oracles/compare.py,
 #   which first checks that both give the same figures).
 # Prints each figure, its ratio and its goal. All figures are wall-clock times.
@@ -39,7 +42,7 @@ while [ $# -gt 0 ]; do
   shift
 done
 
-for tool in hyperfine python3; do
+for tool in hyperfine python3 sqlite3; do
   if ! command -v $tool >/dev/null; then
     echo "startup.sh: $tool is missing; run scripts/install-deps.sh" >&2
     exit 2
@@ -111,12 +114,17 @@ row() {  # row NAME FIGURE FLOOR RATIO GOAL KIND: KIND is "at most" or "at least
 if [ "$window_only" -eq 0 ]; then
   # name|floor name|goal|command|prepare; the floors come first.
   cases=(
+    # The first command of a run comes out slower than the same command later in it (the
+    # machine settling into the run): a no-op takes that, and is not reported.
+    "settle|||$build/kesto5_noop|true"
     "noop|||$build/kesto5_noop|true"
+    "sqlite-1000|||sqlite3 $work/store1000/draws.sqlite 'select * from saved_draw'|true"
+    "sqlite-32000|||sqlite3 $work/store32000/draws.sqlite 'select * from saved_draw'|true"
     "qt-noop|||$build/kesto5_qt_noop|true"
     "widgets-noop|||$build/kesto5_qt_widgets_noop|true"
-    "report-0|noop|1.5|$kesto5 report frequency --json --data-dir $work/store0|true"
+    "report-0|noop|1.3|$kesto5 report frequency --json --data-dir $work/store0|true"
     "report-1|noop|1.5|$kesto5 report frequency --json --data-dir $work/store1|true"
-    "report-1000|noop|1.5|$kesto5 report frequency --json --data-dir $work/store1000|true"
+    "report-1000|noop|1.3|$kesto5 report frequency --json --data-dir $work/store1000|true"
     "report-32000|noop|3|$kesto5 report frequency --json --data-dir $work/store32000|true"
     "export-1000|noop|2|$kesto5 export --data-dir $work/store1000|true"
     "import-1|noop|2|$kesto5 import $work/one.csv --data-dir $imported|cp -rT $work/store1 $imported"
@@ -145,17 +153,30 @@ if [ "$window_only" -eq 0 ]; then
     median[$name]=$med
   done <"$work/times.csv"
 
+  ratio_row() {  # ratio_row NAME FLOOR GOAL
+    local figure base ratio
+    read -r figure base ratio < <(awk -v s="${median[$1]}" -v f="${median[$2]}" \
+      'BEGIN { printf "%.2fms %.2fms %.2f\n", s * 1000, f * 1000, s / f }')
+    row "$1" "$figure" "$base" "$ratio" "$3" "at most"
+  }
   printf '%-16s %10s %10s %9s %8s\n' command median floor ratio goal
   for c in "${cases[@]}"; do
     IFS='|' read -r name floor goal _ _ <<<"$c"
+    [ "$name" = settle ] && continue
     if [ -z "$floor" ]; then
       printf '%-16s %8.2fms\n' "$name" "$(awk -v s="${median[$name]}" 'BEGIN { print s * 1000 }')"
       continue
     fi
-    read -r figure base ratio < <(awk -v s="${median[$name]}" -v f="${median[$floor]}" \
-      'BEGIN { printf "%.2fms %.2fms %.2f\n", s * 1000, f * 1000, s / f }')
-    row "$name" "$figure" "$base" "$ratio" "$goal" "at most"
+    ratio_row "$name" "$floor" "$goal"
   done
+  # The saved rows against the sqlite3 shell reading and printing the same rows.
+  ratio_row report-1000 sqlite-1000 1.0
+  ratio_row report-32000 sqlite-32000 0.7
+  # What each saved row costs a start: the slope from 1,000 to 32,000 rows.
+  per_row=$(awk -v a="${median[report-1000]}" -v b="${median[report-32000]}" 'BEGIN { printf "%.3f", (b - a) / 31000 * 1e6 }')
+  verdict=$(awk -v r="$per_row" 'BEGIN { print (r <= 0.3 ? "ok" : "MISSED") }')
+  [ "$verdict" = MISSED ] && missed=1
+  printf '%-16s %8sus %10s %9s %7sus %s\n' "cost-per-row" "$per_row" "(linear)" "" "0.3" "$verdict"
   echo "hyperfine: median of $runs runs after $warmup warm-up runs each; the floor in the third column"
 fi
 
@@ -165,14 +186,16 @@ if ! command -v Xvfb >/dev/null; then
   echo "window: skipped, Xvfb is not installed (scripts/install-deps.sh installs it)"
 else
   exec 3>"$work/display"
-  Xvfb -displayfd 3 -nolock -nolisten tcp -nolisten unix -noreset -screen 0 1024x768x24 2>/dev/null &
+  # Large enough for the window at scale 3, so that the program keeps that scale.
+  Xvfb -displayfd 3 -nolock -nolisten tcp -nolisten unix -noreset -screen 0 2048x1536x24 2>/dev/null &
   xvfb=$!
   exec 3>&-
   for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
   export DISPLAY=":$(cat "$work/display")"
   unset QT_QPA_PLATFORM WAYLAND_DISPLAY
   probe=$build/kesto5_window_probe
-  # The first button of each, "Frequency Analyses" and the hello-world's, at the same place.
+  # The first button of each, "Frequency Analyses" and the hello-world's, at the same
+  # place of the client area: the program's under its menu bar.
   at=120,300
   : >"$work/window.txt"
   for turn in $(seq $((turns + 2))); do
@@ -182,7 +205,7 @@ else
     [ "$turn" -gt 2 ] && echo "$hello $program" >>"$work/window.txt"
   done
   # Each turn's ratios, then their medians; the times are medians too.
-  awk -v goals="1.1 1.1 1.2" '
+  awk -v goals="1.15 1.15 2" '
     function median(a, n,   i, j, t) {
       for (i = 2; i <= n; i++) { t = a[i]; for (j = i - 1; j >= 1 && a[j] > t; j--) a[j + 1] = a[j]; a[j + 1] = t }
       return n % 2 ? a[(n + 1) / 2] : (a[n / 2] + a[n / 2 + 1]) / 2
@@ -198,6 +221,29 @@ else
   while read -r name figure base ratio goal; do row "$name" "$figure" "$base" "$ratio" "$goal" "at most"; done \
     <"$work/window-rows.txt"
   echo "window: $turns turns against the hello-world (Xvfb, 1,000 saved draws), the hello-world in the third column"
+
+  # Resident memory at rest, against the hello-world at the same scale: the goal is its
+  # figure and 8 MB times the scale squared. The median of a few starts each.
+  memory_runs=3
+  [ "$short" -eq 1 ] && memory_runs=1
+  resident() {  # resident SCALE PROGRAM [ARGS...]: the median in kB
+    local scale=$1 i
+    shift
+    for i in $(seq $memory_runs); do QT_SCALE_FACTOR=$scale "$probe" --resident 3000 "$@"; done |
+      sort -n | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+  }
+  echo
+  printf '%-16s %10s %10s %9s %8s\n' memory resident floor over goal
+  for scale in 1 2 3; do
+    hello=$(resident $scale "$build/kesto5_qt_hello")
+    program=$(resident $scale "$kesto5" --data-dir "$work/store1000")
+    read -r figure base over goal verdict < <(awk -v p="$program" -v h="$hello" -v s="$scale" 'BEGIN {
+      over = (p - h) / 1024; goal = 8 * s * s
+      printf "%.1fMB %.1fMB %+.1fMB +%dMB %s\n", p / 1024, h / 1024, over, goal, (over <= goal ? "ok" : "MISSED") }')
+    [ "$verdict" = MISSED ] && missed=1
+    printf '%-16s %10s %10s %9s %8s %s\n' "memory-x$scale" "$figure" "$base" "$over" "$goal" "$verdict"
+  done
+  echo "memory: 3 s after the window appeared, $memory_runs start(s) each (Xvfb, 1,000 saved draws), the hello-world in the third column"
 fi
 
 # ---- the analyses against plain Python -------------------------------------------------

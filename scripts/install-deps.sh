@@ -20,8 +20,9 @@ packages+=(qt6-wayland sway wtype grim jq wayland-protocols)
 packages+=(dbus-daemon dbus-bin at-spi2-core python3-pyatspi)
 # The install tests validate the desktop entry, the AppStream metainfo and the manual page.
 packages+=(desktop-file-utils appstream groff-base)
-# The store benchmark counts the peak memory of an import with /usr/bin/time.
-packages+=(time)
+# The store benchmark counts the peak memory of an import with /usr/bin/time; the start-up
+# benchmark sets a start against the sqlite3 shell printing the same rows.
+packages+=(time sqlite3)
 # cpack computes the package's library dependencies with dpkg-shlibdeps and file.
 packages+=(dpkg-dev file)
 # Whatever the calling script needs besides (the fuzzers' clang).

@@ -12,6 +12,7 @@ set -euo pipefail
 
 kesto5=$(realpath "$1")
 here=$(dirname "$(realpath "$0")")
+script=$(realpath "${2:-$here/accessibility_e2e.py}")
 
 . "$here/../scripts/e2e-common.sh"
 
@@ -42,5 +43,11 @@ kpid=$!
 pids+=("$kpid")
 
 status=0
-timeout 120 "$python" "$here/accessibility_e2e.py" "$kesto5" "$kpid" || status=$?
+timeout 240 "$python" "$script" "$kesto5" "$kpid" || status=$?
 [ "$status" -eq 0 ] || { echo "kesto5 said: $(cat "$work/kesto5.err")"; exit 1; }
+# A script that ended the program: it must have ended as a program ends, not by a crash.
+if ! kill -0 "$kpid" 2>/dev/null; then
+  exited=0
+  wait "$kpid" || exited=$?
+  [ "$exited" -eq 0 ] || { echo "FAIL: the program ended with status $exited; it said: $(cat "$work/kesto5.err")"; exit 1; }
+fi

@@ -695,6 +695,27 @@ TEST_F(QtHostTest, CanvasDescribesItsFiguresForScreenReaders) {
     EXPECT_EQ(described(), joined());
 }
 
+// A screen reader reaches only what a mouse could: the frame tells only the page on the
+// screen, and beneath a modal dialog a press of a window's button does nothing.
+TEST_F(QtHostTest, AScreenReaderReachesOnlyWhatAMouseCould) {
+    click(kOpenFrequencyAnalyzer);
+    QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(&host_.frame());
+    ASSERT_NE(frame, nullptr);
+    ASSERT_EQ(frame->childCount(), 1);
+    EXPECT_EQ(frame->child(0)->object(), host_.canvas(top())->parentWidget());
+    EXPECT_EQ(frame->indexOfChild(frame->child(0)), 0);
+
+    QDialog dialog(host_.canvas(top()));
+    dialog.setModal(true);
+    dialog.show();
+    button(top(), kExitView)->click();
+    settle();
+    EXPECT_EQ(top().viewState(), ViewState::frequencyAnalyzer);
+    dialog.hide();
+    click(kExitView);
+    EXPECT_EQ(top().viewState(), ViewState::mainOnly);
+}
+
 // A mouse click is a press and a release over the button, with the left button: only
 // then does its command run, once, and the button is up again.
 TEST_F(QtHostTest, AMouseClickRunsTheCommandOnceOnAReleaseOverTheButton) {

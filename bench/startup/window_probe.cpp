@@ -1,13 +1,17 @@
 // Times a windowed program on the X server of $DISPLAY as its user sees it:
 //
 //   window_probe X,Y PROGRAM [ARGS...]
+//   window_probe --resident MS PROGRAM [ARGS...]
 //
 // starts PROGRAM and prints three times in milliseconds, on one line:
 //   mapped  from the exec to the moment its first top-level window is mapped
 //   paint   from the exec to the first drawing into that window
-//   click   from a click at X,Y of the window (after it has been still for a while) to
-//           the last drawing the click causes
-// then ends the program. Drawing is seen through the DAMAGE extension, the click is made
+//   click   from a click at X,Y of the window's client area (after it has been still for
+//           a while) to the last drawing the click causes
+// or, with --resident, the program's resident memory in kB MS ms after its first drawing;
+// then ends the program. Under a window manager the mapped window is the manager's frame
+// around the program's own: X,Y is taken in the program's window, the one that carries
+// WM_STATE, so that decorations do not move the click. Drawing is seen through the DAMAGE extension, the click is made
 // through XTEST, so the program needs no help of its own. Exits 1 when the program shows
 // no window or does not draw within 10 s.
 
@@ -25,6 +29,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -62,10 +67,55 @@ bool isDamage(const Probe& p, const xcb_generic_event_t* e) {
 
 }  // namespace
 
+// The program's own window at or below `window`: the one with WM_STATE, set by a window
+// manager on the client it frames; `window` itself where there is none.
+xcb_window_t clientOf(xcb_connection_t* c, xcb_window_t window) {
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(c, xcb_intern_atom(c, 1, 8, "WM_STATE"), nullptr);
+    if (atom == nullptr) return window;
+    const xcb_atom_t wmState = atom->atom;
+    free(atom);
+    if (wmState == XCB_ATOM_NONE) return window;
+    std::vector<xcb_window_t> queue{window};
+    for (std::size_t i = 0; i < queue.size(); ++i) {
+        xcb_get_property_reply_t* p =
+            xcb_get_property_reply(c, xcb_get_property(c, 0, queue[i], wmState, XCB_ATOM_ANY, 0, 0), nullptr);
+        const bool client = p != nullptr && p->type != XCB_ATOM_NONE;
+        free(p);
+        if (client) return queue[i];
+        if (xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, queue[i]), nullptr)) {
+            const xcb_window_t* kids = xcb_query_tree_children(tree);
+            queue.insert(queue.end(), kids, kids + xcb_query_tree_children_length(tree));
+            free(tree);
+        }
+    }
+    return window;
+}
+
+// The resident set of process `pid` in kB, from /proc; -1 when it cannot be read.
+long residentKilobytes(pid_t pid) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/status", static_cast<int>(pid));
+    FILE* f = std::fopen(path, "r");
+    if (f == nullptr) return -1;
+    long kb = -1;
+    char line[256];
+    while (std::fgets(line, sizeof line, f) != nullptr)
+        if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
+    std::fclose(f);
+    return kb;
+}
+
 int main(int argc, char** argv) {
-    int clickX = 0, clickY = 0;
-    if (argc < 3 || std::sscanf(argv[1], "%d,%d", &clickX, &clickY) != 2) {
-        std::fprintf(stderr, "usage: window_probe X,Y PROGRAM [ARGS...]\n");
+    int clickX = 0, clickY = 0, residentAfterMs = -1;
+    const bool resident = argc >= 4 && std::strcmp(argv[1], "--resident") == 0;
+    if (resident) {
+        residentAfterMs = std::atoi(argv[2]);
+        argv += 1;
+        argc -= 1;
+    }
+    if (argc < 3 || (!resident && std::sscanf(argv[1], "%d,%d", &clickX, &clickY) != 2)) {
+        std::fprintf(stderr, "usage: window_probe X,Y PROGRAM [ARGS...]\n"
+                             "       window_probe --resident MS PROGRAM [ARGS...]\n");
         return 2;
     }
     Probe p;
@@ -136,10 +186,18 @@ int main(int argc, char** argv) {
             if (isDamage(p, e.get())) last = Clock::now();
         }
     };
+    if (resident) {
+        // Still waited out in full, drawing or not: the figure is of the program at rest.
+        const Clock::time_point until = *painted + std::chrono::milliseconds(residentAfterMs);
+        while (std::unique_ptr<xcb_generic_event_t, decltype(&free)>(nextEvent(p, until), &free)) {
+        }
+        std::printf("%ld\n", residentKilobytes(child));
+        return finish(0);
+    }
     lastDrawing(*painted, 300);
 
     xcb_translate_coordinates_reply_t* at = xcb_translate_coordinates_reply(
-        p.connection, xcb_translate_coordinates(p.connection, window, p.root, static_cast<std::int16_t>(clickX),
+        p.connection, xcb_translate_coordinates(p.connection, clientOf(p.connection, window), p.root, static_cast<std::int16_t>(clickX),
                                                 static_cast<std::int16_t>(clickY)),
         nullptr);
     if (at == nullptr) return finish(1);

@@ -5,6 +5,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QList>
 #include <QStringList>
 #include <QWidget>
 
@@ -12,11 +13,38 @@ namespace kesto5 {
 
 namespace {
 
+// The frame holds the page of every open window, and shows only the top one; Qt would
+// offer the covered pages too, hidden, with buttons that a screen reader could press
+// where no mouse can reach them. The frame tells only what is on the screen.
+class FrameAccessible : public QAccessibleWidget {
+public:
+    explicit FrameAccessible(QWidget* frame) : QAccessibleWidget(frame, QAccessible::Window) {}
+
+    int childCount() const override { return static_cast<int>(shownChildren().size()); }
+
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> shown = shownChildren();
+        return index >= 0 && index < shown.size() ? QAccessible::queryAccessibleInterface(shown[index]) : nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr ? static_cast<int>(shownChildren().indexOf(qobject_cast<QWidget*>(child->object()))) : -1;
+    }
+
+private:
+    QList<QWidget*> shownChildren() const {
+        QList<QWidget*> shown;
+        for (QObject* o : widget()->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w != nullptr && !w->isWindow() && w->isVisible()) shown << w;
+        return shown;
+    }
+};
+
 // A plain widget would be a "filler".
 QAccessibleInterface* accessibleOf(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr) return nullptr;
-    if (widget->objectName() == QLatin1String(kFrameObjectName)) return new QAccessibleWidget(widget, QAccessible::Window);
+    if (widget->objectName() == QLatin1String(kFrameObjectName)) return new FrameAccessible(widget);
     if (widget->objectName() == QLatin1String(kCanvasObjectName)) return new QAccessibleWidget(widget, QAccessible::Canvas);
     return nullptr;
 }

@@ -7,6 +7,7 @@
 #include "platform/qt/menu_builder.h"
 #include "platform/qt/widget_texts.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFont>
 #include <QKeyEvent>
@@ -103,7 +104,7 @@ void WindowStack::build(Page& page) {
     layout->setMenuBar(page.menuBar);
     Page* bound = &page;
     if (const MenuResource* menu = findMenu(windowLayout.menu))
-        page.actions = buildMenuBar(*page.menuBar, *menu, uiFont_, [bound](int id) { bound->window->command(id); });
+        page.actions = buildMenuBar(*page.menuBar, *menu, uiFont_, [this, bound](int id) { deliver(*bound, id); });
 
     page.canvas = new Canvas(*page.window, page.framebuffer, keys_, drawScale_, logicalScale_, page.widget);
     page.canvas->setAccessibleName(plainText(windowLayout.title));
@@ -123,7 +124,7 @@ void WindowStack::build(Page& page) {
                             static_cast<int>(std::lround(b.width * logicalScale_)),
                             static_cast<int>(std::lround(b.height * logicalScale_)));
         const int id = b.id;
-        QObject::connect(button, &QPushButton::clicked, button, [bound, id] { bound->window->command(id); });
+        QObject::connect(button, &QPushButton::clicked, button, [this, bound, id] { deliver(*bound, id); });
         page.buttons.push_back(button);
     }
     const std::vector<std::size_t> order = onScreenOrder(windowLayout.buttons);
@@ -134,6 +135,14 @@ void WindowStack::build(Page& page) {
         for (QPushButton* b : page.buttons) keys_.routeTypingFrom(*b);
     }
     layout_->addWidget(page.widget);
+}
+
+void WindowStack::deliver(Page& page, int id) {
+    // A screen reader presses a widget through its accessible action, which no dialog
+    // blocks: beneath a modal dialog, or on a page not shown, the press does nothing, as
+    // a click could not reach the widget there.
+    if (&page != top() || QApplication::activeModalWidget() != nullptr) return;
+    page.window->command(id);
 }
 
 void WindowStack::show(Page& page) {
@@ -150,8 +159,11 @@ void WindowStack::show(Page& page) {
 void WindowStack::remove(Page& page) {
     const auto it = std::find_if(pages_.begin(), pages_.end(), [&](const auto& p) { return p.get() == &page; });
     if (it == pages_.end()) return;
-    for (QPushButton* b : page.buttons) QObject::disconnect(b, nullptr, nullptr, nullptr);
-    for (auto& [id, action] : page.actions) QObject::disconnect(action, nullptr, nullptr, nullptr);
+    // Only the commands: Qt's own connections, the accessibility cache's among them, must
+    // see the widgets go, or a stale entry would stand for a widget made later at the
+    // same address (a dialog's button that a screen reader could then not find).
+    for (QPushButton* b : page.buttons) QObject::disconnect(b, &QPushButton::clicked, nullptr, nullptr);
+    for (auto& [id, action] : page.actions) QObject::disconnect(action, &QAction::triggered, nullptr, nullptr);
     page.canvas->detach();
     layout_->removeWidget(page.widget);
     page.widget->hide();

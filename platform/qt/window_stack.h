@@ -66,6 +66,8 @@ public:
 
 private:
     void build(Page& page);
+    // A command from one of the page's own buttons or menu items.
+    void deliver(Page& page, int id);
 
     QWidget& frame_;
     const QFont& uiFont_;
