@@ -94,11 +94,6 @@ for size in $sizes; do
   "$kesto5" import "$work/draws$size.csv" --data-dir "$work/store$size" >/dev/null
 done
 mkdir -p "$work/store0"
-# Nearly every start finds the store as the last write left it, long enough ago for the
-# note of its check (and the image beside it) to be kept: the first read after that quiet
-# time, a warm-up run, checks the file in full and keeps them; the measured runs are the
-# starts after it.
-sleep 4
 imported=${memory:-$work}/imported
 printf 'date,n1,n2,n3,n4,n5,bonus\n1997-02-28,4,8,15,16,23,1\n' >"$work/one.csv"
 
