@@ -19,6 +19,9 @@ struct WheelDesign {
     std::uint8_t t;
     std::uint8_t m;
     std::uint16_t tickets;
+    // The smallest size known for the cell, from the covering records ("t if t") and the
+    // sizes a search with splits reached (k = 5, m > t); 0 where neither has it.
+    std::uint16_t record;
     const char* blocks;  // tickets * ticketSize characters, place p written as '0' + p
 };
 
