@@ -11,6 +11,7 @@
 #include "views/analysis_window.h"
 #include "views/platform.h"
 #include "views/ticket_book.h"
+#include "views/wheel_choice.h"
 
 namespace kesto5 {
 
@@ -56,6 +57,8 @@ public:
 
     // The tickets and the "My Tickets" view's choice.
     TicketBook& tickets() { return tickets_; }
+    // The "Wheels" view's choice.
+    WheelChoice& wheelChoice() { return wheelChoice_; }
     // Reads the tickets from the store, where there is one; a failure is kept in the
     // book and shown by the view.
     void readTickets();
@@ -87,6 +90,7 @@ private:
     DrawStore* store_ = nullptr;
     std::string savingOffReason_;
     TicketBook tickets_;
+    WheelChoice wheelChoice_;
 };
 
 // The title of the message boxes about saved draws.
