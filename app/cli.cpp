@@ -17,6 +17,7 @@
 #include "app/render_scenario.h"
 #include "app/tickets_command.h"
 #include "app/view_options.h"
+#include "app/wheel_command.h"
 #include "archive/draw_dates.h"
 #include "archive/selection_state.h"
 #include "base/shown_text.h"
@@ -235,7 +236,7 @@ constexpr Subcommand kTickets{"tickets", "ACTION", true, "the numbers you play: 
                               "kesto5 tickets add 3 12 19 27 38 --label 'office pool'", kTicketsOptions, ticketsActionList,
                               ticketsDetails};
 
-constexpr const Subcommand* kSubcommands[] = {&kExport, &kReport, &kRender, &kImport, &kCheck, &kTickets};
+constexpr const Subcommand* kSubcommands[] = {&kExport, &kReport, &kRender, &kImport, &kCheck, &kTickets, &kWheelSubcommand};
 
 // No subcommand: the window, whose only options say where the saved draws are.
 constexpr Subcommand kWindow{"", "", false, "the program's window", "kesto5", kWindowOptions};
@@ -380,6 +381,7 @@ int runTickets(const DrawArchive& base, std::span<const std::string> args, const
 int runSubcommand(const DrawArchive& base, const Subcommand& subcommand, std::span<const std::string> args,
                   const CommandLineIo& io) {
     if (&subcommand == &kTickets) return runTickets(base, args, io);
+    if (&subcommand == &kWheelSubcommand) return runWheel(base, args, io);
     const Outcome<ParsedArguments> parsed = parseArguments(subcommand, args);
     const TicketsAction* ticketsAction = ticketsActionOf(subcommand);
     if (!parsed && ticketsAction != nullptr && std::ranges::find(args.begin(), std::ranges::find(args, "--"), "--builtin") !=

@@ -27,6 +27,7 @@ enum class ViewState : std::int16_t {
     fairnessTests = 14,
     backtest = 15,
     myTickets = 16,
+    wheels = 17,
 };
 
 // The span of draws an analysis covers, counted back from the newest; the last reaches

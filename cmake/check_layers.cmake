@@ -9,7 +9,7 @@ endif()
 set(KESTO5_LAYERS
   "base"
   "archive base"
-  "generated archive base"
+  "generated analysis archive base"
   "analysis archive base"
   "store archive base"
   "graphics base"

@@ -4,6 +4,7 @@
 
 #include "help/chance_dialogs.h"
 #include "help/tickets_dialog.h"
+#include "help/wheels_dialog.h"
 
 #include "resources/command_ids.h"
 #include "resources/resource_name.h"
@@ -205,6 +206,7 @@ constexpr CommandDialog kCommandDialogs[] = {
     {kFairnessTestsHelp, "DIALOG_CHANCE"},
     {kBacktestHelp, "DIALOG_BACKTEST"},
     {kTicketsHelp, "DIALOG_TICKETS"},
+    {kWheelsHelp, "DIALOG_WHEELS"},
 };
 
 }  // namespace
@@ -214,6 +216,7 @@ const std::vector<DialogResource>& allDialogs() {
         std::vector<DialogResource> all = buildDialogs();
         for (DialogResource& d : chanceDialogs()) all.push_back(std::move(d));
         all.push_back(ticketsDialog());
+        all.push_back(wheelsDialog());
         return all;
     }();
     return dialogs;

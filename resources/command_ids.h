@@ -59,6 +59,16 @@ inline constexpr int kPreviousTicket = 1033;
 inline constexpr int kNextTicket = 1034;
 inline constexpr IdRange kTicketButtons{kAddTicket, kNextTicket};
 
+// The "Wheels" view's own buttons.
+inline constexpr int kWheelPreviousPage = 1040;
+inline constexpr int kWheelNextPage = 1041;
+inline constexpr int kWheelClear = 1042;
+inline constexpr int kWheelAddTickets = 1043;
+inline constexpr IdRange kWheelButtons{kWheelPreviousPage, kWheelAddTickets};
+// Its "Guarantee" menu: item 500 + 10 t + m chooses "t if m".
+inline constexpr IdRange kGuaranteeItems{511, 555};
+constexpr int guaranteeItem(int t, int m) { return 500 + 10 * t + m; }
+
 // ---- menu items --------------------------------------------------------------------
 
 inline constexpr int kAbout = 12;
@@ -95,10 +105,12 @@ inline constexpr int kTrendGraphHelp = 1162;
 inline constexpr int kOpenFairnessTests = 120;
 inline constexpr int kOpenBacktest = 121;
 inline constexpr int kOpenTickets = 122;
+inline constexpr int kOpenWheels = 123;
 inline constexpr IdRange kMoreViewsItems{120, 129};
 inline constexpr int kFairnessTestsHelp = 130;
 inline constexpr int kBacktestHelp = 131;
 inline constexpr int kTicketsHelp = 132;
+inline constexpr int kWheelsHelp = 133;
 inline constexpr IdRange kMoreViewsHelpItems{130, 139};
 
 // "Go Back" and "Go Forward", each by 100, 200, 500 and 1000 draws.

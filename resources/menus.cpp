@@ -66,7 +66,7 @@ MenuItem dateSteps(std::string_view title, IdRange ids) {
 // The views that are no button of the main window, an item each.
 MenuItem moreViews() {
     return popup("More Views", {item(kOpenFairnessTests, "Is It Chance?"), item(kOpenBacktest, "Backtest of the Ratings"),
-                                item(kOpenTickets, "My Tickets")});
+                                item(kOpenTickets, "My Tickets"), item(kOpenWheels, "Wheels")});
 }
 
 std::vector<MenuResource> buildMenus() {
@@ -104,6 +104,13 @@ std::vector<MenuResource> buildMenus() {
          {popup("Bonus Numbers", {item(kIncludeBonus, "Included in the Ratings"), item(kExcludeBonus, "Excluded from the Ratings")}),
           helpPopup({item(kBacktestHelp, "Backtest of the Ratings Help")})}},
         {"MENU_TICKETS", {helpPopup({item(kTicketsHelp, "My Tickets Help")})}},
+        {"MENU_WHEELS",
+         {popup("Guarantee",
+                {item(guaranteeItem(2, 2), "2 if 2"), item(guaranteeItem(2, 3), "2 if 3"), item(guaranteeItem(2, 4), "2 if 4"),
+                 item(guaranteeItem(2, 5), "2 if 5"), item(guaranteeItem(3, 3), "3 if 3"), item(guaranteeItem(3, 4), "3 if 4"),
+                 item(guaranteeItem(3, 5), "3 if 5"), item(guaranteeItem(4, 4), "4 if 4"), item(guaranteeItem(4, 5), "4 if 5"),
+                 item(guaranteeItem(5, 5), "5 if 5")}),
+          helpPopup({item(kWheelsHelp, "Wheels Help")})}},
     };
 }
 

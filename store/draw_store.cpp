@@ -173,6 +173,49 @@ Outcome<DrawStore::TicketAdd> DrawStore::addTicket(Ticket ticket, bool fromNextD
     return result;
 }
 
+Outcome<DrawStore::TicketsAdd> DrawStore::addTickets(std::vector<Ticket> tickets, bool fromNextDraw) {
+    for (Ticket& ticket : tickets) {
+        const Outcome<TicketNumbers> numbers = ticketNumbersOf(std::vector<int>(ticket.numbers.begin(), ticket.numbers.end()));
+        if (!numbers) throw std::logic_error("only five different numbers 1..39 make a ticket");
+        ticket.numbers = *numbers;
+    }
+    const auto faultOf = [&](int firstDraw) -> std::optional<std::string> {
+        for (const Ticket& t : tickets) {
+            if (auto fault = ticketLabelFault(t.label)) return fault;
+            if (auto fault = ticketRangeFault(fromNextDraw ? firstDraw : t.firstDraw, t.lastDraw)) return fault;
+        }
+        return std::nullopt;
+    };
+    TicketsAdd result;
+    if (tickets.empty()) return result;
+    if (const auto fault = faultOf(0)) {
+        result.refusal = *fault;
+        return result;
+    }
+    const Status written = file_.write([&](sqlite3* db) -> Outcome<bool> {
+        if (fromNextDraw) {
+            const Outcome<DrawArchive> current = savedDrawsOver(db, base_);
+            if (!current) return Failure{current.error()};
+            if (const auto fault = faultOf(current->drawCount())) {
+                result.refusal = *fault;
+                return false;
+            }
+            for (Ticket& ticket : tickets) ticket.firstDraw = current->drawCount();
+        }
+        for (const Ticket& ticket : tickets) {
+            const Outcome<int> id = insertTicketRow(db, ticket);
+            if (!id) return Failure{id.error()};
+            result.added.push_back(StoredTicket{*id, ticket});
+        }
+        return true;
+    });
+    if (!written) {
+        result.added.clear();
+        return Failure{written.error()};
+    }
+    return result;
+}
+
 Outcome<std::vector<int>> DrawStore::removeTickets(std::span<const int> ids) {
     std::vector<int> missing;
     KESTO5_TRY(file_.write([&](sqlite3* db) -> Outcome<bool> {

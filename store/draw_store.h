@@ -84,6 +84,13 @@ public:
     // range that is no ticket's is refused; the numbers must be a ticket's (a broken
     // caller throws std::logic_error).
     Outcome<TicketAdd> addTicket(Ticket ticket, bool fromNextDraw);
+    // Adds every ticket of `tickets` in one write, all or none, as addTicket adds one
+    // (a wheel's tickets are played together or not at all).
+    struct TicketsAdd {
+        std::vector<StoredTicket> added;  // empty when the tickets were refused
+        std::string refusal;
+    };
+    Outcome<TicketsAdd> addTickets(std::vector<Ticket> tickets, bool fromNextDraw);
 
     // Removes the tickets of `ids`, all or none: the ids the store did not hold, in the
     // order given, and nothing removed when there is one.

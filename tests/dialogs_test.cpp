@@ -47,6 +47,7 @@ TEST(Dialogs, EachHelpCommandShowsItsOwnDialog) {
         {kFairnessTestsHelp, "DIALOG_CHANCE", "Is It Chance? Help"},
         {kBacktestHelp, "DIALOG_BACKTEST", "Backtest of the Ratings Help"},
         {kTicketsHelp, "DIALOG_TICKETS", "My Tickets Help"},
+        {kWheelsHelp, "DIALOG_WHEELS", "Wheels Help"},
     };
     std::set<const DialogResource*> shown;
     for (const auto& c : cases) {

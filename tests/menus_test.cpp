@@ -56,7 +56,7 @@ TEST(Menus, EveryWindowFindsItsMenuAndNoOthersExist) {
     const std::vector<std::string_view> windowMenus{"menum",  "menu1",  "menu2",  "menu3",       "menu4",
                                                     "menu5",  "menu6",  "menu7",  "menu8",       "menu9",
                                                     "menu0",  "menu_1", "menu_2", "menu_3",      "menu_chance",
-                                                    "menu_backtest", "menu_tickets"};
+                                                    "menu_backtest", "menu_tickets", "menu_wheels"};
     std::set<const MenuResource*> found;
     for (std::string_view name : windowMenus) {
         SCOPED_TRACE(std::string(name));
@@ -86,7 +86,7 @@ TEST(Menus, EveryMenuBarHasItsPopupsAndItemsInOrder) {
     } cases[] = {
         {"MENUM",
          {{"About", {kAbout}},
-          {"More Views", {kOpenFairnessTests, kOpenBacktest, kOpenTickets}},
+          {"More Views", {kOpenFairnessTests, kOpenBacktest, kOpenTickets, kOpenWheels}},
           {"Help",
            {kFrequencyAnalyzerHelp, kRegressionAnalyzerHelp, kConjunctionAnalyzerHelp, kOverdueChartHelp,
             kFrequencyChartOverviewHelp, kPatternsHelp, kSkippingHabitTableHelp, kTrendGraphOverviewHelp,
@@ -112,6 +112,11 @@ TEST(Menus, EveryMenuBarHasItsPopupsAndItemsInOrder) {
           {"Help", {kFairnessTestsHelp}}}},
         {"MENU_BACKTEST", {{"Bonus Numbers", {kIncludeBonus, kExcludeBonus}}, {"Help", {kBacktestHelp}}}},
         {"MENU_TICKETS", {{"Help", {kTicketsHelp}}}},
+        {"MENU_WHEELS",
+         {{"Guarantee",
+           {guaranteeItem(2, 2), guaranteeItem(2, 3), guaranteeItem(2, 4), guaranteeItem(2, 5), guaranteeItem(3, 3),
+            guaranteeItem(3, 4), guaranteeItem(3, 5), guaranteeItem(4, 4), guaranteeItem(4, 5), guaranteeItem(5, 5)}},
+          {"Help", {kWheelsHelp}}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.menu));
@@ -221,7 +226,7 @@ TEST(Menus, EveryItemSendsACommandTheProgramKnows) {
     std::set<int> known{kAbout,           kFrequencyChartSelectDateHelp, kFrequencyChartHelp, kEntrySelectDateHelp,
                         kEnterNewDataHelp, kTrendGraphSelectDateHelp,     kTrendGraphHelp};
     for (const IdRange& items : {kSpanItems, kMainHelpItems, kGoBackItems, kGoForwardItems, kNumberItems,
-                                 kMoreViewsItems, kMoreViewsHelpItems, IdRange{kIncludeBonus, kExcludeBonus}})
+                                 kMoreViewsItems, kMoreViewsHelpItems, IdRange{kIncludeBonus, kExcludeBonus}, kGuaranteeItems})
         for (int id = items.first; id <= items.last; ++id) known.insert(id);
     for (const MenuResource& m : allMenus()) {
         SCOPED_TRACE(std::string(m.name));

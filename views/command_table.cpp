@@ -16,6 +16,7 @@
 #include "views/draw_entry_view.h"
 #include "views/session.h"
 #include "views/tickets_view.h"
+#include "views/wheels_view.h"
 #include "views/window_table.h"
 
 namespace kesto5 {
@@ -289,7 +290,7 @@ struct CommandEntry {
 
 constexpr IdRange just(int id) { return {id, id}; }
 
-constexpr std::array<CommandEntry, 23> kCommandTable{{
+constexpr std::array<CommandEntry, 25> kCommandTable{{
     {just(kOpenFrequencyAnalyzer), openFirstViewOrSave},
     {{kOpenRegressionAnalyzer, kOpenViewButtons.last}, openFromMainWindow},
     {just(kExitProgram), exitProgram},
@@ -301,6 +302,8 @@ constexpr std::array<CommandEntry, 23> kCommandTable{{
     {just(kOpenFollowOnView), openFollowOnView},
     {kDateButtons, navigate},
     {kTicketButtons, ticketsButton},
+    {kWheelButtons, wheelsCommand},
+    {kGuaranteeItems, wheelsCommand},
     {just(kAbout), showHelp},
     {kSpanItems, chooseWindow},
     {kMainHelpItems, showHelp},

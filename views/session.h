@@ -12,6 +12,7 @@
 #include "views/platform.h"
 #include "views/simulated_laws.h"
 #include "views/ticket_book.h"
+#include "views/wheel_choice.h"
 
 namespace kesto5 {
 
@@ -60,6 +61,8 @@ public:
 
     // The tickets and the "My Tickets" view's choice.
     TicketBook& tickets() { return tickets_; }
+    // The "Wheels" view's choice.
+    WheelChoice& wheelChoice() { return wheelChoice_; }
     // Reads the tickets from the store, where there is one; a failure is kept in the
     // book and shown by the view.
     void readTickets();
@@ -91,6 +94,7 @@ private:
     DrawStore* store_ = nullptr;
     std::string savingOffReason_;
     TicketBook tickets_;
+    WheelChoice wheelChoice_;
     // Last, so that its thread is stopped before the rest goes.
     std::unique_ptr<SimulatedLaws> simulatedLaws_;
 };

@@ -99,6 +99,7 @@ constexpr ViewDescription kViews[] = {
      .report = {"backtest", "whether picking by the ratings beat chance", writeBacktestReport}},
     // Its report is kesto5 tickets check, which reads the store.
     {.name = "tickets", .viewState = myTickets, .openedBy = kOpenTickets, .clicks = true},
+    {.name = "wheels", .viewState = wheels, .openedBy = kOpenWheels, .clicks = true},
 };
 
 }  // namespace

@@ -82,7 +82,7 @@ struct WindowLayout {
     std::vector<std::string> (*accessibleText)(Session& session, AnalysisWindow& window) = nullptr;
 };
 
-inline constexpr int kWindowCount = 17;
+inline constexpr int kWindowCount = 18;
 
 // Whether the window has a button of that id; whether it gives the command at all, by
 // a button, a menu item or, for the main window, as an internal drawing command.

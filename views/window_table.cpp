@@ -23,6 +23,7 @@
 #include "views/regression_view.h"
 #include "views/skipping_table_view.h"
 #include "views/tickets_view.h"
+#include "views/wheels_view.h"
 #include "views/trend_graph_view.h"
 
 namespace kesto5 {
@@ -296,6 +297,22 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .mouseDown = ticketsMouseDown,
          .keyDown = ticketsKeyDown,
          .accessibleText = describeTickets},
+        {.viewState = ViewState::wheels,
+         .title = "Wheels",
+         .menu = "menu_wheels",
+         .buttons = {{kWheelPreviousPage, "Previous Page", 7, 395, 120, 40},
+                     {kWheelNextPage, "Next Page", 127, 395, 100, 40},
+                     {kWheelClear, "Clear Numbers", 227, 395, 120, 40},
+                     {kWheelAddTickets, "Add to My Tickets", 347, 395, 160, 40},
+                     {kExitView, "Exit", 507, 395, 125, 40}},
+         .mouse = MouseHandling::leftAndRight,
+         .helpItem = kWheelsHelp,
+         .openItem = kOpenWheels,
+         .opened = openWheels,
+         .paint = paintWheels,
+         .mouseDown = wheelsMouseDown,
+         .keyDown = wheelsKeyDown,
+         .accessibleText = describeWheels},
     }};
 }
 
