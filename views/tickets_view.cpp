@@ -13,6 +13,7 @@
 #include "base/shown_text.h"
 #include "resources/command_ids.h"
 #include "store/draw_store.h"
+#include "views/fitted_text.h"
 #include "views/number_text.h"
 
 namespace kesto5 {
@@ -49,7 +50,8 @@ std::optional<TicketNumbers> fullPick(std::uint64_t pick) {
 std::string dateOf(int historyIndex) { return formatIsoDate(drawDateOf(historyIndex)); }
 
 // A label as the canvas can show it: its characters of the Western character set as
-// they are, any other (a control, a letter of another script) as '?'.
+// they are, any other (a control, a letter of another script) as the font's mark for a
+// character it cannot show, one mark a character.
 std::string canvasText(std::string_view utf8) {
     std::string shown;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -59,7 +61,7 @@ std::string canvasText(std::string_view utf8) {
         for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
             code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
         const bool shownAsIs = (code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0xFF);
-        shown += shownAsIs ? static_cast<char>(code) : '?';
+        shown += shownAsIs ? static_cast<char>(code) : kReplacementMark;
         i += length;
     }
     return shown;
@@ -241,13 +243,14 @@ void drawRow(const StoredTicket& stored, const TicketCheck& check, const Figures
         const bool hit = marks && (f.newestMask & bitOf(n)) != 0;
         s.setTextColour(hit ? colours::red : colours::blue);
         s.drawText(x, y, numberField(n, 2), 2);
-        if (hit) s.drawFrame(x - 3, y - 1, x + 18, y + 16, 1, colours::red);
+        if (hit) s.drawFrame(x - 2, y - 1, x + 17, y + 16, 1, colours::red);
     }
     s.setTextColour(colours::purple);
     s.drawText(kRangeX, y, rangeText(t));
     s.setTextColour(colours::blue);
     for (int k = 0; k < 3; ++k)
-        s.drawText(kCountX[k], y, numberField(check.matches[static_cast<std::size_t>(kHitMatches + k)], 3), 3);
+        s.drawText(kCountX[k], y, numberField(check.matches[static_cast<std::size_t>(kHitMatches + k)], kCountDigits),
+                   kCountDigits);
     if (selected) s.drawFrame(kListLeft - 4, y - 2, kPanelRight + 1, y + kRowHeight - 2, 2, colours::magenta);
 }
 
@@ -305,7 +308,8 @@ void drawList(Session& session, const Figures& f, DrawingSurface& s) {
     s.drawText(kListLeft, kColumnsY, "No.");
     s.drawText(kNumbersX, kColumnsY, "Numbers");
     s.drawText(kRangeX, kColumnsY, "Played");
-    for (int k = 0; k < 3; ++k) s.drawText(kCountX[k] + 16, kColumnsY, std::to_string(kHitMatches + k));
+    // Each count's heading stands over its units, where every count ends.
+    for (int k = 0; k < 3; ++k) s.drawText(kCountX[k] + 8 * (kCountDigits - 1), kColumnsY, std::to_string(kHitMatches + k));
     for (std::size_t i = 0; i < f.rows.size(); ++i) {
         const int index = f.firstRow + static_cast<int>(i);
         drawRow(book.tickets[static_cast<std::size_t>(index)], f.rows[i], f, index == book.selected,
@@ -321,7 +325,9 @@ void drawDetail(const Figures& f, DrawingSurface& s) {
     s.setTextColour(colours::maroon);
     s.drawText(kPanelLeft, kDetailTop, d.title);
     s.setTextColour(colours::purple);
-    if (!d.label.empty()) s.drawText(kPanelLeft, kDetailTop + kLineHeight, "'" + canvasText(d.label) + "'");
+    if (!d.label.empty())
+        s.drawText(kPanelLeft, kDetailTop + kLineHeight,
+                   "'" + fittedText(s, canvasText(d.label), kPanelRight - kPanelLeft - s.textWidth("''")) + "'");
     s.setTextColour(colours::navy);
     s.drawText(kPanelLeft, kDetailTop + 2 * kLineHeight, d.range);
     if (f.detail->draws == 0) return;
