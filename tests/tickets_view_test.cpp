@@ -258,6 +258,48 @@ TEST(TicketsViewTest, LabelsAreShownSafely) {
     EXPECT_NE(drawn.toString().find("'\\xC5lesund \\x1A\\x1A\\x1A\\x1A[2J'"), std::string::npos) << drawn.toString();
 }
 
+// Every action the view refuses says why on the canvas, until the next action; without
+// the saved draws the view says its tickets last until the window closes.
+TEST(TicketsViewTest, RefusedActionsSayWhy) {
+    TicketsView v(false);
+    RecordingSurface empty;
+    paintTickets(v.session, v.session.topWindow(), empty);
+    EXPECT_NE(empty.toString().find("tickets last until the window closes."), std::string::npos) << empty.toString();
+    const struct {
+        const char* name;
+        std::vector<int> chosen;
+        int button;  // 0: click the last number chosen instead
+        const char* said;
+    } cases[] = {
+        {"add with three", {3, 12, 19}, kAddTicket, "'Add Ticket' needs five numbers: choose 2 more on the grid."},
+        {"look up with none", {}, kLookUpPick, "'Look Up History' needs five numbers: choose 5 more on the grid."},
+        {"a sixth number", {3, 12, 19, 27, 38, 7}, 0, "Five numbers are chosen already: drop one before choosing 7."},
+        {"remove without tickets", {}, kRemoveTicket, "There is no ticket to remove."},
+        {"next without tickets", {}, kNextTicket, "There is no ticket to select."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        v.session.tickets().pick = 0;
+        v.choose(c.chosen);
+        if (c.button != 0) v.press(c.button);
+        EXPECT_EQ(v.text().back(), c.said) << joined(v.text());
+        RecordingSurface drawn;
+        paintTickets(v.session, v.session.topWindow(), drawn);
+        // (The recording surface measures every byte as a digit, so a long answer is cut.)
+        EXPECT_NE(drawn.toString().find(std::string(c.said).substr(0, 40)), std::string::npos) << drawn.toString();
+        v.press(kRemoveTicket);  // refused too, but says something else
+        if (c.button != kRemoveTicket) {
+            EXPECT_NE(v.text().back(), c.said);
+        }
+    }
+    v.session.tickets().pick = 0;
+    v.choose({3});
+    EXPECT_EQ(std::count(v.text().begin(), v.text().end(), "There is no ticket to select."), 0) << "gone with the next action";
+    v.host.pressKey(Key::digit, 0, 4);
+    v.host.pressKey(Key::digit, 100, 5);
+    EXPECT_EQ(v.text().back(), "45 is no number of the game: they run from 1 to 39.");
+}
+
 // The widest a row can be, in the real font: a range of two dates and counts of five
 // digits, from an archive as large as one can be; and a label of 40 of the widest
 // letters. Every column ends before the next begins, the last before the frame, and the

@@ -31,6 +31,8 @@ constexpr int kStatusY = kGridTop + kGridRows * kCell + 8;
 constexpr int kNewestY = kStatusY + 34;
 // The columns of the counts against chance.
 constexpr int kMatchedX = 190, kDrawsX = 262, kExpectedX = 330, kChanceX = 430;
+// The answer to a refused action, under the detail, just above the buttons.
+constexpr int kRefusalY = kTableTop + 6 * kLineHeight + 2;
 
 std::uint64_t bitOf(int n) { return std::uint64_t{1} << n; }
 
@@ -301,7 +303,12 @@ void drawList(Session& session, const Figures& f, DrawingSurface& s) {
     if (count == 0) {
         s.setTextColour(colours::navy);
         s.drawText(kPanelLeft, kListTop, "Choose Five Numbers on the Grid and");
-        s.drawText(kPanelLeft, kListTop + kLineHeight, "press 'Add Ticket' to keep them.");
+        if (session.store() != nullptr) {
+            s.drawText(kPanelLeft, kListTop + kLineHeight, "press 'Add Ticket' to keep them.");
+        } else {
+            s.drawText(kPanelLeft, kListTop + kLineHeight, "press 'Add Ticket': without the saved draws,");
+            s.drawText(kPanelLeft, kListTop + 2 * kLineHeight, "tickets last until the window closes.");
+        }
         return;
     }
     s.setTextColour(colours::navy);
@@ -353,16 +360,43 @@ void drawDetail(const Figures& f, DrawingSurface& s) {
     }
 }
 
+void drawRefusal(const TicketBook& book, DrawingSurface& s) {
+    if (book.refusal.empty()) return;
+    s.setTextColour(colours::red);
+    s.drawText(kPanelLeft, kRefusalY, fittedText(s, book.refusal, kPanelRight - kPanelLeft));
+}
+
 // ---- what the user does --------------------------------------------------------
 
 void repaint(Session& session, AnalysisWindow& window) { session.requestRepaint(window); }
 
+// Nothing is done, and the canvas says why.
+void refuse(Session& session, AnalysisWindow& window, std::string why) {
+    session.tickets().refusal = std::move(why);
+    repaint(session, window);
+}
+
+// The answer to an earlier action goes once the user does something else.
+void forgetRefusal(Session& session, AnalysisWindow& window) {
+    std::string& refusal = session.tickets().refusal;
+    if (refusal.empty()) return;
+    refusal.clear();
+    repaint(session, window);
+}
+
+// What an action that needs the five numbers says when fewer are chosen.
+std::string needsFive(std::string_view action, std::uint64_t pick) {
+    return "'" + std::string(action) + "' needs five numbers: choose " + std::to_string(kTicketNumbers - std::popcount(pick)) +
+           " more on the grid.";
+}
+
 // Chooses or drops number n; a sixth number is not taken.
 void toggle(Session& session, AnalysisWindow& window, int n) {
+    forgetRefusal(session, window);
     TicketBook& book = session.tickets();
     if ((book.pick & bitOf(n)) != 0) book.pick &= ~bitOf(n);
     else if (std::popcount(book.pick) < kTicketNumbers) book.pick |= bitOf(n);
-    else return;
+    else return refuse(session, window, "Five numbers are chosen already: drop one before choosing " + std::to_string(n) + ".");
     book.lookUp = false;
     repaint(session, window);
 }
@@ -388,7 +422,7 @@ void selectId(TicketBook& book, int id) {
 void addTicket(Session& session, AnalysisWindow& window) {
     TicketBook& book = session.tickets();
     const std::optional<TicketNumbers> numbers = fullPick(book.pick);
-    if (!numbers) return;
+    if (!numbers) return refuse(session, window, needsFive("Add Ticket", book.pick));
     if (const std::string refusal = writeRefusal(session); !refusal.empty()) {
         tell(session, window, "Nothing was added. " + refusal);
         return;
@@ -425,7 +459,8 @@ void addTicket(Session& session, AnalysisWindow& window) {
 
 void removeTicket(Session& session, AnalysisWindow& window) {
     TicketBook& book = session.tickets();
-    if (!book.readFailure.empty() || book.tickets.empty()) return;
+    if (!book.readFailure.empty()) return refuse(session, window, "The tickets could not be read, so none is removed.");
+    if (book.tickets.empty()) return refuse(session, window, "There is no ticket to remove.");
     const StoredTicket chosen = book.tickets[static_cast<std::size_t>(selectedIndex(book))];
     const std::string name = "ticket " + std::to_string(chosen.id) + " (" + numbersText(chosen.ticket.numbers) + ")";
     if (!session.platform().askYesNo(window, kMessageTitle, "Remove " + name + "? It cannot be brought back.")) return;
@@ -452,7 +487,7 @@ void removeTicket(Session& session, AnalysisWindow& window) {
 void stepTicket(Session& session, AnalysisWindow& window, int step) {
     TicketBook& book = session.tickets();
     const int count = static_cast<int>(book.tickets.size());
-    if (count == 0 && !book.lookUp) return;
+    if (count == 0 && !book.lookUp) return refuse(session, window, "There is no ticket to select.");
     if (count > 0) book.selected = (selectedIndex(book) + step + count) % count;
     book.lookUp = false;
     repaint(session, window);
@@ -460,7 +495,8 @@ void stepTicket(Session& session, AnalysisWindow& window, int step) {
 
 void lookUp(Session& session, AnalysisWindow& window) {
     TicketBook& book = session.tickets();
-    if (!fullPick(book.pick) || book.lookUp) return;
+    if (!fullPick(book.pick)) return refuse(session, window, needsFive("Look Up History", book.pick));
+    if (book.lookUp) return refuse(session, window, "The history of these numbers is shown already.");
     book.lookUp = true;
     repaint(session, window);
 }
@@ -486,10 +522,12 @@ void paintTickets(Session& session, AnalysisWindow& window, DrawingSurface& s) {
     drawNewestDraw(session, f, s);
     drawList(session, f, s);
     drawDetail(f, s);
+    drawRefusal(session.tickets(), s);
 }
 
 void ticketsMouseDown(Session& session, AnalysisWindow& window, int x, int y, bool rightButton) {
     if (rightButton) return;
+    forgetRefusal(session, window);
     if (const std::optional<int> n = gridNumberAt(x, y)) {
         toggle(session, window, *n);
         return;
@@ -511,7 +549,10 @@ void ticketsKeyDown(Session& session, AnalysisWindow& window, const KeyPress& ke
     keys.cursor.rows = kGridRows;
     NumberTyping& typing = keys.typing;
     const auto type = [&](const std::optional<TypedNumber>& typed) {
-        if (!typed || typed->number < 1 || typed->number > kNumbers) return;
+        if (!typed) return;
+        forgetRefusal(session, window);
+        if (typed->number < 1 || typed->number > kNumbers)
+            return refuse(session, window, std::to_string(typed->number) + " is no number of the game: they run from 1 to 39.");
         keys.cursor.number = typed->number;
         toggle(session, window, typed->number);
     };
@@ -544,6 +585,7 @@ void ticketsKeyDown(Session& session, AnalysisWindow& window, const KeyPress& ke
 
 void ticketsButton(Session& session, AnalysisWindow& window, int id) {
     if (session.state().viewState != ViewState::myTickets) return;
+    forgetRefusal(session, window);
     switch (id) {
         case commands::kAddTicket: addTicket(session, window); break;
         case commands::kRemoveTicket: removeTicket(session, window); break;
@@ -557,6 +599,7 @@ void ticketsButton(Session& session, AnalysisWindow& window, int id) {
 void openTickets(Session& session) {
     session.readTickets();
     session.tickets().lookUp = false;
+    session.tickets().refusal.clear();
 }
 
 std::vector<std::string> describeTickets(Session& session, AnalysisWindow&) {
@@ -607,6 +650,7 @@ std::vector<std::string> describeTickets(Session& session, AnalysisWindow&) {
                                 " expected, chance per draw " + r.odds);
         }
     }
+    if (!book.refusal.empty()) lines.push_back(book.refusal);
     return lines;
 }
 
