@@ -294,7 +294,7 @@ TEST(TicketsViewTest, RefusedActionsSayWhy) {
     }
     v.session.tickets().pick = 0;
     v.choose({3});
-    EXPECT_EQ(std::count(v.text().begin(), v.text().end(), "There is no ticket to select."), 0) << "gone with the next action";
+    EXPECT_FALSE(v.reads("There is no ticket to remove.")) << "gone with the next action";
     v.host.pressKey(Key::digit, 0, 4);
     v.host.pressKey(Key::digit, 100, 5);
     EXPECT_EQ(v.text().back(), "45 is no number of the game: they run from 1 to 39.");
