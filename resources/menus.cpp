@@ -65,8 +65,9 @@ MenuItem dateSteps(std::string_view title, IdRange ids) {
 
 // The views that are no button of the main window, an item each.
 MenuItem moreViews() {
-    return popup("More Views", {item(kOpenFairnessTests, "Is It Chance?"), item(kOpenBacktest, "Backtest of the Ratings"),
-                                item(kOpenTickets, "My Tickets")});
+    return popup("More Views", {MenuItem{kOpenFairnessTests, "Is It Chance?", {}, false, 'C'},
+                                MenuItem{kOpenBacktest, "Backtest of the Ratings", {}, false, 'B'},
+                                MenuItem{kOpenTickets, "My Tickets", {}, false, 'T'}});
 }
 
 std::vector<MenuResource> buildMenus() {
