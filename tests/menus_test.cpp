@@ -195,9 +195,10 @@ TEST(Menus, MnemonicsStandInTheirTextsOncePerPopup) {
     };
     for (const MenuResource& m : allMenus())
         for (const MenuItem& p : m.popups) check(check, p);
-    for (const MenuItem& p : findMenu("menum")->popups)
-        if (p.text == "More Views")
-            for (const MenuItem& i : p.items) EXPECT_NE(i.mnemonic, 0) << i.text;
+    for (const MenuItem& p : findMenu("menum")->popups) {
+        if (p.text != "More Views") continue;
+        for (const MenuItem& i : p.items) EXPECT_NE(i.mnemonic, 0) << i.text;
+    }
 }
 
 TEST(Menus, DateStepPopupsAreTheSameInBothDateMenus) {
