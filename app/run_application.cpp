@@ -7,7 +7,6 @@
 #include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include "platform/instance_lock.h"
 #include "platform/qt/display_check.h"
@@ -20,9 +19,7 @@
 #include "platform/runtime_directory.h"
 #include "graphics/builtin_glyph_source.h"
 #include "store/draw_store.h"
-#include "resources/command_ids.h"
 #include "views/session.h"
-#include "views/window_table.h"
 
 namespace kesto5 {
 
@@ -39,15 +36,6 @@ int raiseRunningInstance(const std::string& runtimeDirectory) {
     if (asked) return 0;
     tell("another instance is running, but " + asked.error());
     return 1;
-}
-
-// The views the main window's buttons open: a click on one shows a page built ahead.
-std::vector<const WindowLayout*> viewsOfMainButtons() {
-    std::vector<const WindowLayout*> views;
-    for (const ButtonLayout& button : windowLayoutOf(ViewState::mainOnly).buttons)
-        if (commands::kOpenViewButtons.holds(button.id))
-            views.push_back(&windowLayoutOf(static_cast<ViewState>(commands::viewOpenedBy(button.id))));
-    return views;
 }
 
 }  // namespace
@@ -147,7 +135,6 @@ int runApplication(const char* programName, const WindowOptions& options) {
     else if (!loaded)
         session.turnSavingOff(loaded.error());
     session.start();
-    host.buildAhead(viewsOfMainButtons());
     return host.run();
 }
 

@@ -117,7 +117,7 @@ std::vector<std::uint8_t> truecolourRows(const RgbPixels& pixels) {
 }
 
 // Fails when zlib cannot compress them (it is out of memory).
-Outcome<std::string> deflateRows(const std::vector<std::uint8_t>& rows, int level) {
+Outcome<std::string> deflateRows(std::span<const std::uint8_t> rows, int level) {
     uLongf size = compressBound(static_cast<uLong>(rows.size()));
     std::string compressed(size, '\0');
     if (compress2(reinterpret_cast<Bytef*>(compressed.data()), &size, rows.data(), static_cast<uLong>(rows.size()),
@@ -125,6 +125,25 @@ Outcome<std::string> deflateRows(const std::vector<std::uint8_t>& rows, int leve
         return Failure{"cannot encode the picture: zlib cannot compress it"};
     compressed.resize(size);
     return compressed;
+}
+
+// The chunks around pixel data already deflated.
+std::string pngOf(int width, int height, std::uint8_t colourType, std::string_view palette, std::string_view opacity,
+                  std::string_view idat) {
+    std::string header;
+    putBigEndian(header, static_cast<std::uint32_t>(width));
+    putBigEndian(header, static_cast<std::uint32_t>(height));
+    // Bit depth 8, the colour type, then deflate, adaptive filtering and no interlace.
+    const std::array<char, 5> rest{8, static_cast<char>(colourType), 0, 0, 0};
+    header.append(rest.data(), rest.size());
+
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    putChunk(png, "IHDR", header);
+    if (colourType == kColourTypeIndexed) putChunk(png, "PLTE", palette);
+    if (!opacity.empty()) putChunk(png, "tRNS", opacity);
+    putChunk(png, "IDAT", idat);
+    putChunk(png, "IEND", {});
+    return png;
 }
 
 }  // namespace
@@ -137,20 +156,23 @@ Outcome<std::string> encodePng(const RgbPixels& pixels) {
     const std::vector<std::uint8_t> truecolour = indexed ? std::vector<std::uint8_t>{} : truecolourRows(pixels);
     const std::vector<std::uint8_t>& rows = indexed ? indexed->rows : truecolour;
     const std::string idat = KESTO5_TRY(deflateRows(rows, Z_DEFAULT_COMPRESSION));
+    return pngOf(pixels.width, pixels.height, indexed ? kColourTypeIndexed : kColourTypeTruecolour,
+                 indexed ? std::string_view(indexed->palette) : std::string_view(), {}, idat);
+}
 
-    std::string header;
-    putBigEndian(header, static_cast<std::uint32_t>(pixels.width));
-    putBigEndian(header, static_cast<std::uint32_t>(pixels.height));
-    // Bit depth 8, the colour type, then deflate, adaptive filtering and no interlace.
-    const std::array<char, 5> rest{8, static_cast<char>(indexed ? kColourTypeIndexed : kColourTypeTruecolour), 0, 0, 0};
-    header.append(rest.data(), rest.size());
-
-    std::string png("\x89PNG\r\n\x1a\n", 8);
-    putChunk(png, "IHDR", header);
-    if (indexed) putChunk(png, "PLTE", indexed->palette);
-    putChunk(png, "IDAT", idat);
-    putChunk(png, "IEND", {});
-    return png;
+Outcome<std::string> encodePng(const IndexedPicture& picture) {
+    if (picture.width <= 0 || picture.height <= 0 || picture.palette.empty() || picture.palette.size() > kMaxPalette ||
+        picture.opacity.size() > picture.palette.size() ||
+        picture.rows.size() != static_cast<std::size_t>(picture.width + 1) * static_cast<std::size_t>(picture.height))
+        return Failure{"cannot encode the picture: its palette or its rows are not a PNG's"};
+    std::string palette;
+    for (const std::uint32_t colour : picture.palette) {
+        const char rgb[3] = {static_cast<char>(colour >> 16), static_cast<char>(colour >> 8), static_cast<char>(colour)};
+        palette.append(rgb, 3);
+    }
+    const std::string idat = KESTO5_TRY(deflateRows(picture.rows, Z_DEFAULT_COMPRESSION));
+    const std::string_view opacity(reinterpret_cast<const char*>(picture.opacity.data()), picture.opacity.size());
+    return pngOf(picture.width, picture.height, kColourTypeIndexed, palette, opacity, idat);
 }
 
 Outcome<std::string> encodePng(const Framebuffer& framebuffer) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "base/outcome.h"
@@ -29,5 +30,17 @@ struct RgbPixels {
 // Fails when there is no PNG for it (no pixels at all) or zlib runs out of memory.
 Outcome<std::string> encodePng(const RgbPixels& pixels);
 Outcome<std::string> encodePng(const Framebuffer& framebuffer);
+
+// A picture of palette entries as a PNG file's bytes: `palette` the colours 0xRRGGBB,
+// `opacity` the alpha of the first entries (none: all opaque), `rows` each row's filter
+// byte (0) and then an entry a pixel.
+struct IndexedPicture {
+    int width = 0;
+    int height = 0;
+    std::span<const std::uint32_t> palette;
+    std::span<const std::uint8_t> opacity;
+    std::span<const std::uint8_t> rows;
+};
+Outcome<std::string> encodePng(const IndexedPicture& picture);
 
 }  // namespace kesto5

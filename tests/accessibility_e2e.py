@@ -72,8 +72,8 @@ def frame(title):
 
 
 def press(title, button):
-    # Looked for until found: the program adds the pages of its views to the window
-    # while it waits, and a walk of the tree during that can miss the page shown.
+    # Looked for until found: the page of a view just opened reaches the bus a moment
+    # after the click that opened it.
     def probe():
         f = frame(title)
         for n in nodes(f) if f is not None else []:

@@ -1,7 +1,6 @@
 // The desktop host, driven through its real widgets on Qt's offscreen platform.
 
 #include "platform/qt/qt_host.h"
-#include "platform/qt/host_style.h"
 
 // Before any Qt header: Qt's `slots` macro would eat a field of the archive.
 #include "resources/command_ids.h"
@@ -32,10 +31,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStringList>
-#include <QStyleFactory>
-#include <QProxyStyle>
-#include <QStyleOptionButton>
-#include <QStyleOptionMenuItem>
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -821,107 +816,6 @@ TEST(QtHostOnAScaledScreen, DrawsTheCanvasAtTheScreensWholeScale) {
 
     host.chooseMenuItem(commands::kAbout);
     EXPECT_TRUE(iconChecked);
-}
-
-
-// The style keeps a picture of each look of a button and of a menu bar title; drawn from
-// the picture, each must be exactly what the style draws without one, whatever differs
-// from the look kept before it. Fusion with the style's own hints stands for that.
-class FusionWithHints : public QProxyStyle {
-public:
-    FusionWithHints() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
-    bool altHeld = false;
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget, QStyleHintReturn* data) const override {
-        if (hint == SH_DrawMenuBarSeparator) return 1;
-        if (hint == SH_UnderlineShortcut) return altHeld ? 1 : 0;
-        return QProxyStyle::styleHint(hint, option, widget, data);
-    }
-};
-
-TEST(HostStylePictures, KeptPicturesAreExactlyWhatTheStyleDraws) {
-    application();
-    HostStyle style;
-    FusionWithHints reference;
-    QPushButton button(QStringLiteral("Frequency Analyses"));
-    QMenuBar bar;
-    QFont bold = button.font();
-    bold.setBold(true);
-    QPalette dark = button.palette();
-    dark.setColor(QPalette::Button, QColor(60, 60, 90));
-    dark.setColor(QPalette::Window, QColor(90, 60, 60));
-    using S = QStyle::StateFlag;
-    using E = QStyle::ControlElement;
-    struct Look {
-        E element;
-        QString text;
-        QSize size;
-        QStyle::State extra;
-        QFont font;
-        QPalette palette;
-        qreal ratio;
-        bool altHeld;
-    };
-    const QFont plain = button.font();
-    const QPalette palette = button.palette();
-    const E push = QStyle::CE_PushButton, title = QStyle::CE_MenuBarItem;
-    // Each look differs from the one before it in one thing only.
-    const std::vector<Look> looks = {
-        {push, QStringLiteral("Frequency Analyses"), {229, 35}, S::State_None, plain, palette, 1, false},
-        {push, QStringLiteral("Frequency Analyses"), {229, 35}, S::State_HasFocus, plain, palette, 1, false},
-        {push, QStringLiteral("Frequency Analyses"), {229, 35}, S::State_HasFocus | S::State_MouseOver, plain, palette, 1, false},
-        {push, QStringLiteral("Frequency Analyses"), {229, 35}, S::State_HasFocus | S::State_Sunken, plain, palette, 1, false},
-        {push, QStringLiteral("Frequency Patterns"), {229, 35}, S::State_HasFocus | S::State_Sunken, plain, palette, 1, false},
-        {push, QStringLiteral("Frequency Patterns"), {100, 35}, S::State_HasFocus | S::State_Sunken, plain, palette, 1, false},
-        {push, QStringLiteral("Frequency Patterns"), {100, 35}, S::State_HasFocus | S::State_Sunken, bold, palette, 1, false},
-        {push, QStringLiteral("Frequency Patterns"), {100, 35}, S::State_HasFocus | S::State_Sunken, bold, dark, 1, false},
-        {push, QStringLiteral("Frequency Patterns"), {100, 35}, S::State_HasFocus | S::State_Sunken, bold, dark, 2, false},
-        {title, QStringLiteral("&Number to Test"), {100, 21}, S::State_None, plain, palette, 1, false},
-        {title, QStringLiteral("&Number to Test"), {100, 21}, S::State_None, plain, palette, 1, true},
-        {title, QStringLiteral("&Number to Test"), {100, 21}, S::State_Selected | S::State_Sunken, plain, palette, 1, true},
-        {title, QStringLiteral("N&umber to Test"), {100, 21}, S::State_Selected | S::State_Sunken, plain, palette, 1, true},
-        {title, QStringLiteral("N&umber to Test"), {90, 21}, S::State_Selected | S::State_Sunken, plain, palette, 1, true},
-        {title, QStringLiteral("N&umber to Test"), {90, 21}, S::State_Selected | S::State_Sunken, bold, palette, 1, true},
-        {title, QStringLiteral("N&umber to Test"), {90, 21}, S::State_Selected | S::State_Sunken, bold, dark, 1, true},
-        {title, QStringLiteral("N&umber to Test"), {90, 21}, S::State_Selected | S::State_Sunken, bold, dark, 2, true},
-    };
-    // Drawn away from the origin and clipped to its rectangle, as a menu bar draws its titles.
-    const QPoint at(7, 3);
-    const auto draw = [&](const QStyle& with, const Look& look) {
-        style.setAltHeld(look.altHeld);
-        reference.altHeld = look.altHeld;
-        QImage image((look.size + QSize(10, 6)) * look.ratio, QImage::Format_RGB32);
-        image.setDevicePixelRatio(look.ratio);
-        image.fill(QColor(12, 120, 200));  // what the control stands on shows through its corners
-        QPainter painter(&image);
-        painter.setFont(look.font);
-        painter.setPen(button.palette().color(QPalette::ButtonText));
-        const QRect rect(at, look.size);
-        if (look.element == push) {
-            QStyleOptionButton option;
-            option.initFrom(&button);
-            option.text = look.text;
-            option.rect = rect;
-            option.palette = look.palette;
-            option.state |= QStyle::State_Raised | look.extra;
-            if (look.extra & S::State_Sunken) option.state &= ~S::State_Raised;
-            with.drawControl(push, &option, &painter, &button);
-        } else {
-            QStyleOptionMenuItem option;
-            option.initFrom(&bar);
-            option.menuItemType = QStyleOptionMenuItem::Normal;
-            option.text = look.text;
-            option.rect = rect;
-            option.menuRect = QRect(0, 0, 640, 21);
-            option.palette = look.palette;
-            option.state |= look.extra;
-            painter.setClipRect(rect);
-            with.drawControl(title, &option, &painter, &bar);
-        }
-        return image;
-    };
-    for (int round = 0; round < 2; ++round)  // the second from the kept pictures
-        for (std::size_t i = 0; i < looks.size(); ++i)
-            EXPECT_EQ(draw(style, looks[i]), draw(reference, looks[i])) << "look " << i << ", round " << round;
 }
 
 }  // namespace

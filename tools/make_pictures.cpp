@@ -24,10 +24,13 @@
 #include <functional>
 #include <iostream>
 #include <sstream>
+#include <stdexcept>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "graphics/png_encoder.h"
 
 namespace {
 
@@ -587,76 +590,25 @@ bool writePreview(const Canvas& c, const std::string& path, int scale) {
     return static_cast<bool>(out);
 }
 
-// -- PNG: an indexed picture, the see-through entry transparent, stored uncompressed.
-
-std::uint32_t crc32(const std::string& bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (unsigned char b : bytes) {
-        crc ^= b;
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return crc ^ 0xFFFFFFFFu;
-}
-
-void putBigEndian(std::string& out, std::uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
-}
-
-void putChunk(std::string& png, std::string_view type, const std::string& data) {
-    putBigEndian(png, static_cast<std::uint32_t>(data.size()));
-    const std::string body = std::string(type) + data;
-    png += body;
-    putBigEndian(png, crc32(body));
-}
-
-// A zlib stream of stored deflate blocks.
-std::string zlibStored(const std::string& raw) {
-    std::string z = "\x78\x01";
-    std::size_t at = 0;
-    do {
-        const std::size_t n = std::min<std::size_t>(raw.size() - at, 65535);
-        z += static_cast<char>(at + n == raw.size() ? 1 : 0);
-        z += static_cast<char>(n & 0xFF);
-        z += static_cast<char>(n >> 8);
-        z += static_cast<char>(~n & 0xFF);
-        z += static_cast<char>((~n >> 8) & 0xFF);
-        z.append(raw, at, n);
-        at += n;
-    } while (at < raw.size());
-    std::uint32_t a = 1, b = 0;
-    for (unsigned char c : raw) {
-        a = (a + c) % 65521;
-        b = (b + a) % 65521;
-    }
-    putBigEndian(z, b << 16 | a);
-    return z;
-}
+// -- PNG: an indexed picture, the see-through entry transparent.
 
 std::string pngOf(const Canvas& c) {
     const std::vector<int> palette = paletteOf(c);
-    std::string png = "\x89PNG\r\n\x1a\n";
-    std::string header;
-    putBigEndian(header, static_cast<std::uint32_t>(c.width));
-    putBigEndian(header, static_cast<std::uint32_t>(c.height));
-    header += std::string("\x08\x03\x00\x00\x00", 5);  // 8-bit palette indices
-    putChunk(png, "IHDR", header);
-    std::string colours;
+    std::vector<std::uint32_t> colours;
     for (int v : palette) {
-        const std::uint32_t rgb = kVga[static_cast<std::size_t>(shownColour(v))];
-        colours += static_cast<char>(rgb & 0xFF);
-        colours += static_cast<char>((rgb >> 8) & 0xFF);
-        colours += static_cast<char>((rgb >> 16) & 0xFF);
+        const std::uint32_t bgr = kVga[static_cast<std::size_t>(shownColour(v))];
+        colours.push_back((bgr & 0xFF) << 16 | (bgr & 0xFF00) | (bgr >> 16 & 0xFF));
     }
-    putChunk(png, "PLTE", colours);
-    if (clearEntry(c) == 0) putChunk(png, "tRNS", std::string(1, '\0'));
-    std::string raw;
+    const std::uint8_t seeThrough[1] = {0};
+    std::vector<std::uint8_t> rows;
     for (int y = 0; y < c.height; ++y) {
-        raw += '\0';  // no filter
-        for (int x = 0; x < c.width; ++x) raw += static_cast<char>(paletteIndex(palette, c.at(x, y)));
+        rows.push_back(0);  // no filter
+        for (int x = 0; x < c.width; ++x) rows.push_back(static_cast<std::uint8_t>(paletteIndex(palette, c.at(x, y))));
     }
-    putChunk(png, "IDAT", zlibStored(raw));
-    putChunk(png, "IEND", "");
-    return png;
+    const std::span<const std::uint8_t> opacity = clearEntry(c) == 0 ? std::span<const std::uint8_t>(seeThrough) : std::span<const std::uint8_t>();
+    const kesto5::Outcome<std::string> png = kesto5::encodePng(kesto5::IndexedPicture{c.width, c.height, colours, opacity, rows});
+    if (!png) throw std::runtime_error(png.error());
+    return *png;
 }
 
 // -- SVG: the same drawing as the raster icon of kScalableIconSize pixels.

@@ -1,14 +1,8 @@
 #pragma once
 
-#include <QFont>
 #include <QObject>
-#include <QPainter>
 #include <QProxyStyle>
-#include <QString>
 #include <functional>
-#include <initializer_list>
-
-class QStyleOptionButton;
 
 namespace kesto5 {
 
@@ -25,25 +19,8 @@ public:
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override;
 
-    // A push button or a menu bar title is drawn once for each look it takes and kept as
-    // a picture: Fusion keeps only a button's panel, and lays out and shapes the texts at
-    // every paint, which made a page with five buttons cost more to show than the view
-    // drawn on it.
-    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                     const QWidget* widget) const override;
-
-    // Draws a button where no one sees it with each of `looks` (states added to its
-    // `option`: the focus, the pointer over it, pressed), so that these pictures are at
-    // hand when the button takes them.
-    void prepareButton(const QWidget& button, const QStyleOptionButton& option, std::initializer_list<State> looks) const;
-
 private:
-    QString pictureKey(ControlElement element, const QStyleOption& option, const QPainter& painter) const;
-
     bool altHeld_ = false;
-    mutable QPainter::RenderHints widgetHints_;  // a widget's painter's, as its last paint had them, for looks drawn ahead
-    mutable QFont keyedFont_;  // the font of the last key, and its own key
-    mutable QString fontKey_;
 };
 
 // Tells the style when Alt goes down and up, and has the menu bars drawn again. A

@@ -15,10 +15,7 @@ struct IconFile {
 };
 const std::vector<IconFile>& iconFiles();
 
-// The picture of an icon file. make_pictures writes 8-bit palette images with their
-// zlib stream stored, not compressed, so the pixels are read straight out of the file:
-// Qt's PNG reader took more than the rest of the window's start-up before it shows.
-// A file of any other form is read by Qt.
+// The picture of an icon file, as Qt reads it.
 QImage iconImage(const IconFile& file);
 
 }  // namespace kesto5

@@ -12,8 +12,6 @@
 #include "graphics/glyph_source.h"
 
 class QAction;
-class QElapsedTimer;
-class QKeyEvent;
 class QObject;
 class QApplication;
 class QDialog;
@@ -21,21 +19,25 @@ class QFont;
 class QMenuBar;
 class QMessageBox;
 class QPushButton;
-class QSize;
-class QStackedLayout;
-class QTimer;
 class QWidget;
 
 namespace kesto5 {
 
-struct WindowLayout;
-class HostStyle;
+class HostFrame;
+class KeyInput;
+class PaintScheduler;
+class WindowStack;
 
 // The desktop host. One top-level frame holds the stack of open windows and shows the
 // top one: its title in the caption, its menu in a menu bar, its buttons as push buttons
 // over a canvas that shows the window's framebuffer. A stack in one frame behaves the
 // same on X11, Wayland and tiling window managers, where a program cannot place a new
 // top-level window over another at (0, 0).
+//
+// This class only hands the framework's calls on: the frame is host_frame, the pages of
+// the windows window_stack (with canvas, and menu_builder for their menu bars), their
+// paints paint_scheduler (with pixel_keeping), the keys key_input, the dialogs
+// dialog_builder, and what a screen reader sees accessibility.
 class QtHost : public Platform {
 public:
     // What must be settled before the QApplication exists: the screen's scale factor
@@ -62,11 +64,6 @@ public:
     void showMessage(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
     bool askYesNo(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
     void quit() override;
-
-    // Windows of these layouts may open soon: once the first window has been drawn, a
-    // page of each (menu bar, buttons, canvas) is built ahead, a page a turn of the event
-    // loop, and again after one is shown and closed. createWindow takes it as it is.
-    void buildAhead(std::vector<const WindowLayout*> layouts);
 
     // Runs the message loop until quit() or the frame is closed; returns the exit code, 0.
     int run();
@@ -115,63 +112,27 @@ public:
     std::vector<QPushButton*> buttons(const AnalysisWindow& window) const;
 
 private:
-    struct Entry;
-    class Canvas;
-    class Frame;
-    class KeyRouter;
-
-    Entry* find(const AnalysisWindow& window) const;
-    void buildPage(Entry& entry);
-    void buildMenu(Entry& entry);
-    void show(Entry& entry);
-    QSize canvasSize() const;  // in logical pixels
     void placeFrame();
     void openFirstMenu();
-    void schedulePaint();
-    void painted();  // a canvas has drawn
-    void scheduleBuildingAhead();
-    void buildNextAhead();
-    void prepareButtons(Entry& entry, bool shown);
-    void paintPending();
-    // Draws into the entry's pixels, made anew (grey) where they were dropped; while pixels
-    // are not kept, through a surface that drops them, and says so by returning false.
-    bool drawInto(Entry& entry, const Rect& area, const std::function<void(DrawingSurface&)>& draw);
-    // The client area's pixels at the draw scale, light grey.
-    Framebuffer clientPixels() const;
-    Framebuffer newWindowPixels();  // the spare if there is one
-    void repaintCanvas(Entry& entry, const Rect& rect);
     void frameClosed();
-    // Hands a key to `window`, or only a typing key when `typingOnly`; true when taken.
-    bool deliverKey(AnalysisWindow& window, const QKeyEvent& event, bool typingOnly = false);
-    void burstEnded();
-    void updateAccessibleText(Entry& entry);
-    QDialog* buildDialog(const DialogResource& dialog, QWidget* owner) const;
+    // The widget a dialog or message box of `owner` belongs to.
+    QWidget* ownerWidget(const AnalysisWindow& owner) const;
 
     QApplication& app_;
     const GlyphSource& glyphs_;
     std::unique_ptr<QFont> uiFont_;
-    HostStyle* style_ = nullptr;  // the application owns it
     std::unique_ptr<QObject> altWatcher_;
-    std::unique_ptr<QObject> keyRouter_;
-    std::unique_ptr<QElapsedTimer> clock_;
-    QTimer* burstTimer_ = nullptr;  // owned by the frame
-    QTimer* aheadTimer_ = nullptr;  // owned by the frame
-    std::unique_ptr<Frame> frame_;
-    QStackedLayout* stack_ = nullptr;
-    std::vector<std::unique_ptr<Entry>> entries_;  // bottom to top
-    std::vector<std::unique_ptr<Entry>> ahead_;    // pages built ahead, no window yet
-    Framebuffer spare_{0, 0};                      // a grey client area made ahead for the next window
-    std::vector<const WindowLayout*> expected_;
+    std::unique_ptr<KeyInput> keys_;
+    std::unique_ptr<HostFrame> frame_;
+    std::unique_ptr<WindowStack> pages_;
+    std::unique_ptr<PaintScheduler> paints_;
     DialogObserver dialogObserver_;
     MessageObserver messageObserver_;
     int scale_ = 1;
     int drawScale_ = 1;
     double logicalScale_ = 1.0;  // logical pixels per client pixel: scale / devicePixelRatio
-    bool paintScheduled_ = false;
-    bool painted_ = false;
     bool quitRequested_ = false;
     bool closing_ = false;
-    bool keepPixels_ = true;
 };
 
 }  // namespace kesto5

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <string_view>
+
+namespace kesto5 {
+
+// The program's texts are Latin-1, as its resources were written.
+inline QString plainText(std::string_view text) {
+    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Menu and button texts: an ampersand is a mnemonic marker in Qt, not in the resources.
+inline QString labelText(std::string_view text) { return plainText(text).replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+}  // namespace kesto5
