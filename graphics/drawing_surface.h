@@ -31,8 +31,10 @@ struct Picture {
 };
 
 // Text is a byte string: ASCII and Latin-1, plus kFigureSpace, a blank exactly as wide
-// as a digit, for padding number fields so that a shorter number covers a longer one.
+// as a digit, for padding number fields so that a shorter number covers a longer one,
+// and kReplacementMark, the font's mark for a character it cannot show.
 inline constexpr char kFigureSpace = '\x07';
+inline constexpr char kReplacementMark = '\x1A';
 
 // The drawing operations every picture of the program is made of.
 class DrawingSurface {
@@ -49,6 +51,9 @@ public:
     virtual void setBackgroundColour(Colour colour) = 0;
     // The first `count` bytes of `text`, each cell filled with the background first.
     virtual void drawText(int x, int y, std::string_view text, int count) = 0;
+    // How wide drawText draws `text`, in client pixels: what a view measures a text it
+    // must fit in a box by.
+    virtual int textWidth(std::string_view text) const = 0;
     virtual void copyPicture(int x, int y, const Picture& picture) = 0;
     // Device pixels a client pixel: which of a picture's drawings copyPicture copies.
     virtual int scale() const { return 1; }

@@ -15,6 +15,8 @@ public:
     void setTextColour(Colour) override {}
     void setBackgroundColour(Colour) override {}
     void drawText(int, int, std::string_view, int) override {}
+    // Nothing is drawn, so everything fits.
+    int textWidth(std::string_view) const override { return 0; }
     void copyPicture(int, int, const Picture&) override {}
     int scale() const override { return scale_; }
     void selectPen(PenStyle, int, Colour) override {}

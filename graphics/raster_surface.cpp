@@ -237,6 +237,11 @@ void RasterSurface::setTextColour(Colour colour) { text_ = colour; }
 
 void RasterSurface::setBackgroundColour(Colour colour) { background_ = colour; }
 
+int RasterSurface::textWidth(std::string_view text) const {
+    // The glyphs of every scale are as wide as those of scale 1 times the scale.
+    return (glyphs_.textWidth(text.data(), static_cast<int>(text.size())) + scale_ - 1) / scale_;
+}
+
 void RasterSurface::drawText(int x, int y, std::string_view text, int count) {
     const int n = count <= 0 ? 0 : std::min(count, static_cast<int>(text.size()));
     if (n == 0) return;

@@ -65,6 +65,7 @@ public:
     void setTextColour(Colour colour) override;
     void setBackgroundColour(Colour colour) override;
     void drawText(int x, int y, std::string_view text, int count) override;
+    int textWidth(std::string_view text) const override;
     void copyPicture(int x, int y, const Picture& picture) override;
     void selectPen(PenStyle style, int width, Colour colour) override;
     void moveTo(int x, int y) override;

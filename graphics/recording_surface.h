@@ -22,6 +22,8 @@ public:
     void setBackgroundColour(Colour colour) override;
     // Records the text as given, all of it, with the count as given.
     void drawText(int x, int y, std::string_view text, int count) override;
+    // Without glyphs to measure by, every byte as wide as a digit.
+    int textWidth(std::string_view text) const override { return 8 * static_cast<int>(text.size()); }
     // Records the picture's size only.
     void copyPicture(int x, int y, const Picture& picture) override;
     void selectPen(PenStyle style, int width, Colour colour) override;

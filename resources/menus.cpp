@@ -65,8 +65,10 @@ MenuItem dateSteps(std::string_view title, IdRange ids) {
 
 // The views that are no button of the main window, an item each.
 MenuItem moreViews() {
-    return popup("More Views", {item(kOpenFairnessTests, "Is It Chance?"), item(kOpenBacktest, "Backtest of the Ratings"),
-                                item(kOpenTickets, "My Tickets"), item(kOpenWheels, "Wheels")});
+    return popup("More Views", {MenuItem{kOpenFairnessTests, "Is It Chance?", {}, false, 'C'},
+                                MenuItem{kOpenBacktest, "Backtest of the Ratings", {}, false, 'B'},
+                                MenuItem{kOpenTickets, "My Tickets", {}, false, 'T'},
+                                MenuItem{kOpenWheels, "Wheels", {}, false, 'W'}});
 }
 
 std::vector<MenuResource> buildMenus() {

@@ -11,6 +11,9 @@ struct MenuItem {
     std::string_view text;
     std::vector<MenuItem> items;
     bool rightAligned = false;  // the "Help" popup stands at the right end of the bar
+    // The letter of the text that chooses the item from the keyboard while its popup is
+    // open, underlined; 0 where the host chooses none.
+    char mnemonic = 0;
 };
 
 struct MenuResource {

@@ -209,6 +209,19 @@ back_to() { [ "$(windows_shown)" -eq "$before" ]; }
 await back_to || fail "Escape did not close the Help menu"
 pass "Alt+H opens the Help menu"
 
+# My Tickets from the keyboard: the numbers typed with the focus on "Add Ticket", and
+# after a pause the first Enter adds them.
+xdotool key alt+m t
+await title_is "My Tickets" || fail "Alt+M, T did not open \"My Tickets\" (the title is \"$(window_title)\")"
+xdotool key --delay 100 3 space 1 2 space 1 9 space 2 7 space 3 8
+sleep 1.5
+xdotool key Return
+ticket_added() { [ "$("$kesto5" tickets list | wc -l)" -eq 2 ]; }
+await ticket_added || fail "the first Enter after the typed numbers added no ticket: $("$kesto5" tickets list 2>&1)"
+pass "the first Enter after typed numbers presses \"Add Ticket\""
+click_at 602 415  # "Exit"
+await title_is "$title" || fail "Exit of \"My Tickets\" did not come back"
+
 canvas_matches_render "main-window-after-views"
 click_at 319 295  # "Exit Program"
 await ended_with 0 || fail "\"Exit Program\" did not end the program"

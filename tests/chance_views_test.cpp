@@ -12,6 +12,8 @@
 #include "analysis/fairness_tests.h"
 #include "fair_draws.h"
 #include "test_archives.h"
+#include "graphics/builtin_glyph_source.h"
+#include "graphics/raster_surface.h"
 #include "graphics/recording_surface.h"
 #include "resources/command_ids.h"
 #include "resources/menus.h"
@@ -170,7 +172,7 @@ TEST(FairnessView, ShowsTheTestsTheVerdictAndTheBarsOutsideTheBand) {
             EXPECT_EQ(within.colour, expected ? "dark green" : "red") << "test " << i;
         }
         // The verdict, line by line, in green when nothing is out of chance.
-        const std::vector<std::string> lines = wrappedLines(t.verdict, kVerdictWidth, kVerdictLines);
+        const std::vector<std::string> lines = verdictLines(s, t.verdict);
         ASSERT_FALSE(lines.empty());
         for (std::size_t i = 0; i < lines.size(); ++i) {
             const ShownText line = textAt(texts, 10, kVerdictY + kRowHeight * static_cast<int>(i));
@@ -232,8 +234,38 @@ TEST(FairnessView, ARowWaitingForItsSimulationSaysComputingUntilItIsKnown) {
     EXPECT_EQ(t.gaps.simulations, kSimulations);
     EXPECT_EQ(textAt(texts, kPValueX, gapsRow).text, pValueText(*t.gaps.pValue));
     EXPECT_EQ(textAt(texts, kWithinX, gapsRow).text, "NO");
-    EXPECT_EQ(wrappedLines(t.verdict, kVerdictWidth, kVerdictLines).front(), textAt(texts, 10, kVerdictY).text);
+    std::string verdict;
+    for (int line = 0; line < kVerdictLines; ++line)
+        if (const std::string& text = textAt(texts, kVerdictX, kVerdictY + kRowHeight * line).text; !text.empty())
+            verdict += (verdict.empty() ? "" : " ") + text;
+    EXPECT_EQ(verdict, t.verdict);
     EXPECT_FALSE(v.session.simulatedLaws().busy());
+}
+
+// Every verdict the tests can give, each of the five within chance or not, stands whole
+// on the canvas at scale 1 in the real font: every word, no cut, within the frame and
+// above the buttons.
+TEST(FairnessView, EveryVerdictIsWhole) {
+    using namespace fairness_view;
+    const BuiltInGlyphSource glyphs(1);
+    Framebuffer picture(kClientWidth, kClientHeight);
+    const RasterSurface surface(picture, kClientRect, glyphs);
+    for (int outOfChance = 0; outOfChance < 1 << kFairnessTestCount; ++outOfChance) {
+        SCOPED_TRACE(outOfChance);
+        const auto p = [&](int test) { return (outOfChance >> test & 1) != 0 ? 0.00001 : 0.5; };
+        FairnessTests t;
+        t.singles.pValue = p(0), t.bonusNumber.pValue = p(1), t.pairs.pValue = p(2), t.repeats.pValue = p(3);
+        t.gaps.pValue = p(4);
+        judgeFairness(t);
+        const std::vector<std::string> lines = verdictLines(surface, t.verdict);
+        std::string whole;
+        for (const std::string& line : lines) {
+            whole += (whole.empty() ? "" : " ") + line;
+            EXPECT_LE(kVerdictX + surface.textWidth(line), 633) << line;
+        }
+        EXPECT_EQ(whole, t.verdict);
+        EXPECT_LE(kVerdictY + kRowHeight * static_cast<int>(lines.size()), 394);
+    }
 }
 
 // ---- Backtest of the Ratings -----------------------------------------------------------

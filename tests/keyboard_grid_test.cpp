@@ -10,6 +10,7 @@
 #include "resources/command_ids.h"
 #include "view_test_support.h"
 #include "views/keyboard.h"
+#include "views/session.h"
 #include "selection_values.h"
 
 namespace kesto5 {
@@ -196,6 +197,74 @@ TEST(KeyboardGrid, EachOpeningStartsWithoutTheCursor) {
     for (int n = 1; n <= kNumbers; ++n) EXPECT_EQ(p.cellFrame(n), colours::navy) << n;
 }
 
+// Keys typed while a button has the focus, as the window hands them on: the typing
+// takes the digits and the Space or Enter that ends or separates them; once a burst has
+// ended (by its pause, told by the timer or not, or by a Tab), Enter presses the button.
+// '|' is a pause the timer tells, '_' one it does not, 'T' a Tab to the same button.
+TEST(KeyboardGrid, EnterAfterTheTypingPressesTheFocusedButton) {
+    const struct {
+        const char* name;
+        bool entry;  // the entry view on "Save New Data and Exit", or My Tickets on "Add Ticket"
+        const char* keys;
+        bool pressed;
+    } cases[] = {
+        {"entry: Enter after the timer's pause", true, "3 9 12 20 31 b7|E", true},
+        {"entry: Enter a pause after the last digit", true, "3 9 12 20 31 b7_E", true},
+        {"entry: a Tab ends the burst", true, "3 9 12 20 31 b7TE", true},
+        {"entry: Enter at once only ends the burst", true, "3 9 12 20 31 b7E", false},
+        {"entry: the second Enter presses", true, "3 9 12 20 31 b7EE", true},
+        {"entry: Space as Enter", true, "3 9 12 20 31 b7| ", true},
+        {"tickets: Enter after the timer's pause", false, "3 12 19 27 38|E", true},
+        {"tickets: Enter a pause after the last digit", false, "3 12 19 27 38_E", true},
+        {"tickets: a one-digit burst ended by the pause", false, "3 12 19 27 8|E", true},
+        {"tickets: a one-digit burst ended by a Tab", false, "3 12 19 27 8TE", true},
+        {"tickets: Enter at once only ends the burst", false, "3 12 19 27 38E", false},
+        {"tickets: the second Enter presses", false, "3 12 19 27 38 E", true},
+        {"tickets: after the bonus key's mark has lapsed", false, "3 12 19 27 38b_E", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program p;
+        if (c.entry) p.openEntry(true);
+        else ASSERT_TRUE(p.host.chooseMenuItem(kOpenTickets));
+        const int button = c.entry ? kSaveEntry : kAddTicket;
+        const int draws = p.archive.drawCount();
+        for (const char k : std::string(c.keys)) {
+            p.time += 100;
+            switch (k) {
+                case '|': p.time += kBurstPause; p.host.passTime(p.time); break;
+                case '_': p.time += 3000; break;
+                case 'T': p.host.pressKey(Key::focusMoved, p.time); break;
+                case 'b': ASSERT_TRUE(p.host.pressKeyOnButton(button, Key::bonus, p.time)); break;
+                case ' ': ASSERT_TRUE(p.host.pressKeyOnButton(button, Key::space, p.time)); break;
+                case 'E': ASSERT_TRUE(p.host.pressKeyOnButton(button, Key::enter, p.time)); break;
+                default: ASSERT_TRUE(p.host.pressKeyOnButton(button, Key::digit, p.time, k - '0')); break;
+            }
+            p.host.pumpRepaints();
+        }
+        if (c.entry) {
+            EXPECT_EQ(p.archive.drawCount(), draws + (c.pressed ? 1 : 0));
+            EXPECT_EQ(p.state().viewState, c.pressed ? ViewState::entrySelectDate : ViewState::enterNewData);
+            if (c.pressed) {
+                EXPECT_EQ(p.archive.historyDraw(draws), makeDraw(3, 9, 12, 20, 31, 7));
+            }
+        } else {
+            EXPECT_EQ(p.session.tickets().tickets.size(), c.pressed ? 1u : 0u);
+            EXPECT_EQ(p.session.tickets().pick == 0, c.pressed) << "the grid is cleared once the ticket is added";
+        }
+    }
+}
+
+// A button clicked at once after the last digit takes the number typed so far.
+TEST(KeyboardGrid, AClickedButtonTakesTheBurstTypedSoFar) {
+    Program p;
+    ASSERT_TRUE(p.host.chooseMenuItem(kOpenTickets));
+    p.type("3 12 19 27 8");
+    p.host.pressButton(kAddTicket);
+    ASSERT_EQ(p.session.tickets().tickets.size(), 1u);
+    EXPECT_EQ(p.session.tickets().tickets[0].ticket.numbers, (TicketNumbers{3, 8, 12, 19, 27}));
+}
+
 TEST(NumberTyping, BurstsEndByTheSecondDigitAPauseOrAKey) {
     NumberTyping t;
     EXPECT_TRUE(t.digit(1, 0).empty());
@@ -205,11 +274,31 @@ TEST(NumberTyping, BurstsEndByTheSecondDigitAPauseOrAKey) {
     // A digit after the pause ends the waiting burst and starts a new one.
     EXPECT_EQ(t.digit(4, 5000 + kBurstPause), (std::vector<TypedNumber>{{3, false}}));
     EXPECT_EQ(t.digit(0, 5000 + kBurstPause + 1), (std::vector<TypedNumber>{{40, false}}));
-    EXPECT_FALSE(t.bonusKey());
+    EXPECT_FALSE(t.bonusKey(5000 + kBurstPause + 2));
     EXPECT_TRUE(t.bonusMarked());
-    EXPECT_TRUE(t.digit(9, 9000).empty());
+    EXPECT_TRUE(t.digit(9, 5000 + kBurstPause + 3).empty());
     EXPECT_EQ(t.end(), (TypedNumber{9, true}));
     EXPECT_FALSE(t.typing());
+}
+
+// Space and Enter belong to the typing only while what was typed waits for them.
+TEST(NumberTyping, ClaimsSpaceAndEnterOnlyUntilThePause) {
+    const auto enterAt = [](KeyTime time) { return KeyPress{Key::enter, 0, time}; };
+    NumberTyping t;
+    EXPECT_FALSE(t.claims(enterAt(0)));
+    EXPECT_TRUE(t.claims(KeyPress{Key::digit, 4, 0}));
+    EXPECT_FALSE(t.claims(KeyPress{Key::left, 0, 0}));
+    t.digit(3, 100);
+    t.digit(8, 200);  // 38, told: the burst is over, but an Enter now only separates
+    EXPECT_TRUE(t.claims(enterAt(300)));
+    EXPECT_FALSE(t.claims(enterAt(200 + kBurstPause)));
+    EXPECT_FALSE(t.pause(200 + kBurstPause));
+    EXPECT_FALSE(t.afterDigit());
+    EXPECT_FALSE(t.claims(enterAt(300)));
+    t.bonusKey(5000);
+    EXPECT_TRUE(t.claims(enterAt(5100)));
+    EXPECT_FALSE(t.pause(5000 + kBurstPause));
+    EXPECT_FALSE(t.bonusMarked()) << "the bonus key's mark lapses with the pause";
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include <functional>
 #include <set>
 #include <string>
@@ -178,6 +180,29 @@ TEST(Menus, ItemTextsAreExact) {
         const MenuItem* i = itemById(*m, c.id);
         ASSERT_NE(i, nullptr);
         EXPECT_EQ(i->text, c.text);
+    }
+}
+
+// Each item with a mnemonic has it in its text, and no two items of a popup share one.
+TEST(Menus, MnemonicsStandInTheirTextsOncePerPopup) {
+    const auto check = [&](auto& self, const MenuItem& popup) -> void {
+        std::string taken;
+        for (const MenuItem& i : popup.items) {
+            if (!i.items.empty()) self(self, i);
+            if (i.mnemonic == 0) continue;
+            const char letter = static_cast<char>(std::tolower(static_cast<unsigned char>(i.mnemonic)));
+            std::string lower(i.text);
+            for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            EXPECT_NE(lower.find(letter), std::string::npos) << i.text;
+            EXPECT_EQ(taken.find(letter), std::string::npos) << i.text;
+            taken += letter;
+        }
+    };
+    for (const MenuResource& m : allMenus())
+        for (const MenuItem& p : m.popups) check(check, p);
+    for (const MenuItem& p : findMenu("menum")->popups) {
+        if (p.text != "More Views") continue;
+        for (const MenuItem& i : p.items) EXPECT_NE(i.mnemonic, 0) << i.text;
     }
 }
 

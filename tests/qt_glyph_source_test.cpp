@@ -56,6 +56,7 @@ TEST_F(QtGlyphSourceTest, CellsAndAdvancesSuitTheLayouts) {
     EXPECT_EQ(font->glyph(static_cast<std::uint8_t>(kFigureSpace)).advance, digit);
     EXPECT_FALSE(hasInk(font->glyph(static_cast<std::uint8_t>(kFigureSpace))));
     EXPECT_EQ(font->glyph(' ').advance * 2, digit);
+    EXPECT_TRUE(hasInk(font->glyph(static_cast<std::uint8_t>(kReplacementMark)))) << "a character the font lacks shows";
 
     // The tightest fixed text of the views: the regression factor stands 75 pixels on.
     EXPECT_LE(width(*font, "Reg.Factor="), 75);

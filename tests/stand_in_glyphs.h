@@ -9,10 +9,10 @@
 namespace kesto5::test {
 
 // Fixed glyphs for pixel tests, so that they do not depend on a font version: cells 16
-// pixels high; digits, the figure space and the other printable bytes 8 wide, the space
-// 4 wide, any other byte a blank 4 wide. A printable glyph is a box of columns 1..6 and
-// rows 2..13 of its cell, with row 7 (columns 1..6) showing the byte's low six bits as
-// gaps, so that every byte's picture differs.
+// pixels high; digits, the figure space, the replacement mark and the other printable
+// bytes 8 wide, the space 4 wide, any other byte a blank 4 wide. A printable glyph is a
+// box of columns 1..6 and rows 2..13 of its cell, with row 7 (columns 1..6) showing the
+// byte's low six bits as gaps, so that every byte's picture differs.
 // At scale s every length and every pixel of that is s times larger.
 class StandInGlyphs : public GlyphSource {
 public:
@@ -20,7 +20,10 @@ public:
     static constexpr int kWideAdvance = 8;
     static constexpr int kNarrowAdvance = 4;
 
-    static constexpr bool printable(std::uint8_t byte) { return byte > 0x20 && byte != 0x7F && byte != 0xA0 && (byte < 0x80 || byte >= 0xA0); }
+    static constexpr bool printable(std::uint8_t byte) {
+        return byte == static_cast<std::uint8_t>(kReplacementMark) ||
+               (byte > 0x20 && byte != 0x7F && byte != 0xA0 && (byte < 0x80 || byte >= 0xA0));
+    }
 
     static constexpr int advanceOf(std::uint8_t byte) {
         return printable(byte) || byte == static_cast<std::uint8_t>(kFigureSpace) ? kWideAdvance : kNarrowAdvance;

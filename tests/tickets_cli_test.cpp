@@ -225,7 +225,10 @@ TEST_F(TicketsCli, RenderShowsTheStoresTickets) {
     const auto one = render("--data-dir=" + dir.path().string(), dir / "one.png");
     ASSERT_TRUE(none && one);
     EXPECT_NE(*none, *one);
-    EXPECT_EQ(render("--builtin", dir / "builtin.png"), none) << "--builtin leaves the tickets out";
+    // Without the store the list is empty, and says that its tickets would not be kept.
+    const auto builtin = render("--builtin", dir / "builtin.png");
+    EXPECT_NE(builtin, one) << "--builtin leaves the tickets out";
+    EXPECT_NE(builtin, none);
     EXPECT_EQ(test::fileBytes(store()), bytes);
 }
 

@@ -13,6 +13,8 @@
 #include "store/draw_store.h"
 #include "store_test_support.h"
 #include "view_test_support.h"
+#include "graphics/builtin_glyph_source.h"
+#include "test_archives.h"
 #include "views/tickets_view.h"
 
 namespace kesto5 {
@@ -121,8 +123,8 @@ TEST(TicketsViewTest, ClicksChooseNumbersAndAddKeepsThem) {
                         }() + "; the newest draw hit 18 19 30"))
         << joined(v.text());
     const int row = kListTop + kRowHeight;
-    EXPECT_EQ(v.at(kNumbersX + kNumberStep - 3, row + 4), colours::red) << "the frame round 18";
-    EXPECT_NE(v.at(kNumbersX - 3, row + 4), colours::red) << "1 was not drawn";
+    EXPECT_EQ(v.at(kNumbersX + kNumberStep - 2, row + 4), colours::red) << "the frame round 18";
+    EXPECT_NE(v.at(kNumbersX - 2, row + 4), colours::red) << "1 was not drawn";
 }
 
 // The digits choose numbers as clicks do, two in a burst making one; the arrows move the
@@ -242,17 +244,100 @@ TEST(TicketsViewTest, WithoutAStoreTicketsLiveInTheWindow) {
     EXPECT_EQ(v.session.tickets().tickets[0].id, 1);
 }
 
-// A label of any text reaches the canvas in the Western character set, the rest as '?',
-// and the screen reader escaped.
+// A label of any text reaches the canvas in the Western character set, the rest (a
+// control, a letter of another script) as the replacement mark, and the screen reader
+// escaped.
 TEST(TicketsViewTest, LabelsAreShownSafely) {
     TicketsView v;
-    ASSERT_TRUE(v.store.addTicket({{1, 2, 3, 4, 5}, 0, std::nullopt, "Caf\xc3\xa9 \xe2\x98\xba\x1b[2J"}, false).ok());
+    ASSERT_TRUE(v.store.addTicket({{1, 2, 3, 4, 5}, 0, std::nullopt, "\xc3\x85lesund \xe6\x8a\xbd\xe5\xa5\x96\t\x1b[2J"}, false).ok());
     v.press(kExitView);
     v.open();
-    EXPECT_TRUE(v.reads("Label: Caf\xc3\xa9 \xe2\x98\xba\\x1b[2J")) << joined(v.text());
+    EXPECT_TRUE(v.reads("Label: \xc3\x85lesund \xe6\x8a\xbd\xe5\xa5\x96\\t\\x1b[2J")) << joined(v.text());
     RecordingSurface drawn;
     paintTickets(v.session, v.session.topWindow(), drawn);
-    EXPECT_NE(drawn.toString().find("'Caf\\xE9 ??[2J'"), std::string::npos) << drawn.toString();
+    EXPECT_NE(drawn.toString().find("'\\xC5lesund \\x1A\\x1A\\x1A\\x1A[2J'"), std::string::npos) << drawn.toString();
+}
+
+// Every action the view refuses says why on the canvas, until the next action; without
+// the saved draws the view says its tickets last until the window closes.
+TEST(TicketsViewTest, RefusedActionsSayWhy) {
+    TicketsView v(false);
+    RecordingSurface empty;
+    paintTickets(v.session, v.session.topWindow(), empty);
+    EXPECT_NE(empty.toString().find("tickets last until the window closes."), std::string::npos) << empty.toString();
+    const struct {
+        const char* name;
+        std::vector<int> chosen;
+        int button;  // 0: click the last number chosen instead
+        const char* said;
+    } cases[] = {
+        {"add with three", {3, 12, 19}, kAddTicket, "'Add Ticket' needs five numbers: choose 2 more on the grid."},
+        {"look up with none", {}, kLookUpPick, "'Look Up History' needs five numbers: choose 5 more on the grid."},
+        {"a sixth number", {3, 12, 19, 27, 38, 7}, 0, "Five numbers are chosen already: drop one before choosing 7."},
+        {"remove without tickets", {}, kRemoveTicket, "There is no ticket to remove."},
+        {"next without tickets", {}, kNextTicket, "There is no ticket to select."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        v.session.tickets().pick = 0;
+        v.choose(c.chosen);
+        if (c.button != 0) v.press(c.button);
+        EXPECT_EQ(v.text().back(), c.said) << joined(v.text());
+        RecordingSurface drawn;
+        paintTickets(v.session, v.session.topWindow(), drawn);
+        // (The recording surface measures every byte as a digit, so a long answer is cut.)
+        EXPECT_NE(drawn.toString().find(std::string(c.said).substr(0, 40)), std::string::npos) << drawn.toString();
+        v.press(kRemoveTicket);  // refused too, but says something else
+        if (c.button != kRemoveTicket) {
+            EXPECT_NE(v.text().back(), c.said);
+        }
+    }
+    v.session.tickets().pick = 0;
+    v.choose({3});
+    EXPECT_FALSE(v.reads("There is no ticket to remove.")) << "gone with the next action";
+    v.host.pressKey(Key::digit, 0, 4);
+    v.host.pressKey(Key::digit, 100, 5);
+    EXPECT_EQ(v.text().back(), "45 is no number of the game: they run from 1 to 39.");
+}
+
+// The widest a row can be, in the real font: a range of two dates and counts of five
+// digits, from an archive as large as one can be; and a label of 40 of the widest
+// letters. Every column ends before the next begins, the last before the frame, and the
+// label is cut with "..." that the screen reader does not hear.
+TEST(TicketsViewTest, TheWidestRowsAndLabelsKeepApart) {
+    test::HistoryBuilder history(kMaxDrawCount);
+    // A third of the draws match the tickets below in 3, 4 and 5 numbers each.
+    for (int i = 0; i < kMaxDrawCount; ++i)
+        history.draw(i, i % 3 == 0 ? makeDraw(1, 2, 3, 20, 21, 30) : i % 3 == 1 ? makeDraw(1, 2, 3, 4, 22, 30) : makeDraw(1, 2, 3, 4, 5, 30));
+    test::RunningProgram<HeadlessHost, BuiltInGlyphSource> p(history.build());
+    const std::string label(kTicketLabelCharacters, 'W');
+    TicketBook& book = p.session.tickets();
+    for (int id : {9998, 9999})
+        book.tickets.push_back({id, {{1, 2, 3, 4, 5}, 0, kMaxDrawCount - 1, id == 9999 ? label : ""}});
+    book.selected = 1;
+    ASSERT_TRUE(p.host.chooseMenuItem(kOpenTickets));
+    p.host.pumpRepaints();
+    const std::vector<std::string> heard = p.session.topWindow().accessibleText();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "Label: " + label), heard.end()) << joined(heard);
+
+    const Framebuffer& f = p.host.topFramebuffer();
+    // A text's ink lies in the top 14 rows of its 16; the next row's selection frame may
+    // touch the last two.
+    const auto blank = [&](int x, int top) {
+        for (int y = top; y < top + 14; ++y)
+            if (f.pixel(x, y) != colours::lightGrey) return false;
+        return true;
+    };
+    // The first row, not selected: id, numbers (in red frames: it plays the newest draw),
+    // range, the three counts, and the frame at 634.
+    const int row = kListTop;
+    ASSERT_FALSE(blank(kCountX[0] + 4, row) && blank(kCountX[0] + 5, row)) << "the counts have five digits";
+    for (const int start : {kNumbersX - 2, kRangeX, kCountX[0], kCountX[1], kCountX[2], 633})
+        for (const int x : {start - 2, start - 1}) EXPECT_TRUE(blank(x, row)) << "column " << x << " of the row";
+    // The label's line, which the fit ends before the frame.
+    const int labelTop = kDetailTop + kLineHeight;
+    for (const int x : {630, 631, 632, 633}) EXPECT_TRUE(blank(x, labelTop)) << "column " << x << " of the label";
+    EXPECT_FALSE(blank(600, labelTop)) << "the label runs on to the frame's side";
 }
 
 }  // namespace

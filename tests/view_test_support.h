@@ -247,11 +247,12 @@ public:
     int immediateDrawings = 0;
 };
 
-// The program started on a headless host with the stand-in glyphs and its own copy of an
-// archive, for a view test to drive; a test's fixture opens its view from here.
-template <class Host = HeadlessHost>
+// The program started on a headless host with the stand-in glyphs (or the real font's,
+// for a test of what fits) and its own copy of an archive, for a view test to drive; a
+// test's fixture opens its view from here.
+template <class Host = HeadlessHost, class Glyphs = StandInGlyphs>
 struct RunningProgram {
-    StandInGlyphs glyphs;
+    Glyphs glyphs;
     DrawArchive archive;
     Host host{glyphs};
     Session session{host, archive, TimeOfDay{8, 0, 0, 0}};

@@ -324,6 +324,10 @@ void AnalysisWindow::command(int id) {
     // A command no button or menu item of this window gives is no command of this
     // window: it is ignored, as one that does not fit the view state is.
     if (!offers(id)) return;
+    // A button pressed while a number is being typed takes the number as typed so far,
+    // as a Tab away from the typing would: "Add Ticket" clicked at once after the fifth
+    // number adds all five.
+    if (takesKeys() && windowOffersButton(layout_, id) && keyboard_.typing.typing()) keyDown(KeyPress{Key::focusMoved});
     for (const CommandEntry& e : kCommandTable)
         if (e.ids.holds(id)) {
             e.handler(session_, *this, id);

@@ -209,29 +209,31 @@ void drawEntryInternalDraw(Session& session, AnalysisWindow& window, int command
 
 void drawEntryKeyDown(Session& session, AnalysisWindow& window, const KeyPress& key) {
     KeyboardState& keys = window.keyboard();
-    keys.used = keys.used || key.key != Key::pause;
+    keys.used = keys.used || (key.key != Key::pause && key.key != Key::focusMoved);
     keys.cursor.rows = 7;
     NumberTyping& typing = keys.typing;
     const bool cursorShown = keys.drawnCursor != 0;
-    const bool afterDigit = typing.afterDigit();
-    if (key.key != Key::digit && key.key != Key::pause) typing.otherKey();
-    bool drawn = false;
+    // A burst its pause has ended is told first, though no timer has told it yet.
+    bool drawn = key.key != Key::digit && typeNumber(session, window, typing.pause(key.time));
     switch (key.key) {
         case Key::digit:
             for (const TypedNumber& t : typing.digit(key.digit, key.time)) drawn = typeNumber(session, window, t) || drawn;
             break;
-        case Key::bonus: drawn = typeNumber(session, window, typing.bonusKey()); break;
+        case Key::bonus: drawn = typeNumber(session, window, typing.bonusKey(key.time)) || drawn; break;
         case Key::pause:
-            drawn = typeNumber(session, window, typing.pause(key.time));
             if (!drawn) return;  // nothing happened
+            break;
+        case Key::focusMoved:
+            drawn = typeNumber(session, window, typing.end()) || drawn;
+            if (!drawn) return;
             break;
         case Key::space:
         case Key::enter:
             // Space and Enter end what is being typed, or separate what was; only
             // otherwise do they choose the cell under the cursor: after the bonus key,
             // as the bonus.
-            if (typing.digits() > 0 || afterDigit) {
-                drawn = typeNumber(session, window, typing.end());
+            if (typing.digits() > 0 || typing.afterDigit()) {
+                drawn = typeNumber(session, window, typing.end()) || drawn;
             } else if (cursorShown) {
                 const bool bonus = typing.bonusMarked();
                 typing.cancel();
@@ -243,7 +245,7 @@ void drawEntryKeyDown(Session& session, AnalysisWindow& window, const KeyPress& 
         case Key::right:
         case Key::up:
         case Key::down:
-            drawn = typeNumber(session, window, typing.end());
+            drawn = typeNumber(session, window, typing.end()) || drawn;
             // The first arrow only shows where the cursor is.
             if (cursorShown) keys.cursor.move(key.key);
             break;
@@ -252,7 +254,7 @@ void drawEntryKeyDown(Session& session, AnalysisWindow& window, const KeyPress& 
             else undoEntryChange(session, window);
             drawn = true;
             break;
-        case Key::focus: break;
+        case Key::focus: drawn = typeNumber(session, window, typing.end()) || drawn; break;
     }
     if (!drawn || keys.drawnCursor != keys.cursor.number) session.sendInternalCommand(commands::kRedrawEntry);
 }

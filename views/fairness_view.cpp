@@ -12,6 +12,7 @@
 #include "analysis/fairness_tests.h"
 #include "views/accessible_text.h"
 #include "views/chance_texts.h"
+#include "views/fitted_text.h"
 #include "views/number_text.h"
 
 namespace kesto5 {
@@ -113,6 +114,10 @@ constexpr std::string_view kLegend = "Yellow: where fair draws keep a count 95 t
 
 }  // namespace
 
+std::vector<std::string> fairness_view::verdictLines(const DrawingSurface& surface, std::string_view verdict) {
+    return wrappedText(surface, verdict, kVerdictWidth, kVerdictLines);
+}
+
 void paintFairnessTests(Session& session, AnalysisWindow&, DrawingSurface& s) {
     const Figures f = figuresOf(session);
     const FairnessTests& t = f.tests;
@@ -186,8 +191,8 @@ void paintFairnessTests(Session& session, AnalysisWindow&, DrawingSurface& s) {
 
     s.setTextColour(t.notWithinChance.empty() ? colours::darkGreen : colours::red);
     y = kVerdictY;
-    for (const std::string& line : wrappedLines(t.verdict, kVerdictWidth, kVerdictLines)) {
-        s.drawText(10, y, line);
+    for (const std::string& line : verdictLines(s, t.verdict)) {
+        s.drawText(kVerdictX, y, line);
         y += kRowHeight;
     }    coverRightEdge(s);
 }

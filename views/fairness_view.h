@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "views/session.h"
@@ -15,15 +16,19 @@ std::vector<std::string> describeFairnessTests(Session& session, AnalysisWindow&
 
 // Where the chart puts its parts, for the tests.
 namespace fairness_view {
+// The chart leaves room below the table for the longest verdict, all five tests out of
+// chance, whole, above the buttons.
 inline constexpr int kChartTop = 28;
-inline constexpr int kBaseLine = 176;   // count `first` of the axis
-inline constexpr int kLabelTop = 184;   // the stacked number labels
-inline constexpr int kLegendY = 214;
-inline constexpr int kTableY = 232;     // the heading; a test a row of 16 below
+inline constexpr int kBaseLine = 128;   // count `first` of the axis
+inline constexpr int kLabelTop = 136;   // the stacked number labels
+inline constexpr int kLegendY = 166;
+inline constexpr int kTableY = 184;     // the heading; a test a row of 16 below
 inline constexpr int kRowHeight = 16;
-inline constexpr int kVerdictY = 330;
-inline constexpr int kVerdictLines = 4;
-inline constexpr int kVerdictWidth = 92;  // characters a line
+inline constexpr int kVerdictX = 10, kVerdictY = 282;
+inline constexpr int kVerdictLines = 7;
+inline constexpr int kVerdictWidth = 620;  // pixels a line
+// The verdict as the canvas breaks it into lines.
+std::vector<std::string> verdictLines(const DrawingSurface& surface, std::string_view verdict);
 // Columns of the table.
 inline constexpr int kTestX = 10, kPValueX = 190, kTimesX = 290, kWithinX = 500;
 }  // namespace fairness_view

@@ -10,19 +10,21 @@ std::vector<TypedNumber> NumberTyping::digit(int d, KeyTime time) {
     value_ = 10 * value_ + d;
     ++digits_;
     last_ = time;
-    afterDigit_ = true;
     // No number has three digits.
     if (digits_ == 2) told.push_back(*end());
+    afterDigit_ = true;
     return told;
 }
 
-std::optional<TypedNumber> NumberTyping::bonusKey() {
+std::optional<TypedNumber> NumberTyping::bonusKey(KeyTime time) {
     const std::optional<TypedNumber> told = digits_ > 0 ? end() : std::nullopt;
     bonus_ = true;
+    last_ = time;
     return told;
 }
 
 std::optional<TypedNumber> NumberTyping::end() {
+    afterDigit_ = false;
     if (digits_ == 0) {
         bonus_ = false;
         return std::nullopt;
@@ -33,7 +35,7 @@ std::optional<TypedNumber> NumberTyping::end() {
 }
 
 std::optional<TypedNumber> NumberTyping::pause(KeyTime now) {
-    if (digits_ == 0 || now - last_ < kBurstPause) return std::nullopt;
+    if (now - last_ < kBurstPause) return std::nullopt;
     return end();
 }
 
@@ -41,6 +43,18 @@ void NumberTyping::cancel() {
     digits_ = 0;
     value_ = 0;
     bonus_ = false;
+    afterDigit_ = false;
+}
+
+bool NumberTyping::claims(const KeyPress& key) const {
+    switch (key.key) {
+        case Key::digit:
+        case Key::bonus:
+        case Key::backspace: return true;
+        case Key::space:
+        case Key::enter: return (afterDigit_ || typing()) && key.time - last_ < kBurstPause;
+        default: return false;
+    }
 }
 
 void NumberCursor::move(Key arrow) {

@@ -13,13 +13,15 @@ namespace kesto5 {
 // where they sit on the keyboard, whatever letter the layout puts there. `pause` is no
 // key: the host sends it once a burst of digits has waited kBurstPause for the next one;
 // nor is `focus`, the canvas getting the focus from the keyboard (Tab), which shows the
-// cursor as a key would.
-enum class Key { digit, bonus, left, right, up, down, space, enter, backspace, pause, focus };
+// cursor as a key would; nor `focusMoved`, the focus going from one button or the
+// canvas of the window to another, by Tab or by the mouse. Both end a burst.
+enum class Key { digit, bonus, left, right, up, down, space, enter, backspace, pause, focus, focusMoved };
 
 // The keys that move a cursor or press what is under it (the arrows, Space and Enter),
 // and the focus, which shows it.
 constexpr bool movesOrPresses(Key key) {
-    return key != Key::digit && key != Key::bonus && key != Key::backspace && key != Key::pause;
+    return key != Key::digit && key != Key::bonus && key != Key::backspace && key != Key::pause &&
+           key != Key::focusMoved;
 }
 
 // Milliseconds on any clock the host keeps; only differences count.
@@ -44,26 +46,32 @@ struct TypedNumber {
 
 // Turns digits into numbers: two digits in a burst make one, and a pause, Space, Enter or
 // any other key ends a burst of one. The bonus key asks that the next number be the bonus.
+// Once the pause has passed, nothing typed is pending: Space and Enter are keys as
+// everywhere else again.
 class NumberTyping {
 public:
     // A digit: ends a burst the pause has already ended, then starts or completes one.
     std::vector<TypedNumber> digit(int d, KeyTime time);
     // The bonus key: ends the burst typed so far, and marks the next number as the bonus.
-    std::optional<TypedNumber> bonusKey();
+    std::optional<TypedNumber> bonusKey(KeyTime time);
     // Ends the burst typed so far, if there is one; the bonus key's mark goes with it.
     std::optional<TypedNumber> end();
-    // Ends the burst if it has waited long enough by `now`.
+    // Ends the burst, and the bonus key's mark, if they have waited long enough by `now`.
     std::optional<TypedNumber> pause(KeyTime now);
     // Forgets the digits typed so far and the bonus key's mark.
     void cancel();
 
     bool typing() const { return digits_ > 0 || bonus_; }
     int digits() const { return digits_; }
-    // Whether the last key was a digit: a Space or Enter then only separates numbers.
+    // Whether the last key was a digit, no pause since: a Space or Enter then only
+    // separates numbers.
     bool afterDigit() const { return afterDigit_; }
-    // Any key but a digit; a pause is none.
-    void otherKey() { afterDigit_ = false; }
     bool bonusMarked() const { return bonus_; }
+    // Whether a key pressed at `key.time` on a button of the window belongs to the
+    // typing rather than to the button: the digits, the bonus key and Backspace always,
+    // Space and Enter only while a burst, its last digit or the bonus key's mark waits
+    // for them.
+    bool claims(const KeyPress& key) const;
 
 private:
     int digits_ = 0;

@@ -18,6 +18,8 @@ struct TicketBook {
     std::uint64_t pick = 0;  // the numbers chosen on the grid, bits 1..39
     int selected = 0;        // index of the selected ticket, when there is one
     bool lookUp = false;     // the history look-up of the pick is shown, not the ticket
+    // Why the last thing asked of the view was not done, shown until the next is.
+    std::string refusal;
     int nextId = 1;          // the next id given without a store
 };
 

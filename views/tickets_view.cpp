@@ -13,6 +13,7 @@
 #include "base/shown_text.h"
 #include "resources/command_ids.h"
 #include "store/draw_store.h"
+#include "views/fitted_text.h"
 #include "views/number_text.h"
 
 namespace kesto5 {
@@ -30,6 +31,8 @@ constexpr int kStatusY = kGridTop + kGridRows * kCell + 8;
 constexpr int kNewestY = kStatusY + 34;
 // The columns of the counts against chance.
 constexpr int kMatchedX = 190, kDrawsX = 262, kExpectedX = 330, kChanceX = 430;
+// The answer to a refused action, under the detail, just above the buttons.
+constexpr int kRefusalY = kTableTop + 6 * kLineHeight + 2;
 
 std::uint64_t bitOf(int n) { return std::uint64_t{1} << n; }
 
@@ -49,7 +52,8 @@ std::optional<TicketNumbers> fullPick(std::uint64_t pick) {
 std::string dateOf(int historyIndex) { return formatIsoDate(drawDateOf(historyIndex)); }
 
 // A label as the canvas can show it: its characters of the Western character set as
-// they are, any other (a control, a letter of another script) as '?'.
+// they are, any other (a control, a letter of another script) as the font's mark for a
+// character it cannot show, one mark a character.
 std::string canvasText(std::string_view utf8) {
     std::string shown;
     for (std::size_t i = 0; i < utf8.size();) {
@@ -59,7 +63,7 @@ std::string canvasText(std::string_view utf8) {
         for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
             code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
         const bool shownAsIs = (code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0xFF);
-        shown += shownAsIs ? static_cast<char>(code) : '?';
+        shown += shownAsIs ? static_cast<char>(code) : kReplacementMark;
         i += length;
     }
     return shown;
@@ -241,13 +245,14 @@ void drawRow(const StoredTicket& stored, const TicketCheck& check, const Figures
         const bool hit = marks && (f.newestMask & bitOf(n)) != 0;
         s.setTextColour(hit ? colours::red : colours::blue);
         s.drawText(x, y, numberField(n, 2), 2);
-        if (hit) s.drawFrame(x - 3, y - 1, x + 18, y + 16, 1, colours::red);
+        if (hit) s.drawFrame(x - 2, y - 1, x + 17, y + 16, 1, colours::red);
     }
     s.setTextColour(colours::purple);
     s.drawText(kRangeX, y, rangeText(t));
     s.setTextColour(colours::blue);
     for (int k = 0; k < 3; ++k)
-        s.drawText(kCountX[k], y, numberField(check.matches[static_cast<std::size_t>(kHitMatches + k)], 3), 3);
+        s.drawText(kCountX[k], y, numberField(check.matches[static_cast<std::size_t>(kHitMatches + k)], kCountDigits),
+                   kCountDigits);
     if (selected) s.drawFrame(kListLeft - 4, y - 2, kPanelRight + 1, y + kRowHeight - 2, 2, colours::magenta);
 }
 
@@ -298,14 +303,20 @@ void drawList(Session& session, const Figures& f, DrawingSurface& s) {
     if (count == 0) {
         s.setTextColour(colours::navy);
         s.drawText(kPanelLeft, kListTop, "Choose Five Numbers on the Grid and");
-        s.drawText(kPanelLeft, kListTop + kLineHeight, "press 'Add Ticket' to keep them.");
+        if (session.store() != nullptr) {
+            s.drawText(kPanelLeft, kListTop + kLineHeight, "press 'Add Ticket' to keep them.");
+        } else {
+            s.drawText(kPanelLeft, kListTop + kLineHeight, "press 'Add Ticket': without the saved draws,");
+            s.drawText(kPanelLeft, kListTop + 2 * kLineHeight, "tickets last until the window closes.");
+        }
         return;
     }
     s.setTextColour(colours::navy);
     s.drawText(kListLeft, kColumnsY, "No.");
     s.drawText(kNumbersX, kColumnsY, "Numbers");
     s.drawText(kRangeX, kColumnsY, "Played");
-    for (int k = 0; k < 3; ++k) s.drawText(kCountX[k] + 16, kColumnsY, std::to_string(kHitMatches + k));
+    // Each count's heading stands over its units, where every count ends.
+    for (int k = 0; k < 3; ++k) s.drawText(kCountX[k] + 8 * (kCountDigits - 1), kColumnsY, std::to_string(kHitMatches + k));
     for (std::size_t i = 0; i < f.rows.size(); ++i) {
         const int index = f.firstRow + static_cast<int>(i);
         drawRow(book.tickets[static_cast<std::size_t>(index)], f.rows[i], f, index == book.selected,
@@ -321,7 +332,9 @@ void drawDetail(const Figures& f, DrawingSurface& s) {
     s.setTextColour(colours::maroon);
     s.drawText(kPanelLeft, kDetailTop, d.title);
     s.setTextColour(colours::purple);
-    if (!d.label.empty()) s.drawText(kPanelLeft, kDetailTop + kLineHeight, "'" + canvasText(d.label) + "'");
+    if (!d.label.empty())
+        s.drawText(kPanelLeft, kDetailTop + kLineHeight,
+                   "'" + fittedText(s, canvasText(d.label), kPanelRight - kPanelLeft - s.textWidth("''")) + "'");
     s.setTextColour(colours::navy);
     s.drawText(kPanelLeft, kDetailTop + 2 * kLineHeight, d.range);
     if (f.detail->draws == 0) return;
@@ -347,16 +360,43 @@ void drawDetail(const Figures& f, DrawingSurface& s) {
     }
 }
 
+void drawRefusal(const TicketBook& book, DrawingSurface& s) {
+    if (book.refusal.empty()) return;
+    s.setTextColour(colours::red);
+    s.drawText(kPanelLeft, kRefusalY, fittedText(s, book.refusal, kPanelRight - kPanelLeft));
+}
+
 // ---- what the user does --------------------------------------------------------
 
 void repaint(Session& session, AnalysisWindow& window) { session.requestRepaint(window); }
 
+// Nothing is done, and the canvas says why.
+void refuse(Session& session, AnalysisWindow& window, std::string why) {
+    session.tickets().refusal = std::move(why);
+    repaint(session, window);
+}
+
+// The answer to an earlier action goes once the user does something else.
+void forgetRefusal(Session& session, AnalysisWindow& window) {
+    std::string& refusal = session.tickets().refusal;
+    if (refusal.empty()) return;
+    refusal.clear();
+    repaint(session, window);
+}
+
+// What an action that needs the five numbers says when fewer are chosen.
+std::string needsFive(std::string_view action, std::uint64_t pick) {
+    return "'" + std::string(action) + "' needs five numbers: choose " + std::to_string(kTicketNumbers - std::popcount(pick)) +
+           " more on the grid.";
+}
+
 // Chooses or drops number n; a sixth number is not taken.
 void toggle(Session& session, AnalysisWindow& window, int n) {
+    forgetRefusal(session, window);
     TicketBook& book = session.tickets();
     if ((book.pick & bitOf(n)) != 0) book.pick &= ~bitOf(n);
     else if (std::popcount(book.pick) < kTicketNumbers) book.pick |= bitOf(n);
-    else return;
+    else return refuse(session, window, "Five numbers are chosen already: drop one before choosing " + std::to_string(n) + ".");
     book.lookUp = false;
     repaint(session, window);
 }
@@ -382,7 +422,7 @@ void selectId(TicketBook& book, int id) {
 void addTicket(Session& session, AnalysisWindow& window) {
     TicketBook& book = session.tickets();
     const std::optional<TicketNumbers> numbers = fullPick(book.pick);
-    if (!numbers) return;
+    if (!numbers) return refuse(session, window, needsFive("Add Ticket", book.pick));
     if (const std::string refusal = writeRefusal(session); !refusal.empty()) {
         tell(session, window, "Nothing was added. " + refusal);
         return;
@@ -419,7 +459,8 @@ void addTicket(Session& session, AnalysisWindow& window) {
 
 void removeTicket(Session& session, AnalysisWindow& window) {
     TicketBook& book = session.tickets();
-    if (!book.readFailure.empty() || book.tickets.empty()) return;
+    if (!book.readFailure.empty()) return refuse(session, window, "The tickets could not be read, so none is removed.");
+    if (book.tickets.empty()) return refuse(session, window, "There is no ticket to remove.");
     const StoredTicket chosen = book.tickets[static_cast<std::size_t>(selectedIndex(book))];
     const std::string name = "ticket " + std::to_string(chosen.id) + " (" + numbersText(chosen.ticket.numbers) + ")";
     if (!session.platform().askYesNo(window, kMessageTitle, "Remove " + name + "? It cannot be brought back.")) return;
@@ -446,7 +487,7 @@ void removeTicket(Session& session, AnalysisWindow& window) {
 void stepTicket(Session& session, AnalysisWindow& window, int step) {
     TicketBook& book = session.tickets();
     const int count = static_cast<int>(book.tickets.size());
-    if (count == 0 && !book.lookUp) return;
+    if (count == 0 && !book.lookUp) return refuse(session, window, "There is no ticket to select.");
     if (count > 0) book.selected = (selectedIndex(book) + step + count) % count;
     book.lookUp = false;
     repaint(session, window);
@@ -454,7 +495,8 @@ void stepTicket(Session& session, AnalysisWindow& window, int step) {
 
 void lookUp(Session& session, AnalysisWindow& window) {
     TicketBook& book = session.tickets();
-    if (!fullPick(book.pick) || book.lookUp) return;
+    if (!fullPick(book.pick)) return refuse(session, window, needsFive("Look Up History", book.pick));
+    if (book.lookUp) return refuse(session, window, "The history of these numbers is shown already.");
     book.lookUp = true;
     repaint(session, window);
 }
@@ -480,10 +522,12 @@ void paintTickets(Session& session, AnalysisWindow& window, DrawingSurface& s) {
     drawNewestDraw(session, f, s);
     drawList(session, f, s);
     drawDetail(f, s);
+    drawRefusal(session.tickets(), s);
 }
 
 void ticketsMouseDown(Session& session, AnalysisWindow& window, int x, int y, bool rightButton) {
     if (rightButton) return;
+    forgetRefusal(session, window);
     if (const std::optional<int> n = gridNumberAt(x, y)) {
         toggle(session, window, *n);
         return;
@@ -501,24 +545,26 @@ void ticketsMouseDown(Session& session, AnalysisWindow& window, int x, int y, bo
 void ticketsKeyDown(Session& session, AnalysisWindow& window, const KeyPress& key) {
     KeyboardState& keys = window.keyboard();
     const bool cursorShown = keys.used;
-    keys.used = keys.used || key.key != Key::pause;
+    keys.used = keys.used || (key.key != Key::pause && key.key != Key::focusMoved);
     keys.cursor.rows = kGridRows;
     NumberTyping& typing = keys.typing;
-    const bool afterDigit = typing.afterDigit();
-    if (key.key != Key::digit && key.key != Key::pause) typing.otherKey();
     const auto type = [&](const std::optional<TypedNumber>& typed) {
-        if (!typed || typed->number < 1 || typed->number > kNumbers) return;
+        if (!typed) return;
+        forgetRefusal(session, window);
+        if (typed->number < 1 || typed->number > kNumbers)
+            return refuse(session, window, std::to_string(typed->number) + " is no number of the game: they run from 1 to 39.");
         keys.cursor.number = typed->number;
         toggle(session, window, typed->number);
     };
+    // A burst its pause has ended is told first, though no timer has told it yet.
+    if (key.key != Key::digit) type(typing.pause(key.time));
     switch (key.key) {
         case Key::digit:
             for (const TypedNumber& t : typing.digit(key.digit, key.time)) type(t);
             break;
-        case Key::pause: type(typing.pause(key.time)); break;
         case Key::space:
         case Key::enter:
-            if (typing.digits() > 0 || afterDigit) type(typing.end());
+            if (typing.digits() > 0 || typing.afterDigit()) type(typing.end());
             else if (cursorShown) toggle(session, window, keys.cursor.number);
             break;
         case Key::left:
@@ -530,13 +576,16 @@ void ticketsKeyDown(Session& session, AnalysisWindow& window, const KeyPress& ke
             break;
         case Key::bonus:
         case Key::backspace: typing.cancel(); break;
-        case Key::focus: break;
+        case Key::pause: break;
+        case Key::focus:
+        case Key::focusMoved: type(typing.end()); break;
     }
     if (keys.drawnCursor != (keys.used ? keys.cursor.number : 0)) repaint(session, window);
 }
 
 void ticketsButton(Session& session, AnalysisWindow& window, int id) {
     if (session.state().viewState != ViewState::myTickets) return;
+    forgetRefusal(session, window);
     switch (id) {
         case commands::kAddTicket: addTicket(session, window); break;
         case commands::kRemoveTicket: removeTicket(session, window); break;
@@ -550,6 +599,7 @@ void ticketsButton(Session& session, AnalysisWindow& window, int id) {
 void openTickets(Session& session) {
     session.readTickets();
     session.tickets().lookUp = false;
+    session.tickets().refusal.clear();
 }
 
 std::vector<std::string> describeTickets(Session& session, AnalysisWindow&) {
@@ -600,6 +650,7 @@ std::vector<std::string> describeTickets(Session& session, AnalysisWindow&) {
                                 " expected, chance per draw " + r.odds);
         }
     }
+    if (!book.refusal.empty()) lines.push_back(book.refusal);
     return lines;
 }
 

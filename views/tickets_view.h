@@ -26,10 +26,13 @@ std::vector<std::string> describeTickets(Session& session, AnalysisWindow& windo
 namespace tickets_view {
 inline constexpr int kGridLeft = 12, kGridTop = 62, kCell = 27;  // column k, row r at (left + 27k, top + 27r)
 inline constexpr int kGridRows = 7;
-inline constexpr int kListLeft = 204, kListTop = 46, kRowHeight = 18, kListRows = 7;
-inline constexpr int kNumbersX = 244, kNumberStep = 22;  // the numbers of a row
-inline constexpr int kRangeX = 362;
-inline constexpr int kCountX[] = {524, 560, 596};  // draws matching 3, 4, 5
+// A row holds the widest it can: a four-digit id, a range of two dates, and counts of
+// as many digits as the largest archive has draws.
+inline constexpr int kListLeft = 188, kListTop = 46, kRowHeight = 18, kListRows = 7;
+inline constexpr int kNumbersX = 226, kNumberStep = 20;  // the numbers of a row
+inline constexpr int kRangeX = 330;
+inline constexpr int kCountX[] = {500, 545, 590};  // draws matching 3, 4, 5
+inline constexpr int kCountDigits = 5;
 inline constexpr int kDetailTop = 196, kLineHeight = 16;
 inline constexpr int kTableTop = 280;  // the first row of the counts against chance
 // The grid cell of number n: its frame's top-left corner.

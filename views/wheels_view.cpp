@@ -315,11 +315,9 @@ void wheelsMouseDown(Session& session, AnalysisWindow& window, int x, int y, boo
 void wheelsKeyDown(Session& session, AnalysisWindow& window, const KeyPress& key) {
     KeyboardState& keys = window.keyboard();
     const bool cursorShown = keys.used;
-    keys.used = keys.used || key.key != Key::pause;
+    keys.used = keys.used || (key.key != Key::pause && key.key != Key::focusMoved);
     keys.cursor.rows = kGridRows;
     NumberTyping& typing = keys.typing;
-    const bool afterDigit = typing.afterDigit();
-    if (key.key != Key::digit && key.key != Key::pause && key.key != Key::bonus) typing.otherKey();
     const auto type = [&](const std::optional<TypedNumber>& typed) {
         if (!typed || typed->number < 1 || typed->number > kNumbers) return;
         keys.cursor.number = typed->number;
@@ -328,15 +326,16 @@ void wheelsKeyDown(Session& session, AnalysisWindow& window, const KeyPress& key
         else
             toggleNumber(session, window, typed->number);
     };
+    // A burst its pause has ended is told first, though no timer has told it yet.
+    if (key.key != Key::digit) type(typing.pause(key.time));
     switch (key.key) {
         case Key::digit:
             for (const TypedNumber& t : typing.digit(key.digit, key.time)) type(t);
             break;
-        case Key::bonus: type(typing.bonusKey()); break;
-        case Key::pause: type(typing.pause(key.time)); break;
+        case Key::bonus: type(typing.bonusKey(key.time)); break;
         case Key::space:
         case Key::enter:
-            if (typing.typing() || afterDigit) type(typing.end());
+            if (typing.digits() > 0 || typing.afterDigit()) type(typing.end());
             else if (cursorShown) toggleNumber(session, window, keys.cursor.number);
             break;
         case Key::left:
@@ -347,7 +346,9 @@ void wheelsKeyDown(Session& session, AnalysisWindow& window, const KeyPress& key
             if (cursorShown) keys.cursor.move(key.key);
             break;
         case Key::backspace: typing.cancel(); break;
-        case Key::focus: break;
+        case Key::pause: break;
+        case Key::focus:
+        case Key::focusMoved: type(typing.end()); break;
     }
     if (keys.drawnCursor != (keys.used ? keys.cursor.number : 0)) session.requestRepaint(window);
 }

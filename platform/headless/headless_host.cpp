@@ -121,6 +121,15 @@ void HeadlessHost::pressKey(Key key, KeyTime time, int digit) {
     if (AnalysisWindow* w = topWindow()) w->keyDown(KeyPress{key, digit, time});
 }
 
+bool HeadlessHost::pressKeyOnButton(int id, Key key, KeyTime time, int digit) {
+    AnalysisWindow* w = topWindow();
+    if (w == nullptr || !windowOffersButton(w->layout(), id)) return false;
+    const KeyPress press{key, digit, time};
+    if (w->takesKeys() && w->keyboard().typing.claims(press)) w->keyDown(press);
+    else if (key == Key::space || key == Key::enter) pressButton(*w, id);
+    return true;
+}
+
 void HeadlessHost::passTime(KeyTime time) { pressKey(Key::pause, time); }
 
 void HeadlessHost::pumpRepaints() {

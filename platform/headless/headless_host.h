@@ -54,6 +54,10 @@ public:
     void click(int x, int y, bool rightButton = false);
     // A key on the top window's canvas at `time`, as a user types it.
     void pressKey(Key key, KeyTime time, int digit = 0);
+    // A key on the button `id` of the top window while it has the focus: the keys the
+    // typing on the window's canvas claims go on to the canvas, and Space or Enter
+    // otherwise press the button. False when the top window has no such button.
+    bool pressKeyOnButton(int id, Key key, KeyTime time, int digit = 0);
     // Time passes without a key until `time`: what a host's timer tells a window whose
     // burst of digits has waited long enough.
     void passTime(KeyTime time);

@@ -2,6 +2,7 @@
 
 #include "views/analysis_window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QWidget>
@@ -19,15 +20,6 @@ constexpr quint32 kDigitRowFirst = 10, kDigitRowLast = 19, kBonusKeyCode = 56;
 bool scanCodesAreXKeycodes() {
     const QString platform = QGuiApplication::platformName();
     return platform == QStringLiteral("xcb") || platform.startsWith(QStringLiteral("wayland"));
-}
-
-// The keys that reach a keyboard canvas's window wherever the focus is on its page: the
-// digits, the bonus key and Backspace, which no button uses, and Space and Enter while
-// they end or separate a number being typed.
-bool typingKey(AnalysisWindow& window, const KeyPress& key) {
-    if (key.key == Key::digit || key.key == Key::bonus || key.key == Key::backspace) return true;
-    const NumberTyping& typing = window.keyboard().typing;
-    return (key.key == Key::space || key.key == Key::enter) && (typing.typing() || typing.afterDigit());
 }
 
 // A key as the canvases know it. The digits and B are taken by where they sit, so that a
@@ -66,12 +58,22 @@ KeyInput::KeyInput(std::function<AnalysisWindow*()> topWindow) : topWindow_(std:
     QObject::connect(&burstTimer_, &QTimer::timeout, this, [this] {
         if (AnalysisWindow* top = topWindow_()) top->keyDown(KeyPress{Key::pause, 0, now()});
     });
+    // A Tab or a click that moves the focus ends a burst, as its pause would.
+    QObject::connect(qApp, &QApplication::focusChanged, this, [this](QWidget* from, QWidget* to) {
+        // Only a move within the window: the focus leaving it (a window that closes, the
+        // desktop's own) is no step of the user's on the page.
+        if (from == nullptr || to == nullptr || from->window() != to->window()) return;
+        AnalysisWindow* top = topWindow_();
+        if (top != nullptr && top->takesKeys() && top->keyboard().typing.typing()) top->keyDown(KeyPress{Key::focusMoved, 0, now()});
+    });
 }
 
 bool KeyInput::deliver(AnalysisWindow& window, const QKeyEvent& event, bool typingOnly) {
     if (!window.takesKeys()) return false;
     const std::optional<KeyPress> key = keyPressOf(event, now());
-    if (!key || (typingOnly && !typingKey(window, *key))) return false;
+    // On a button the typing takes only its own keys; Enter and Space press the button
+    // once what was typed no longer waits for them.
+    if (!key || (typingOnly && !window.keyboard().typing.claims(*key))) return false;
     window.keyDown(*key);
     // A burst of digits ends when it has waited long enough for the next one.
     // A millisecond on top, since the clock counts whole milliseconds.

@@ -49,7 +49,12 @@ std::map<int, QAction*> buildMenuBar(QMenuBar& bar, const MenuResource& menu, co
             } else if (item.id == 0) {
                 if (auto* m = qobject_cast<QMenu*>(parent)) m->addSeparator();
             } else {
-                auto* action = new QAction(labelText(item.text), parent);
+                QString text = labelText(item.text);
+                if (item.mnemonic != 0) {
+                    const qsizetype at = text.indexOf(QLatin1Char(item.mnemonic), 0, Qt::CaseInsensitive);
+                    if (at >= 0) text.insert(at, QLatin1Char('&'));
+                }
+                auto* action = new QAction(text, parent);
                 parent->addAction(action);
                 const int id = item.id;
                 QObject::connect(action, &QAction::triggered, action, [command, id] { command(id); });

@@ -34,6 +34,7 @@ constexpr int kMargin = 4;
 // The character a text byte stands for, or 0 for a byte that shows as a blank.
 char32_t characterOf(std::uint8_t byte) {
     if (byte == static_cast<std::uint8_t>(kFigureSpace)) return U'\u2007';
+    if (byte == static_cast<std::uint8_t>(kReplacementMark)) return U'\uFFFD';
     if (byte >= 0x20 && byte <= 0x7E) return byte;
     // Text shaping hides a soft hyphen; the Western character set shows it as a hyphen.
     if (byte == 0xAD) return U'-';
