@@ -232,7 +232,29 @@ Status makeDirectories(const std::string& dir, std::vector<std::string>& made) {
     return {};
 }
 
+// The application id in the header of a regular file that is an SQLite database.
+std::optional<std::uint32_t> applicationIdOfFile(const std::string& path) {
+    struct stat info {};
+    const FileDescriptor fd = openWithoutWaiting(path.c_str(), O_RDONLY, info);
+    if (!fd.valid() || !S_ISREG(info.st_mode)) return std::nullopt;
+    std::array<unsigned char, 100> header{};
+    if (::pread(fd.get(), header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()) ||
+        std::memcmp(header.data(), "SQLite format 3", 16) != 0)
+        return std::nullopt;
+    return bigEndian32(header.data() + 68);
+}
+
 }  // namespace
+
+std::optional<std::string> storeAtOrBeside(const std::string& path) {
+    if (applicationIdOfFile(path) == kStoreApplicationId) return path;
+    for (const std::string_view suffix : kSideFileSuffixes) {
+        if (!path.ends_with(suffix)) continue;
+        std::string store = path.substr(0, path.size() - suffix.size());
+        if (applicationIdOfFile(store) == kStoreApplicationId) return store;
+    }
+    return std::nullopt;
+}
 
 void Database::close() {
     if (handle != nullptr) sqlite3_close_v2(handle);

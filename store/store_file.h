@@ -46,6 +46,12 @@ inline constexpr int kStoreSchemaVersion = 2;
 inline constexpr int kStoreTicketsVersion = 2;
 inline constexpr int kStoreBusyTimeoutMs = 2000;
 
+// The store of this program that `path` is, as its header's application id tells, or
+// that `path` is a side file of (the store's name with "-journal", "-wal" or "-shm"
+// added, the side file made or not): none of them may be written but as the store.
+// Never waits on a file that is not a regular one.
+std::optional<std::string> storeAtOrBeside(const std::string& path);
+
 // The SQLite file that keeps what the user saves, and the only way it is read and
 // written. Every failure is the one line "PATH: reason" (a write's "PATH: nothing was
 // saved: reason"), the path shown escaped.
