@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -488,8 +489,11 @@ int runCommandLine(const DrawArchive& base, const std::vector<std::string>& args
 int runCommandLine(const std::vector<std::string>& args, const CommandLineIo& io) {
     try {
         return runCommandLine(DrawArchive::builtIn(), args, io);
+    } catch (const std::bad_alloc&) {
+        io.err << "kesto5: out of memory\n";
+        return kExitFailure;
     } catch (const std::exception& e) {
-        // Only a damaged built-in table or exhausted memory lead here.
+        // Only a damaged built-in table leads here.
         io.err << "kesto5: " << e.what() << '\n';
         return kExitFailure;
     }

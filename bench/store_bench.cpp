@@ -83,20 +83,23 @@ void BM_LoadStoreOf32000Draws(benchmark::State& state) {
 BENCHMARK(BM_LoadStoreOf32000Draws)->Unit(benchmark::kMillisecond);
 
 // `kesto5 import` of 16 MiB of bad lines, run as the program itself so that peak_rss_MB
-// is its whole peak as the system counts it: argument 0 has eight million two-byte lines
-// that are no draws, argument 1 the one good line again and again (every one after the
-// first a date already there). Each must cost a small multiple of the file, not of its
-// lines; the target is 100 MB and a few seconds. The program runs under /usr/bin/time,
-// since a child's own count starts from its parent's memory when it is spawned.
+// is its whole peak as the system counts it. After the header, argument 0 has eight
+// million two-byte lines that are no draws, argument 1 the one good line again and again
+// (every one after the first a date already there), argument 2 one line of commas and
+// argument 3 one line of "1," again and again. Each must cost the file and a small
+// constant, not its lines or fields: the target is 50 MB and a few seconds. The program
+// runs under /usr/bin/time, since a child's own count starts from its parent's memory
+// when it is spawned.
 void BM_ImportOf16MiBOfBadLines(benchmark::State& state) {
     constexpr std::size_t kSize = 16u << 20;
     const std::string dir = freshDirectory();
     const std::string file = dir + "/bad.csv";
     {
         std::string text = "date,n1,n2,n3,n4,n5,bonus\n";
-        const std::string line = state.range(0) == 0 ? "x\n" : "1997-02-27,3,9,12,20,31,7\n";
-        while (text.size() + line.size() <= kSize) text += line;
-        std::ofstream(file, std::ios::binary) << text;
+        const std::string lines[] = {"x\n", "1997-02-27,3,9,12,20,31,7\n", ",", "1,"};
+        const std::string& line = lines[state.range(0)];
+        while (text.size() + line.size() < kSize) text += line;
+        std::ofstream(file, std::ios::binary) << text << '\n';
     }
     const std::string dataDir = dir + "/store";
     const std::string peakFile = dir + "/peak";
@@ -127,7 +130,7 @@ void BM_ImportOf16MiBOfBadLines(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kSize));
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ImportOf16MiBOfBadLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ImportOf16MiBOfBadLines)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
 
 }  // namespace
 }  // namespace kesto5::bench

@@ -296,11 +296,16 @@ TEST_F(SavedDraws, InputThatCannotBeReadIsAReadError) {
     const std::string big = dir / "big.csv";
     test::writeFile(big, "date,n1,n2,n3,n4,n5,bonus\n");
     ASSERT_EQ(::truncate(big.c_str(), (64 << 20) + 1), 0);  // sparse: no disk is used
-    const struct {
+    const std::string large = dir / "large.csv";
+    test::writeFile(large, "date,n1,n2,n3,n4,n5,bonus\n");
+    ASSERT_EQ(::truncate(large.c_str(), 60 << 20), 0);
+    struct Case {
         const char* what;
         std::string arguments;
         std::string line;
-    } cases[] = {
+        std::string before = "";  // shell words before the program's name
+    };
+    std::vector<Case> cases = {
         {"the standard input closed", "import - <&-", "kesto5: cannot read the standard input: Bad file descriptor"},
         {"a directory on the standard input", "import - <'" + dir.path().string() + "'",
          "kesto5: cannot read the standard input: Is a directory"},
@@ -311,10 +316,13 @@ TEST_F(SavedDraws, InputThatCannotBeReadIsAReadError) {
          "kesto5: cannot read the standard input: it is larger than 64 MiB"},
         {"an empty name", "import ''", "kesto5: cannot read '': the file name is empty"},
     };
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's own reservations need more than any such limit
+    cases.push_back({"no memory for the file", "import '" + large + "'", "kesto5: out of memory", "ulimit -v 50000;"});
+#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string err = dir / "stderr.txt";
-        const std::string command = "'" + std::string(KESTO5_BINARY) + "' " + c.arguments + " --data-dir '" +
+        const std::string command = c.before + "'" + std::string(KESTO5_BINARY) + "' " + c.arguments + " --data-dir '" +
                                     dir.path().string() + "' >/dev/null 2>'" + err + "'";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
