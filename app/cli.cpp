@@ -189,7 +189,7 @@ constexpr Option kTicketsAddOptions[] = {
      "the first draw the ticket is played for (default the draw after\n"
      "the newest one)"},
     {"--to", "YYYY-MM-DD", "the last draw it is played for (default none: every draw on)"},
-    {"--label", "TEXT", "a reminder of at most 40 characters"},
+    {"--label", "TEXT", "a reminder of at most 40 characters ('' for none)", false, true},
     kDataDirOption,
 };
 constexpr Option kTicketsListOptions[] = {

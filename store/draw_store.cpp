@@ -1,5 +1,7 @@
 #include "store/draw_store.h"
 
+#include "archive/draw_dates.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -162,6 +164,11 @@ Outcome<DrawStore::TicketAdd> DrawStore::addTicket(Ticket ticket, bool fromNextD
             // The newest draw as the store holds it now: another program may have saved
             // one since the caller looked.
             ticket.firstDraw = KESTO5_TRY(savedDrawsOver(db, base_)).drawCount();
+            if (ticket.firstDraw >= kMaxDrawCount) {
+                result.refusal = "the archive holds its last possible draw, " +
+                                 formatIsoDate(drawDateOf(kMaxDrawCount - 1)) + ": no draw is left to play for";
+                return false;
+            }
             if (const auto fault = faultOf(ticket)) {
                 result.refusal = *fault;
                 return false;
