@@ -308,7 +308,7 @@ Outcome<std::string> dataDirOf(const ParsedArguments& parsed) {
 // The base archive with the user's saved draws laid over it, unless --builtin.
 Outcome<DrawArchive> archiveOf(const DrawArchive& base, const ParsedArguments& parsed) {
     if (parsed.has("--builtin")) return base;
-    return DrawStore(KESTO5_TRY(dataDirOf(parsed)), base).load();
+    return DrawStore(KESTO5_TRY(dataDirOf(parsed)), base, kCommandLineLockPatience).load();
 }
 
 // The store's files, which no output may land on, with --builtin too; none where there
@@ -335,7 +335,7 @@ int runImport(const DrawArchive& base, const ParsedArguments& parsed, const Comm
         if (!text) return failure(io.err, text.error());
         csv = readDrawCsv(*text);
     }
-    DrawStore store(*dir, base);
+    DrawStore store(*dir, base, kCommandLineLockPatience);
     const Outcome<ImportPlan> plan = store.importDraws(csv, parsed.has("--replace"));
     if (!plan) return failure(io.err, plan.error());
     if (plan->problemCount != 0) {
@@ -416,7 +416,7 @@ int runSubcommand(const DrawArchive& base, const Subcommand& subcommand, std::sp
     }
     std::optional<DrawStore> store;
     if (!parsed->has("--builtin"))
-        if (const Outcome<std::string> dir = dataDirOf(*parsed)) store.emplace(*dir, base);
+        if (const Outcome<std::string> dir = dataDirOf(*parsed)) store.emplace(*dir, base, kCommandLineLockPatience);
     return runRender(*archive, store ? &*store : nullptr, *parsed, storeFilesOf(*parsed), io.out, io.err);
 }
 

@@ -109,7 +109,7 @@ int runAdd(const DrawArchive& base, const std::string& dataDir, const ParsedArgu
         if (const auto fault = ticketLabelFault(*label)) return usage(err, "add", "--label: " + *fault);
         ticket.label = *label;
     }
-    DrawStore store(dataDir, base);
+    DrawStore store(dataDir, base, kCommandLineLockPatience);
     const Outcome<DrawStore::TicketAdd> add = store.addTicket(ticket, !parsed.has("--from"));
     if (!add) return storeFailure(err, add.error());
     if (!add->added) return usage(err, "add", add->refusal);
@@ -194,7 +194,7 @@ int runCheckTickets(const DrawArchive& archive, std::vector<StoredTicket> ticket
 int runTicketsAction(TicketsAction action, const DrawArchive& base, const std::string& dataDir,
                      const ParsedArguments& parsed, std::ostream& out, std::ostream& err) {
     if (action == TicketsAction::add) return runAdd(base, dataDir, parsed, out, err);
-    DrawStore store(dataDir, base);
+    DrawStore store(dataDir, base, kCommandLineLockPatience);
     if (action == TicketsAction::remove) {
         const Outcome<std::vector<int>> ids = idsOf(parsed);
         if (!ids) return usage(err, "remove", ids.error());

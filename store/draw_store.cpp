@@ -106,8 +106,8 @@ Outcome<std::string> DrawStore::dataDirFrom(const char* xdgDataHome, const char*
 
 Outcome<std::string> DrawStore::defaultDataDir() { return dataDirFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
-DrawStore::DrawStore(std::string dataDir, DrawArchive base)
-    : dir_(trimmedDir(std::move(dataDir))), base_(std::move(base)), file_(dir_ + "/" + kFileName) {}
+DrawStore::DrawStore(std::string dataDir, DrawArchive base, std::chrono::milliseconds lockPatience)
+    : dir_(trimmedDir(std::move(dataDir))), base_(std::move(base)), file_(dir_ + "/" + kFileName, lockPatience) {}
 
 Outcome<DrawArchive> DrawStore::load() {
     std::optional<DrawArchive> loaded;

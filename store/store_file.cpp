@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <thread>
 
 #include "base/file_descriptor.h"
 #include "base/shown_text.h"
@@ -69,13 +70,30 @@ std::uint32_t bigEndian32(const unsigned char* bytes) {
 
 // Opens a connection with the store's settings into `db`; the SQLite code. On failure
 // `db` may still hold a connection, to tell why.
-int openDatabase(const std::string& name, int flags, Database& db) {
+// Whether to try for the lock again: after a short pause of random length, while the
+// patience lasts. SQLite's own waiting sleeps ever longer pauses, during which the
+// writers that come later take the lock each time it comes free, so that one waiter can
+// miss it for seconds while no transaction lasts that long; waiters that all look again
+// within a few milliseconds share it out as it comes.
+int waitForLock(void* context, int attempt) {
+    LockWait& wait = *static_cast<LockWait*>(context);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0) wait.since = now;
+    if (now - wait.since >= wait.patience) return 0;
+    std::uniform_int_distribution<int> pause(200, 3000);
+    std::this_thread::sleep_for(std::chrono::microseconds(pause(wait.random)));
+    return 1;
+}
+
+int openDatabase(const std::string& name, int flags, Database& db, std::chrono::milliseconds lockPatience) {
     db.close();
     // One connection a thread: SQLite's own locks round every call would only cost time.
     const int rc = sqlite3_open_v2(name.c_str(), &db.handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return rc;
     sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), kStoreBusyTimeoutMs);
+    db.lockWait.patience = lockPatience;
+    db.lockWait.random.seed(std::random_device{}());
+    sqlite3_busy_handler(db.get(), waitForLock, &db.lockWait);
     return SQLITE_OK;
 }
 
@@ -269,7 +287,7 @@ Statement prepareStatement(sqlite3* db, const char* sql, int& rc) {
     return statement;
 }
 
-std::string describeSqliteError(sqlite3* db, int code) {
+std::string describeSqliteError(sqlite3* db, int code, std::chrono::milliseconds lockPatience) {
     const int errorNumber = db != nullptr ? sqlite3_system_errno(db) : 0;
     const std::string os = errorNumber != 0 ? ": " + systemError(errorNumber) : "";
     if (code == SQLITE_READONLY_DBMOVED) return "it was moved or removed while being written";
@@ -277,7 +295,9 @@ std::string describeSqliteError(sqlite3* db, int code) {
         case SQLITE_FULL: return "the disk is full";
         case SQLITE_READONLY: return "it cannot be written (read-only)";
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return "another program kept it locked for more than 2 s";
+        case SQLITE_LOCKED:
+            return "another program kept it locked for more than " +
+                   std::to_string(std::chrono::duration_cast<std::chrono::seconds>(lockPatience).count()) + " s";
         case SQLITE_CANTOPEN: return "it cannot be opened" + os;
         case SQLITE_IOERR: return "reading or writing it failed" + os;
         case SQLITE_NOTADB: return "it is not an SQLite database";
@@ -286,7 +306,8 @@ std::string describeSqliteError(sqlite3* db, int code) {
     }
 }
 
-StoreFile::StoreFile(std::string path) : path_(std::move(path)), dir_(parentOf(path_)) {}
+StoreFile::StoreFile(std::string path, std::chrono::milliseconds lockPatience)
+    : path_(std::move(path)), dir_(parentOf(path_)), lockPatience_(lockPatience) {}
 
 std::vector<std::string> StoreFile::files() const {
     std::vector<std::string> names{path_};
@@ -329,8 +350,8 @@ Status StoreFile::vetBeforeReading(sqlite3* db) const {
         // A write was cut short in a file without our id: its tables say whose it is, as
         // the file stands without the journal, before anything may roll it back.
         Database look;
-        const int rc = openDatabase(fileUri(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, look);
-        if (rc != SQLITE_OK) return Failure{describeSqliteError(look.get(), rc)};
+        const int rc = openDatabase(fileUri(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, look, lockPatience_);
+        if (rc != SQLITE_OK) return Failure{describe(look.get(), rc)};
         if (const Outcome<StoreForm> form = storeForm(look.get()); !form)
             return Failure{"a write was cut short in it, and " + form.error()};
     }
@@ -358,8 +379,8 @@ Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
         return {};
     }
 
-    int rc = openDatabase(path_, SQLITE_OPEN_READONLY, db);
-    if (rc != SQLITE_OK) return Failure{describeSqliteError(db.get(), rc)};
+    int rc = openDatabase(path_, SQLITE_OPEN_READONLY, db, lockPatience_);
+    if (rc != SQLITE_OK) return Failure{describe(db.get(), rc)};
     if (Status vetted = vetBeforeReading(db.get()); !vetted) return vetted;
     rc = execute(db.get(), "BEGIN");
     // The first read takes the lock and finds a journal that a crash left.
@@ -367,13 +388,13 @@ Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
     if (rc == SQLITE_READONLY_ROLLBACK) {
         // A write of ours was cut short (a crash, a power loss). Only a connection that
         // may write can roll it back to the last confirmed write.
-        rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db);
+        rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db, lockPatience_);
         if (rc == SQLITE_OK) rc = execute(db.get(), "BEGIN");
         if (rc == SQLITE_OK) rc = execute(db.get(), "PRAGMA schema_version");
         if (rc != SQLITE_OK)
-            return Failure{"an interrupted save must be rolled back first, and " + describeSqliteError(db.get(), rc)};
+            return Failure{"an interrupted save must be rolled back first, and " + describe(db.get(), rc)};
     }
-    if (rc != SQLITE_OK) return Failure{describeSqliteError(db.get(), rc)};
+    if (rc != SQLITE_OK) return Failure{describe(db.get(), rc)};
     version = KESTO5_TRY(storeForm(db.get())).version;
     const std::optional<std::uint32_t> counter = changeCounterOf(db.get());
     if (counter) lastSeen_ = FileState{true, info.st_dev, info.st_ino, *counter};
@@ -432,9 +453,9 @@ Status StoreFile::writeChecked(const Writer& writer, bool& stored) {
     if (::stat(path_.c_str(), &info) != 0) return Failure{"it cannot be opened: " + systemError(errno)};
     if (!S_ISREG(info.st_mode)) return Failure{"it is not a regular file"};
     Database db;
-    int rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db);
+    int rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db, lockPatience_);
     const auto failed = [&](int code) {
-        const std::string reason = describeSqliteError(db.get(), code);
+        const std::string reason = describe(db.get(), code);
         if (db.get() != nullptr) execute(db.get(), "ROLLBACK");
         return Failure{reason};
     };
