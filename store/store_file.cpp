@@ -262,6 +262,27 @@ std::optional<std::uint32_t> applicationIdOfFile(const std::string& path) {
     return bigEndian32(header.data() + 68);
 }
 
+// What keeps `dir` from being a directory only this user can put files in, as a
+// predicate ("is a symbolic link"); another user who could would choose what a look
+// at the store reads, a journal beside it say.
+std::optional<std::string> notPrivate(const std::string& dir) {
+    const FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!fd.valid()) {
+        const int error = errno;
+        if (::lstat(dir.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return "is a symbolic link";
+        return "cannot be opened: " + systemError(error);
+    }
+    if (::fstat(fd.get(), &info) != 0) return "cannot be examined: " + systemError(errno);
+    if (info.st_uid != ::geteuid()) return "belongs to user " + std::to_string(info.st_uid);
+    if ((info.st_mode & 022) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return std::string("can be written by other users (mode ") + mode + ")";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<std::string> storeAtOrBeside(const std::string& path) {
@@ -415,10 +436,14 @@ Status StoreFile::read(const Reader& reader) {
 
 Status StoreFile::prepareFile(Made& made) {
     struct stat info {};
-    if (::stat(path_.c_str(), &info) == 0) return {};
-    if (errno != ENOENT) return Failure{"it cannot be opened: " + systemError(errno)};
-    if (mustExist_) return Failure{"the store is no longer there"};
-    if (Status dirs = makeDirectories(dir_, made.directories); !dirs) return dirs;
+    const bool exists = ::stat(path_.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) return Failure{"it cannot be opened: " + systemError(errno)};
+    if (!exists && mustExist_) return Failure{"the store is no longer there"};
+    if (!exists)
+        if (Status dirs = makeDirectories(dir_, made.directories); !dirs) return dirs;
+    if (const std::optional<std::string> why = notPrivate(dir_))
+        return Failure{"its directory " + shownPath(dir_) + " " + *why + ", so it is not written there"};
+    if (exists) return {};
     // Made here rather than by SQLite, which would give it the mode of any new file.
     FileDescriptor fd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!fd.valid()) {

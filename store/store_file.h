@@ -83,7 +83,9 @@ std::optional<std::string> storeAtOrBeside(const std::string& path);
 // - A write is one transaction begun with BEGIN IMMEDIATE, so that it plans from what
 //   the file holds once no other writer can come between; it brings the file up to the
 //   current form first, and reaches the disk before it is confirmed. A write that stores
-//   nothing, or fails, leaves no directory or file that it made.
+//   nothing, or fails, leaves no directory or file that it made. It writes only in a
+//   directory of this user that is not a symbolic link and that no other user may
+//   write to.
 class StoreFile {
 public:
     // Runs inside a read transaction on a store of schema `version` (0: nothing saved
