@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <new>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -189,7 +190,7 @@ constexpr Option kTicketsAddOptions[] = {
      "the first draw the ticket is played for (default the draw after\n"
      "the newest one)"},
     {"--to", "YYYY-MM-DD", "the last draw it is played for (default none: every draw on)"},
-    {"--label", "TEXT", "a reminder of at most 40 characters"},
+    {"--label", "TEXT", "a reminder of at most 40 characters ('' for none)", false, true},
     kDataDirOption,
 };
 constexpr Option kTicketsListOptions[] = {
@@ -308,7 +309,7 @@ Outcome<std::string> dataDirOf(const ParsedArguments& parsed) {
 // The base archive with the user's saved draws laid over it, unless --builtin.
 Outcome<DrawArchive> archiveOf(const DrawArchive& base, const ParsedArguments& parsed) {
     if (parsed.has("--builtin")) return base;
-    return DrawStore(KESTO5_TRY(dataDirOf(parsed)), base).load();
+    return DrawStore(KESTO5_TRY(dataDirOf(parsed)), base, kCommandLineLockPatience).load();
 }
 
 // The store's files, which no output may land on, with --builtin too; none where there
@@ -335,7 +336,7 @@ int runImport(const DrawArchive& base, const ParsedArguments& parsed, const Comm
         if (!text) return failure(io.err, text.error());
         csv = readDrawCsv(*text);
     }
-    DrawStore store(*dir, base);
+    DrawStore store(*dir, base, kCommandLineLockPatience);
     const Outcome<ImportPlan> plan = store.importDraws(csv, parsed.has("--replace"));
     if (!plan) return failure(io.err, plan.error());
     if (plan->problemCount != 0) {
@@ -417,7 +418,7 @@ int runSubcommand(const DrawArchive& base, const Subcommand& subcommand, std::sp
     }
     std::optional<DrawStore> store;
     if (!parsed->has("--builtin"))
-        if (const Outcome<std::string> dir = dataDirOf(*parsed)) store.emplace(*dir, base);
+        if (const Outcome<std::string> dir = dataDirOf(*parsed)) store.emplace(*dir, base, kCommandLineLockPatience);
     return runRender(*archive, store ? &*store : nullptr, *parsed, storeFilesOf(*parsed), io.out, io.err);
 }
 
@@ -490,8 +491,11 @@ int runCommandLine(const DrawArchive& base, const std::vector<std::string>& args
 int runCommandLine(const std::vector<std::string>& args, const CommandLineIo& io) {
     try {
         return runCommandLine(DrawArchive::builtIn(), args, io);
+    } catch (const std::bad_alloc&) {
+        io.err << "kesto5: out of memory\n";
+        return kExitFailure;
     } catch (const std::exception& e) {
-        // Only a damaged built-in table or exhausted memory lead here.
+        // Only a damaged built-in table leads here.
         io.err << "kesto5: " << e.what() << '\n';
         return kExitFailure;
     }

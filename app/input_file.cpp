@@ -56,8 +56,14 @@ Outcome<std::string> readInputFile(const std::string& path, std::istream& standa
         if (standardInput.bad()) return cannotRead(path, "a read failed");
         return text;
     }
-    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY));
+    if (path.empty()) return Failure{"cannot read '': the file name is empty"};
+    // A FIFO that no program writes to would hold the open forever; opened without
+    // waiting, it reads as empty. A pipe or a device named on purpose is then waited on.
+    struct stat info {};
+    const FileDescriptor fd = openWithoutWaiting(path.c_str(), O_RDONLY, info);
     if (!fd.valid()) return cannotRead(path, std::strerror(errno));
+    if (S_ISDIR(info.st_mode)) return cannotRead(path, std::strerror(EISDIR));
+    if (!S_ISREG(info.st_mode) && !waitForData(fd.get())) return cannotRead(path, std::strerror(errno));
     return readDescriptor(path, fd.get());
 }
 

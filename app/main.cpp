@@ -1,6 +1,9 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <new>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,7 +11,30 @@
 #include "app/cli.h"
 #include "app/gui_library.h"
 
+namespace {
+
+// Memory that runs out where nothing catches it, in the window's event loop say, is
+// still one line and exit 1 rather than an abort.
+[[noreturn]] void endUncaught() {
+    bool outOfMemory = false;
+    try {
+        if (const std::exception_ptr uncaught = std::current_exception()) std::rethrow_exception(uncaught);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    } catch (...) {
+    }
+    static constexpr char kOutOfMemory[] = "kesto5: out of memory\n";
+    if (outOfMemory) {
+        (void)!::write(STDERR_FILENO, kOutOfMemory, sizeof kOutOfMemory - 1);
+        ::_exit(kesto5::kExitFailure);
+    }
+    std::abort();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    std::set_terminate(endUncaught);
     // A reader that goes away is a failed write, told and exited with 1, not a signal.
     std::signal(SIGPIPE, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);

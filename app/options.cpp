@@ -72,14 +72,17 @@ Outcome<ParsedArguments> parseArguments(const Subcommand& subcommand, std::span<
             if (!option.repeatable && parsed.has(option.name))
                 return Failure{optionName + " is given more than once"};
             std::string value;
+            bool valueGiven = false;
             if (option.valueName.empty()) {
                 if (equals != std::string::npos) return Failure{optionName + " takes no value"};
             } else if (equals != std::string::npos) {
                 value = arg.substr(equals + 1);
+                valueGiven = true;
             } else if (it + 1 < end && !(*(it + 1)).starts_with("--")) {
                 value = *++it;
+                valueGiven = true;
             }
-            if (!option.valueName.empty() && value.empty())
+            if (!option.valueName.empty() && (!valueGiven || (value.empty() && !option.mayBeEmpty)))
                 return Failure{optionName + " needs a value: " + optionName + " " + std::string(option.valueName)};
             parsed.given.push_back({&option, std::move(value)});
             continue;

@@ -16,6 +16,7 @@ struct Option {
     std::string_view valueName;  // "N"; empty for a flag without a value
     std::string_view help;       // lines of help, '\n' between them
     bool repeatable = false;     // given any number of times (each value kept)
+    bool mayBeEmpty = false;     // an empty value ('') is a value, not a missing one
 };
 
 // A subcommand: its operand, its options and the help made from them.

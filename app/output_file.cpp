@@ -14,6 +14,7 @@
 
 #include "base/file_descriptor.h"
 #include "base/shown_text.h"
+#include "store/store_file.h"
 
 namespace kesto5 {
 
@@ -66,13 +67,16 @@ Status writeInPlace(const Target& target, std::string_view content, const struct
         if (!fd.valid() || ::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
             return failure(target, errno);
     } else {
-        fd = FileDescriptor(::open(target.path.c_str(), O_WRONLY | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+        // A FIFO that no program reads would hold the open forever.
+        struct stat opened {};
+        fd = openWithoutWaiting(target.path.c_str(), O_WRONLY | O_NOFOLLOW, opened);
+        if (!fd.valid() && errno == ENXIO && S_ISFIFO(seen.st_mode))
+            return failure(target, "it is a FIFO that no program reads from");
         if (!fd.valid()) return failure(target, errno);
         // What was opened must still be what was looked at, not a file put there since.
-        struct stat opened {};
-        if (::fstat(fd.get(), &opened) != 0) return failure(target, errno);
         if (opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino)
             return failure(target, "it was replaced while being opened");
+        if (!waitForData(fd.get())) return failure(target, errno);
     }
     if (!writeAll(fd.get(), content) || !fd.close()) return failure(target, errno);
     return {};
@@ -81,10 +85,9 @@ Status writeInPlace(const Target& target, std::string_view content, const struct
 // A file with more than one name keeps its inode, so that every name sees the new text.
 // Room is reserved first, so a full disk fails before the old text is touched.
 Status rewriteInPlace(const Target& target, std::string_view content, const struct stat& seen) {
-    FileDescriptor fd(::open(target.path.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.valid()) return failure(target, errno);
     struct stat opened {};
-    if (::fstat(fd.get(), &opened) != 0) return failure(target, errno);
+    FileDescriptor fd = openWithoutWaiting(target.path.c_str(), O_WRONLY | O_NOFOLLOW, opened);
+    if (!fd.valid()) return failure(target, errno);
     if (opened.st_dev != seen.st_dev || opened.st_ino != seen.st_ino)
         return failure(target, "it was replaced while being opened");
     const auto size = static_cast<off_t>(content.size());
@@ -173,12 +176,19 @@ Status writeOutputFile(const std::string& path, std::string_view content, std::o
         return {};
     }
     Target target{path, path};
-    if (path.empty()) return failure(target, ENOENT);
+    if (path.empty()) return Failure{"cannot write '': the file name is empty"};
     target.path = KESTO5_TRY(followLinks(target));
     if (const std::string* kept = storeFileNamed(target.path, storeFiles)) {
         const bool store = kept == &storeFiles.front();
         return failure(target, std::string(store ? "it is " : "it is a file SQLite keeps beside ") +
                                    "the store of saved draws, " + shownPath(storeFiles.front()));
+    }
+
+    // Any other store of this program too, whichever store the command reads.
+    if (const std::optional<std::string> store = storeAtOrBeside(target.path)) {
+        const bool itself = *store == target.path;
+        return failure(target, std::string(itself ? "it is " : "it is a file SQLite keeps beside ") +
+                                   "a store of saved draws of this program" + (itself ? "" : ", " + shownPath(*store)));
     }
 
     struct stat st {};

@@ -1,6 +1,7 @@
 #include "app/tickets_command.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <ostream>
 #include <vector>
@@ -29,13 +30,26 @@ int storeFailure(std::ostream& err, const std::string& message) {
     return kExitFailure;
 }
 
-// The ids given as operands, in order; fails with the line naming a word that is none.
+// A ticket id as the store gives them: 1 to 2147483647, in plain digits.
+std::optional<int> ticketIdOf(std::string_view word) {
+    if (word.empty() || word.size() > 10) return std::nullopt;
+    long long value = 0;
+    for (const char ch : word) {
+        if (ch < '0' || ch > '9') return std::nullopt;
+        value = value * 10 + (ch - '0');
+    }
+    if (value < 1 || value > INT_MAX) return std::nullopt;
+    return static_cast<int>(value);
+}
+
+// The ids given as operands, in order, each once however often it is given; fails with
+// the line naming a word that is none.
 Outcome<std::vector<int>> idsOf(const ParsedArguments& parsed) {
     std::vector<int> ids;
     for (const std::string& word : parsed.operands) {
-        const std::optional<int> id = parseWholeNumber(word);
-        if (!id || *id < 1) return Failure{quoted(word) + " is not a ticket id (see kesto5 tickets list)"};
-        ids.push_back(*id);
+        const std::optional<int> id = ticketIdOf(word);
+        if (!id) return Failure{quoted(word) + " is not a ticket id (see kesto5 tickets list)"};
+        if (std::ranges::find(ids, *id) == ids.end()) ids.push_back(*id);
     }
     return ids;
 }
@@ -90,11 +104,12 @@ int runAdd(const DrawArchive& base, const std::string& dataDir, const ParsedArgu
         if (!last) return usage(err, "add", last.error());
         ticket.lastDraw = *last;
     }
+    // An empty label is no label.
     if (const std::string* label = parsed.find("--label")) {
         if (const auto fault = ticketLabelFault(*label)) return usage(err, "add", "--label: " + *fault);
         ticket.label = *label;
     }
-    DrawStore store(dataDir, base);
+    DrawStore store(dataDir, base, kCommandLineLockPatience);
     const Outcome<DrawStore::TicketAdd> add = store.addTicket(ticket, !parsed.has("--from"));
     if (!add) return storeFailure(err, add.error());
     if (!add->added) return usage(err, "add", add->refusal);
@@ -179,7 +194,7 @@ int runCheckTickets(const DrawArchive& archive, std::vector<StoredTicket> ticket
 int runTicketsAction(TicketsAction action, const DrawArchive& base, const std::string& dataDir,
                      const ParsedArguments& parsed, std::ostream& out, std::ostream& err) {
     if (action == TicketsAction::add) return runAdd(base, dataDir, parsed, out, err);
-    DrawStore store(dataDir, base);
+    DrawStore store(dataDir, base, kCommandLineLockPatience);
     if (action == TicketsAction::remove) {
         const Outcome<std::vector<int>> ids = idsOf(parsed);
         if (!ids) return usage(err, "remove", ids.error());

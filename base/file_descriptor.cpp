@@ -1,5 +1,6 @@
 #include "base/file_descriptor.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -27,6 +28,21 @@ bool FileDescriptor::close() noexcept {
 
 void FileDescriptor::reset() noexcept {
     if (fd_ >= 0) ::close(release());
+}
+
+FileDescriptor openWithoutWaiting(const char* path, int flags, struct stat& info) {
+    FileDescriptor fd(::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    if (fd.valid() && ::fstat(fd.get(), &info) != 0) {
+        const int error = errno;
+        fd.reset();
+        errno = error;
+    }
+    return fd;
+}
+
+bool waitForData(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
 }
 
 bool writeAll(int fd, std::string_view content) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/stat.h>
+
 #include <string_view>
 
 namespace kesto5 {
@@ -29,6 +31,16 @@ public:
 private:
     int fd_ = -1;
 };
+
+// Opens `path` with `flags` so that the open itself never waits, as it would on a FIFO
+// without a partner or on some devices, and tells in `info` what was opened, for the
+// caller to refuse a kind of file before reading. Invalid (with errno) when the open or
+// the look fails. The descriptor does not block until `waitForData` is called on it.
+FileDescriptor openWithoutWaiting(const char* path, int flags, struct stat& info);
+
+// Makes reads and writes on `fd` wait again, for a pipe or a device the user named on
+// purpose; false (with errno) when that cannot be set.
+bool waitForData(int fd);
 
 // Writes all of `content`, going on after a short write or a signal; false (with errno)
 // when a write fails.

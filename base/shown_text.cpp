@@ -33,6 +33,20 @@ std::size_t utf8SequenceLength(std::string_view text, char32_t& codePoint) {
     return length;
 }
 
+bool isInvisibleControl(char32_t codePoint) {
+    constexpr struct {
+        char32_t first, last;
+    } kRanges[] = {
+        {0x80, 0x9F},      // C1 controls
+        {0x200B, 0x200F},  // zero-width space, joiners, direction marks
+        {0x202A, 0x202E},  // direction embeddings and overrides
+        {0x2066, 0x2069},  // direction isolates
+    };
+    for (const auto& r : kRanges)
+        if (codePoint >= r.first && codePoint <= r.last) return true;
+    return false;
+}
+
 }  // namespace
 
 std::string shownText(std::string_view text, std::size_t limit) {
@@ -60,8 +74,10 @@ std::string shownText(std::string_view text, std::size_t limit) {
             text.remove_prefix(1);
             continue;
         }
-        // The C1 controls are valid UTF-8 but a terminal may still act on them.
-        if (codePoint >= 0x80 && codePoint <= 0x9F) {
+        // The C1 controls are valid UTF-8 but a terminal may still act on them; the
+        // characters that turn the direction of the text or take no room can make a
+        // line show other than it reads.
+        if (isInvisibleControl(codePoint)) {
             char escaped[8];
             std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(codePoint));
             shown += escaped;

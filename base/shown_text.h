@@ -8,9 +8,10 @@
 namespace kesto5 {
 
 // A text from outside (an argument, a file name) as a message may show it: always one
-// line of valid UTF-8. Control characters become \n, \t, \r or \xNN, bytes that are not
-// UTF-8 become \xNN, a backslash becomes \\, and after `limit` characters the rest is
-// cut and "..." marks the cut.
+// line of valid UTF-8. Control characters become \n, \t, \r or \xNN (\uNNNN for the C1
+// controls, the zero-width characters and the controls of text direction), bytes that
+// are not UTF-8 become \xNN, a backslash becomes \\, and after `limit` characters the
+// rest is cut and "..." marks the cut.
 std::string shownText(std::string_view text, std::size_t limit = 60);
 
 // A file name in a message: escaped the same way, cut only past the longest path the

@@ -6,6 +6,7 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +15,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "archive/draw_dates.h"
 #include "bench_archives.h"
@@ -83,20 +85,23 @@ void BM_LoadStoreOf32000Draws(benchmark::State& state) {
 BENCHMARK(BM_LoadStoreOf32000Draws)->Unit(benchmark::kMillisecond);
 
 // `kesto5 import` of 16 MiB of bad lines, run as the program itself so that peak_rss_MB
-// is its whole peak as the system counts it: argument 0 has eight million two-byte lines
-// that are no draws, argument 1 the one good line again and again (every one after the
-// first a date already there). Each must cost a small multiple of the file, not of its
-// lines; the target is 100 MB and a few seconds. The program runs under /usr/bin/time,
-// since a child's own count starts from its parent's memory when it is spawned.
+// is its whole peak as the system counts it. After the header, argument 0 has eight
+// million two-byte lines that are no draws, argument 1 the one good line again and again
+// (every one after the first a date already there), argument 2 one line of commas and
+// argument 3 one line of "1," again and again. Each must cost the file and a small
+// constant, not its lines or fields: the target is 50 MB and a few seconds. The program
+// runs under /usr/bin/time, since a child's own count starts from its parent's memory
+// when it is spawned.
 void BM_ImportOf16MiBOfBadLines(benchmark::State& state) {
     constexpr std::size_t kSize = 16u << 20;
     const std::string dir = freshDirectory();
     const std::string file = dir + "/bad.csv";
     {
         std::string text = "date,n1,n2,n3,n4,n5,bonus\n";
-        const std::string line = state.range(0) == 0 ? "x\n" : "1997-02-27,3,9,12,20,31,7\n";
-        while (text.size() + line.size() <= kSize) text += line;
-        std::ofstream(file, std::ios::binary) << text;
+        const std::string lines[] = {"x\n", "1997-02-27,3,9,12,20,31,7\n", ",", "1,"};
+        const std::string& line = lines[state.range(0)];
+        while (text.size() + line.size() < kSize) text += line;
+        std::ofstream(file, std::ios::binary) << text << '\n';
     }
     const std::string dataDir = dir + "/store";
     const std::string peakFile = dir + "/peak";
@@ -127,7 +132,64 @@ void BM_ImportOf16MiBOfBadLines(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(kSize));
     std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_ImportOf16MiBOfBadLines)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+BENCHMARK(BM_ImportOf16MiBOfBadLines)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+// Eight programs adding 1,000 tickets each to one store at once, as scripts that crowd
+// in would, each waiting as the command line does: every add must go in (failures 0),
+// however long some wait their turn, which slowest_add_ms and mean_add_ms tell.
+void BM_EightWritersAddingAtOnce(benchmark::State& state) {
+    constexpr int kWriters = 8;
+    constexpr int kAdds = 1000;
+    long long failures = 0, slowestUs = 0, totalUs = 0;
+    for (auto _ : state) {
+        const std::string dir = freshDirectory();
+        std::vector<pid_t> writers;
+        for (int w = 0; w < kWriters; ++w) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                DrawStore store(dir, DrawArchive::builtIn(), kCommandLineLockPatience);
+                long long failed = 0, slowest = 0, total = 0;
+                for (int i = 0; i < kAdds; ++i) {
+                    const Ticket ticket{{static_cast<std::uint8_t>(1 + w), 10, 20, 30, 39}, 0, std::nullopt, {}};
+                    const auto start = std::chrono::steady_clock::now();
+                    const Outcome<DrawStore::TicketAdd> added = store.addTicket(ticket, true);
+                    const long long us = std::chrono::duration_cast<std::chrono::microseconds>(
+                                             std::chrono::steady_clock::now() - start)
+                                             .count();
+                    if (!added || !added->added) ++failed;
+                    slowest = std::max(slowest, us);
+                    total += us;
+                }
+                std::ofstream(dir + "/writer" + std::to_string(w)) << failed << ' ' << slowest << ' ' << total << '\n';
+                ::_exit(0);
+            }
+            if (pid > 0) writers.push_back(pid);
+        }
+        for (const pid_t pid : writers) {
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+        }
+        if (static_cast<int>(writers.size()) != kWriters) state.SkipWithError("a writer could not be started");
+        for (int w = 0; w < kWriters; ++w) {
+            std::ifstream in(dir + "/writer" + std::to_string(w));
+            long long failed = kAdds, slowest = 0, total = 0;
+            in >> failed >> slowest >> total;
+            failures += failed;
+            slowestUs = std::max(slowestUs, slowest);
+            totalUs += total;
+        }
+        const Outcome<std::vector<StoredTicket>> kept = DrawStore(dir).loadTickets();
+        if (!kept || static_cast<long long>(kept->size()) != kWriters * kAdds - failures)
+            state.SkipWithError("the store does not hold the adds that were confirmed");
+        std::filesystem::remove_all(dir);
+    }
+    state.counters["failures"] = static_cast<double>(failures);
+    state.counters["slowest_add_ms"] = static_cast<double>(slowestUs) / 1000.0;
+    state.counters["mean_add_ms"] =
+        static_cast<double>(totalUs) / 1000.0 / static_cast<double>(state.iterations() * kWriters * kAdds);
+    state.SetItemsProcessed(state.iterations() * kWriters * kAdds);
+}
+BENCHMARK(BM_EightWritersAddingAtOnce)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 }  // namespace kesto5::bench

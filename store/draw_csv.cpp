@@ -23,9 +23,14 @@ std::string_view trimmed(std::string_view text) {
     return text;
 }
 
-// The fields of one line, or the reason it has none.
+// The fields of one line, or the reason it has none. A line of more fields than a draw
+// has is told at once, so that a line of commas costs no more than its bytes.
 Outcome<std::vector<std::string>> splitFields(std::string_view line) {
     std::vector<std::string> fields;
+    const auto tooMany = [] {
+        return Failure{"expected " + std::to_string(kColumns.size()) +
+                       " fields (date,n1,n2,n3,n4,n5,bonus), found more than " + std::to_string(kColumns.size())};
+    };
     std::size_t pos = 0;
     for (;;) {
         while (pos < line.size() && isBlank(line[pos])) ++pos;
@@ -51,6 +56,7 @@ Outcome<std::vector<std::string>> splitFields(std::string_view line) {
             field = raw;
             pos = end;
         }
+        if (fields.size() == kColumns.size()) return tooMany();
         fields.push_back(std::move(field));
         if (pos >= line.size()) return fields;
         ++pos;  // the comma
@@ -135,6 +141,25 @@ std::string drawText(const Draw& d) {
 DrawCsv readDrawCsv(std::string_view text) {
     DrawCsv csv;
     Problems problems(csv.problems, csv.problemCount);
+    // The line of each day read, so that a day again, or one past any archive, is a bad
+    // line at once: the rows kept are at most the draws an archive can hold, however
+    // many lines the file has.
+    std::vector<int> lineOfDay;
+    const auto keep = [&](CsvDraw row) {
+        if (row.dayIndex >= kMaxDrawCount) {
+            problems.add(row.line, row.date + " would be draw " + std::to_string(row.dayIndex + 1) +
+                                       "; the archive holds at most " + std::to_string(kMaxDrawCount));
+            return;
+        }
+        if (lineOfDay.empty()) lineOfDay.resize(kMaxDrawCount, 0);
+        int& first = lineOfDay[static_cast<std::size_t>(row.dayIndex)];
+        if (first != 0) {
+            problems.add(row.line, row.date + " is already on line " + std::to_string(first));
+            return;
+        }
+        first = row.line;
+        csv.rows.push_back(std::move(row));
+    };
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     bool headerSeen = false;
     int lineNumber = 0;
@@ -158,10 +183,10 @@ DrawCsv readDrawCsv(std::string_view text) {
             problems.add(lineNumber, "the header must be date,n1,n2,n3,n4,n5,bonus");
             // A file without its header still has its first draw read, so that the rows
             // after it are not told as a gap.
-            if (Outcome<CsvDraw> row = drawOfFields(*fields, lineNumber)) csv.rows.push_back(std::move(*row));
+            if (Outcome<CsvDraw> row = drawOfFields(*fields, lineNumber)) keep(std::move(*row));
             continue;
         }
-        if (Outcome<CsvDraw> row = drawOfFields(*fields, lineNumber)) csv.rows.push_back(std::move(*row));
+        if (Outcome<CsvDraw> row = drawOfFields(*fields, lineNumber)) keep(std::move(*row));
         else problems.add(lineNumber, row.error());
     }
     if (!headerSeen) problems.add(std::max(lineNumber, 1), "no header date,n1,n2,n3,n4,n5,bonus");

@@ -42,6 +42,8 @@ struct DrawCsv {
 // mark, fields in double quotes ("" inside them for a quote), blanks around fields,
 // and blank or empty-field lines, which are skipped. Each bad line gives one problem; a
 // first line that is a draw rather than the header is one, and is still read as a draw.
+// A line of more than seven fields, a date already read and a date past the most draws
+// an archive holds are bad lines, so that what is kept never outgrows an archive.
 DrawCsv readDrawCsv(std::string_view text);
 
 // What an import would store, and why not when it cannot.

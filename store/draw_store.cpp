@@ -1,5 +1,7 @@
 #include "store/draw_store.h"
 
+#include "archive/draw_dates.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
@@ -104,8 +106,8 @@ Outcome<std::string> DrawStore::dataDirFrom(const char* xdgDataHome, const char*
 
 Outcome<std::string> DrawStore::defaultDataDir() { return dataDirFrom(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
-DrawStore::DrawStore(std::string dataDir, DrawArchive base)
-    : dir_(trimmedDir(std::move(dataDir))), base_(std::move(base)), file_(dir_ + "/" + kFileName) {}
+DrawStore::DrawStore(std::string dataDir, DrawArchive base, std::chrono::milliseconds lockPatience)
+    : dir_(trimmedDir(std::move(dataDir))), base_(std::move(base)), file_(dir_ + "/" + kFileName, lockPatience) {}
 
 Outcome<DrawArchive> DrawStore::load() {
     std::optional<DrawArchive> loaded;
@@ -162,6 +164,11 @@ Outcome<DrawStore::TicketAdd> DrawStore::addTicket(Ticket ticket, bool fromNextD
             // The newest draw as the store holds it now: another program may have saved
             // one since the caller looked.
             ticket.firstDraw = KESTO5_TRY(savedDrawsOver(db, base_)).drawCount();
+            if (ticket.firstDraw >= kMaxDrawCount) {
+                result.refusal = "the archive holds its last possible draw, " +
+                                 formatIsoDate(drawDateOf(kMaxDrawCount - 1)) + ": no draw is left to play for";
+                return false;
+            }
             if (const auto fault = faultOf(ticket)) {
                 result.refusal = *fault;
                 return false;

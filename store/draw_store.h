@@ -29,7 +29,9 @@ public:
     // The same from the two values (null when unset).
     static Outcome<std::string> dataDirFrom(const char* xdgDataHome, const char* home);
 
-    explicit DrawStore(std::string dataDir, DrawArchive base = DrawArchive::builtIn());
+    // Each look and write waits up to `lockPatience` while other programs hold the store.
+    explicit DrawStore(std::string dataDir, DrawArchive base = DrawArchive::builtIn(),
+                       std::chrono::milliseconds lockPatience = kWindowLockPatience);
 
     const std::string& dataDir() const { return dir_; }
     const DrawArchive& base() const { return base_; }  // what the saved draws are laid over

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <thread>
 
 #include "base/file_descriptor.h"
 #include "base/shown_text.h"
@@ -69,13 +70,30 @@ std::uint32_t bigEndian32(const unsigned char* bytes) {
 
 // Opens a connection with the store's settings into `db`; the SQLite code. On failure
 // `db` may still hold a connection, to tell why.
-int openDatabase(const std::string& name, int flags, Database& db) {
+// Whether to try for the lock again: after a short pause of random length, while the
+// patience lasts. SQLite's own waiting sleeps ever longer pauses, during which the
+// writers that come later take the lock each time it comes free, so that one waiter can
+// miss it for seconds while no transaction lasts that long; waiters that all look again
+// within a few milliseconds share it out as it comes.
+int waitForLock(void* context, int attempt) {
+    LockWait& wait = *static_cast<LockWait*>(context);
+    const auto now = std::chrono::steady_clock::now();
+    if (attempt == 0) wait.since = now;
+    if (now - wait.since >= wait.patience) return 0;
+    std::uniform_int_distribution<int> pause(200, 3000);
+    std::this_thread::sleep_for(std::chrono::microseconds(pause(wait.random)));
+    return 1;
+}
+
+int openDatabase(const std::string& name, int flags, Database& db, std::chrono::milliseconds lockPatience) {
     db.close();
     // One connection a thread: SQLite's own locks round every call would only cost time.
     const int rc = sqlite3_open_v2(name.c_str(), &db.handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) return rc;
     sqlite3_extended_result_codes(db.get(), 1);
-    sqlite3_busy_timeout(db.get(), kStoreBusyTimeoutMs);
+    db.lockWait.patience = lockPatience;
+    db.lockWait.random.seed(std::random_device{}());
+    sqlite3_busy_handler(db.get(), waitForLock, &db.lockWait);
     return SQLITE_OK;
 }
 
@@ -232,7 +250,50 @@ Status makeDirectories(const std::string& dir, std::vector<std::string>& made) {
     return {};
 }
 
+// The application id in the header of a regular file that is an SQLite database.
+std::optional<std::uint32_t> applicationIdOfFile(const std::string& path) {
+    struct stat info {};
+    const FileDescriptor fd = openWithoutWaiting(path.c_str(), O_RDONLY, info);
+    if (!fd.valid() || !S_ISREG(info.st_mode)) return std::nullopt;
+    std::array<unsigned char, 100> header{};
+    if (::pread(fd.get(), header.data(), header.size(), 0) != static_cast<ssize_t>(header.size()) ||
+        std::memcmp(header.data(), "SQLite format 3", 16) != 0)
+        return std::nullopt;
+    return bigEndian32(header.data() + 68);
+}
+
+// What keeps `dir` from being a directory only this user can put files in, as a
+// predicate ("is a symbolic link"); another user who could would choose what a look
+// at the store reads, a journal beside it say.
+std::optional<std::string> notPrivate(const std::string& dir) {
+    const FileDescriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat info {};
+    if (!fd.valid()) {
+        const int error = errno;
+        if (::lstat(dir.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) return "is a symbolic link";
+        return "cannot be opened: " + systemError(error);
+    }
+    if (::fstat(fd.get(), &info) != 0) return "cannot be examined: " + systemError(errno);
+    if (info.st_uid != ::geteuid()) return "belongs to user " + std::to_string(info.st_uid);
+    if ((info.st_mode & 022) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return std::string("can be written by other users (mode ") + mode + ")";
+    }
+    return std::nullopt;
+}
+
 }  // namespace
+
+std::optional<std::string> storeAtOrBeside(const std::string& path) {
+    if (applicationIdOfFile(path) == kStoreApplicationId) return path;
+    for (const std::string_view suffix : kSideFileSuffixes) {
+        if (!path.ends_with(suffix)) continue;
+        std::string store = path.substr(0, path.size() - suffix.size());
+        if (applicationIdOfFile(store) == kStoreApplicationId) return store;
+    }
+    return std::nullopt;
+}
 
 void Database::close() {
     if (handle != nullptr) sqlite3_close_v2(handle);
@@ -247,7 +308,7 @@ Statement prepareStatement(sqlite3* db, const char* sql, int& rc) {
     return statement;
 }
 
-std::string describeSqliteError(sqlite3* db, int code) {
+std::string describeSqliteError(sqlite3* db, int code, std::chrono::milliseconds lockPatience) {
     const int errorNumber = db != nullptr ? sqlite3_system_errno(db) : 0;
     const std::string os = errorNumber != 0 ? ": " + systemError(errorNumber) : "";
     if (code == SQLITE_READONLY_DBMOVED) return "it was moved or removed while being written";
@@ -255,7 +316,9 @@ std::string describeSqliteError(sqlite3* db, int code) {
         case SQLITE_FULL: return "the disk is full";
         case SQLITE_READONLY: return "it cannot be written (read-only)";
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return "another program kept it locked for more than 2 s";
+        case SQLITE_LOCKED:
+            return "another program kept it locked for more than " +
+                   std::to_string(std::chrono::duration_cast<std::chrono::seconds>(lockPatience).count()) + " s";
         case SQLITE_CANTOPEN: return "it cannot be opened" + os;
         case SQLITE_IOERR: return "reading or writing it failed" + os;
         case SQLITE_NOTADB: return "it is not an SQLite database";
@@ -264,7 +327,8 @@ std::string describeSqliteError(sqlite3* db, int code) {
     }
 }
 
-StoreFile::StoreFile(std::string path) : path_(std::move(path)), dir_(parentOf(path_)) {}
+StoreFile::StoreFile(std::string path, std::chrono::milliseconds lockPatience)
+    : path_(std::move(path)), dir_(parentOf(path_)), lockPatience_(lockPatience) {}
 
 std::vector<std::string> StoreFile::files() const {
     std::vector<std::string> names{path_};
@@ -307,8 +371,8 @@ Status StoreFile::vetBeforeReading(sqlite3* db) const {
         // A write was cut short in a file without our id: its tables say whose it is, as
         // the file stands without the journal, before anything may roll it back.
         Database look;
-        const int rc = openDatabase(fileUri(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, look);
-        if (rc != SQLITE_OK) return Failure{describeSqliteError(look.get(), rc)};
+        const int rc = openDatabase(fileUri(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, look, lockPatience_);
+        if (rc != SQLITE_OK) return Failure{describe(look.get(), rc)};
         if (const Outcome<StoreForm> form = storeForm(look.get()); !form)
             return Failure{"a write was cut short in it, and " + form.error()};
     }
@@ -336,8 +400,8 @@ Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
         return {};
     }
 
-    int rc = openDatabase(path_, SQLITE_OPEN_READONLY, db);
-    if (rc != SQLITE_OK) return Failure{describeSqliteError(db.get(), rc)};
+    int rc = openDatabase(path_, SQLITE_OPEN_READONLY, db, lockPatience_);
+    if (rc != SQLITE_OK) return Failure{describe(db.get(), rc)};
     if (Status vetted = vetBeforeReading(db.get()); !vetted) return vetted;
     rc = execute(db.get(), "BEGIN");
     // The first read takes the lock and finds a journal that a crash left.
@@ -345,13 +409,13 @@ Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
     if (rc == SQLITE_READONLY_ROLLBACK) {
         // A write of ours was cut short (a crash, a power loss). Only a connection that
         // may write can roll it back to the last confirmed write.
-        rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db);
+        rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db, lockPatience_);
         if (rc == SQLITE_OK) rc = execute(db.get(), "BEGIN");
         if (rc == SQLITE_OK) rc = execute(db.get(), "PRAGMA schema_version");
         if (rc != SQLITE_OK)
-            return Failure{"an interrupted save must be rolled back first, and " + describeSqliteError(db.get(), rc)};
+            return Failure{"an interrupted save must be rolled back first, and " + describe(db.get(), rc)};
     }
-    if (rc != SQLITE_OK) return Failure{describeSqliteError(db.get(), rc)};
+    if (rc != SQLITE_OK) return Failure{describe(db.get(), rc)};
     version = KESTO5_TRY(storeForm(db.get())).version;
     const std::optional<std::uint32_t> counter = changeCounterOf(db.get());
     if (counter) lastSeen_ = FileState{true, info.st_dev, info.st_ino, *counter};
@@ -372,10 +436,14 @@ Status StoreFile::read(const Reader& reader) {
 
 Status StoreFile::prepareFile(Made& made) {
     struct stat info {};
-    if (::stat(path_.c_str(), &info) == 0) return {};
-    if (errno != ENOENT) return Failure{"it cannot be opened: " + systemError(errno)};
-    if (mustExist_) return Failure{"the store is no longer there"};
-    if (Status dirs = makeDirectories(dir_, made.directories); !dirs) return dirs;
+    const bool exists = ::stat(path_.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) return Failure{"it cannot be opened: " + systemError(errno)};
+    if (!exists && mustExist_) return Failure{"the store is no longer there"};
+    if (!exists)
+        if (Status dirs = makeDirectories(dir_, made.directories); !dirs) return dirs;
+    if (const std::optional<std::string> why = notPrivate(dir_))
+        return Failure{"its directory " + shownPath(dir_) + " " + *why + ", so it is not written there"};
+    if (exists) return {};
     // Made here rather than by SQLite, which would give it the mode of any new file.
     FileDescriptor fd(::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
     if (!fd.valid()) {
@@ -410,9 +478,9 @@ Status StoreFile::writeChecked(const Writer& writer, bool& stored) {
     if (::stat(path_.c_str(), &info) != 0) return Failure{"it cannot be opened: " + systemError(errno)};
     if (!S_ISREG(info.st_mode)) return Failure{"it is not a regular file"};
     Database db;
-    int rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db);
+    int rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db, lockPatience_);
     const auto failed = [&](int code) {
-        const std::string reason = describeSqliteError(db.get(), code);
+        const std::string reason = describe(db.get(), code);
         if (db.get() != nullptr) execute(db.get(), "ROLLBACK");
         return Failure{reason};
     };

@@ -3,10 +3,12 @@
 #include <sqlite3.h>
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,9 +16,22 @@
 
 namespace kesto5 {
 
+// How long a look or a write waits while other programs hold the store: the window's
+// user waits on a message box, a command has no one but its caller to keep waiting.
+inline constexpr std::chrono::milliseconds kWindowLockPatience{2000};
+inline constexpr std::chrono::milliseconds kCommandLineLockPatience{30000};
+
+// What a connection that finds the store held needs to wait its turn.
+struct LockWait {
+    std::chrono::milliseconds patience = kWindowLockPatience;
+    std::chrono::steady_clock::time_point since;
+    std::minstd_rand random;
+};
+
 // A connection to a store file, closed with it.
 struct Database {
     sqlite3* handle = nullptr;
+    LockWait lockWait;
     Database() = default;
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -25,8 +40,9 @@ struct Database {
     sqlite3* get() const { return handle; }
 };
 
-// The plain words for what SQLite reported on `db`.
-std::string describeSqliteError(sqlite3* db, int code);
+// The plain words for what SQLite reported on `db`, which waited `lockPatience` for
+// the store when it was held.
+std::string describeSqliteError(sqlite3* db, int code, std::chrono::milliseconds lockPatience = kWindowLockPatience);
 
 // A prepared statement, finalized with it; null when `sql` does not prepare, with the
 // code in `rc`.
@@ -44,7 +60,12 @@ inline constexpr std::uint32_t kStoreApplicationId = 0x4B35415A;
 inline constexpr int kStoreSchemaVersion = 2;
 // The first form that keeps tickets.
 inline constexpr int kStoreTicketsVersion = 2;
-inline constexpr int kStoreBusyTimeoutMs = 2000;
+
+// The store of this program that `path` is, as its header's application id tells, or
+// that `path` is a side file of (the store's name with "-journal", "-wal" or "-shm"
+// added, the side file made or not): none of them may be written but as the store.
+// Never waits on a file that is not a regular one.
+std::optional<std::string> storeAtOrBeside(const std::string& path);
 
 // The SQLite file that keeps what the user saves, and the only way it is read and
 // written. Every failure is the one line "PATH: reason" (a write's "PATH: nothing was
@@ -62,7 +83,9 @@ inline constexpr int kStoreBusyTimeoutMs = 2000;
 // - A write is one transaction begun with BEGIN IMMEDIATE, so that it plans from what
 //   the file holds once no other writer can come between; it brings the file up to the
 //   current form first, and reaches the disk before it is confirmed. A write that stores
-//   nothing, or fails, leaves no directory or file that it made.
+//   nothing, or fails, leaves no directory or file that it made. It writes only in a
+//   directory of this user that is not a symbolic link and that no other user may
+//   write to.
 class StoreFile {
 public:
     // Runs inside a read transaction on a store of schema `version` (0: nothing saved
@@ -72,7 +95,7 @@ public:
     // whether there was anything to store (false: the transaction is rolled back).
     using Writer = std::function<Outcome<bool>(sqlite3* db)>;
 
-    explicit StoreFile(std::string path);
+    explicit StoreFile(std::string path, std::chrono::milliseconds lockPatience = kWindowLockPatience);
 
     const std::string& path() const { return path_; }
     // The file and the files SQLite keeps beside it: no output may land on any of them.
@@ -111,8 +134,11 @@ private:
     void removeMade(const Made& made);
     std::optional<FileState> currentState() const;
 
+    std::string describe(sqlite3* db, int code) const { return describeSqliteError(db, code, lockPatience_); }
+
     std::string path_;
     std::string dir_;
+    std::chrono::milliseconds lockPatience_;
     // The file was there when read or has been written: a write that finds it gone must
     // not start a new store, which would hold only what that write brings.
     bool mustExist_ = false;

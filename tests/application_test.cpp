@@ -25,6 +25,7 @@
 #include "platform/instance_lock.h"
 #include "platform/qt/instance_channel.h"
 #include "platform/raise_socket.h"
+#include "store/draw_store.h"
 
 extern char** environ;
 
@@ -77,14 +78,17 @@ protected:
         fs::remove_all(runtime_);
     }
 
-    // Starts the program with no arguments; its standard error goes to `stderrFile`.
-    pid_t start(const fs::path& stderrFile) {
+    // Starts the program with `arguments` (none: the default store); its standard error
+    // goes to `stderrFile`.
+    pid_t start(const fs::path& stderrFile, std::vector<std::string> arguments = {}) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 2, stderrFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        char* argv[] = {const_cast<char*>(KESTO5_BINARY), nullptr};
+        std::vector<char*> argv{const_cast<char*>(KESTO5_BINARY)};
+        for (std::string& a : arguments) argv.push_back(a.data());
+        argv.push_back(nullptr);
         pid_t pid = 0;
-        const int spawned = posix_spawn(&pid, KESTO5_BINARY, &actions, nullptr, argv, environ);
+        const int spawned = posix_spawn(&pid, KESTO5_BINARY, &actions, nullptr, argv.data(), environ);
         posix_spawn_file_actions_destroy(&actions);
         EXPECT_EQ(spawned, 0);
         if (spawned == 0) running_.push_back(pid);
@@ -166,6 +170,25 @@ TEST_F(Application, ASecondStartThatCannotReachTheFirstSaysSoInOneLine) {
     EXPECT_LT(std::chrono::steady_clock::now() - begun, std::chrono::seconds(1));
     EXPECT_EQ(contents(runtime_ / "second.err"), "kesto5: another instance is running, but cannot reach it: its socket " +
                                                      raiseSocketPath(runtime_) + " is gone\n");
+}
+
+// A FIFO where SQLite keeps the store's journal would hold any open of it; the window
+// says so at its start, as every subcommand does, and runs on the built-in draws.
+TEST_F(Application, AFifoBesideTheStoreIsToldAtTheStart) {
+    const fs::path data = runtime_ / "data";
+    fs::create_directories(data);
+    ASSERT_TRUE(DrawStore(data.string()).save(529, makeDraw(1, 2, 3, 4, 5, 6)));
+    ASSERT_EQ(mkfifo((data / "draws.sqlite-journal").c_str(), 0600), 0);
+    const fs::path err = runtime_ / "fifo.err";
+    const pid_t pid = start(err, {"--data-dir", data.string()});
+    const std::string line = "kesto5: " + (data / "draws.sqlite").string() + ": beside it lies " +
+                             (data / "draws.sqlite-journal").string() + ", which is not a regular file\n";
+    // A generous bound: the line comes as the window starts.
+    for (int i = 0; i < 2000 && contents(err).find('\n') == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(contents(err), line);
+    int status = 0;
+    EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the window runs on without the store";
 }
 
 // With no display the program says so in one line and ends, before the toolkit could

@@ -334,6 +334,8 @@ TEST(CommandLineErrors, ArgumentsAreShownSafely) {
         {"caf\xc3\xa9 \xe2\x82\xac", "'caf\xc3\xa9 \xe2\x82\xac'"},  // valid UTF-8 stays
         {"\xc3(", "'\\xc3('"},                                     // a cut sequence does not
         {"\xc2\x85", "'\\u0085'"},                                  // a C1 control
+        {"a\xe2\x80\x8b\xe2\x80\x8f\xe2\x80\xaa\xe2\x80\xae\xe2\x81\xa6\xe2\x81\xa9z",  // zero-width, direction
+         "'a\\u200b\\u200f\\u202a\\u202e\\u2066\\u2069z'"},
         {"back\\slash", "'back\\\\slash'"},
         {std::string(60, 'a'), "'" + std::string(60, 'a') + "'"},
         {std::string(61, 'a'), "'" + std::string(60, 'a') + "...'"},

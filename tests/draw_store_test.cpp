@@ -133,6 +133,53 @@ TEST(DrawStore, AFailedFirstSaveLeavesNothing) {
     EXPECT_EQ(test::loadedArchive(dir).drawCount(), 530);
 }
 
+// The store is written only in a directory that no one else can put a file in: one
+// that another user made first, one open to all, or a link that its maker may point
+// elsewhere at any moment is refused in one line, and nothing is made in it.
+TEST(DrawStore, TheStoresDirectoryMustBeOursAlone) {
+    TempDir tmp;
+    const std::string dir = tmp / "kesto5";
+    const std::string ours = tmp / "ours";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        std::string why;
+        bool needsRoot = false;  // only root may give a directory to another user
+    } cases[] = {
+        {"made first by another user",
+         [&] {
+             ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+             ASSERT_EQ(::chown(dir.c_str(), 4242, -1), 0);
+         },
+         "belongs to user 4242", true},
+        {"open to every user",
+         [&] {
+             ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0);
+             ASSERT_EQ(::chmod(dir.c_str(), 0777), 0);
+         },
+         "can be written by other users (mode 0777)"},
+        {"a symbolic link",
+         [&] {
+             ASSERT_EQ(::mkdir(ours.c_str(), 0700), 0);
+             ASSERT_EQ(::symlink(ours.c_str(), dir.c_str()), 0);
+         },
+         "is a symbolic link"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needsRoot && ::geteuid() != 0) continue;
+        fs::remove_all(dir);
+        fs::remove_all(ours);
+        c.make();
+        DrawStore store(dir);
+        const Status saved = store.save(529, makeDraw(3, 9, 12, 20, 31, 7));
+        ASSERT_FALSE(saved.ok());
+        EXPECT_EQ(saved.error(), store.path() + ": nothing was saved: its directory " + dir + " " + c.why +
+                                     ", so it is not written there");
+        EXPECT_EQ(test::directoryListing(fs::exists(ours) ? ours : dir), std::vector<std::string>{});
+    }
+}
+
 // A process killed in the middle of a write to the file at `path`: a cache of one page
 // writes the changed pages to the file before the commit, their old contents first to
 // the journal, which stays behind.

@@ -211,6 +211,12 @@ TEST_F(InstanceLockTest, TwoStartsMakeOneInstanceWhateverTheRuntimeDirectoryIs) 
              ASSERT_EQ(chown(plain.c_str(), kOtherUser, -1), 0);
          },
          suffixed, plain + " belongs to user 4242; using " + suffixed + " instead", true},
+        {"fallback open to every user", nullptr,
+         [&] {
+             ASSERT_EQ(mkdir(plain.c_str(), 0700), 0);
+             ASSERT_EQ(chmod(plain.c_str(), 0777), 0);
+         },
+         suffixed, plain + " has mode 0777, not 0700; using " + suffixed + " instead"},
         {"fallback squatted by a file", nullptr,
          [&] {
              makeFile(plain);

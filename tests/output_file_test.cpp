@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -176,9 +178,13 @@ TEST_F(OutputFile, HardLinkedFileKeepsEveryName) {
 TEST_F(OutputFile, FifoAndSocketAreWrittenNotReplaced) {
     const fs::path fifo = dir_ / "pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::future<std::string> fromFifo = readInBackground([&] { return ::open(fifo.c_str(), O_RDONLY); });
+    // The reading end is open before the write: the text fits in the pipe.
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
     ASSERT_TRUE(write(fifo));
-    EXPECT_EQ(fromFifo.get(), kNew);
+    char got[64] = {};
+    EXPECT_EQ(std::string(got, static_cast<std::size_t>(std::max<ssize_t>(0, ::read(reader, got, sizeof got)))), kNew);
+    ::close(reader);
     EXPECT_TRUE(S_ISFIFO(statOf(fifo).st_mode));
 
     const fs::path socketPath = dir_ / "socket";
@@ -206,7 +212,9 @@ TEST_F(OutputFile, DashIsTheStandardOutput) {
 TEST_F(OutputFile, RefusedTargetsStayAsTheyWere) {
     fs::create_directories(dir_ / "a-directory");
     writeFile(dir_ / "read-only.csv", kOld, 0444);
-    for (const fs::path& p : {dir_ / "a-directory", dir_ / "missing" / "x.csv", dir_ / "read-only.csv"}) {
+    // No program reads it: waiting for one would hang the command.
+    ASSERT_EQ(::mkfifo((dir_ / "unread-pipe").c_str(), 0600), 0);
+    for (const fs::path& p : {dir_ / "a-directory", dir_ / "missing" / "x.csv", dir_ / "read-only.csv", dir_ / "unread-pipe"}) {
         SCOPED_TRACE(p);
         const Status s = write(p);
         ASSERT_FALSE(s);
@@ -214,7 +222,8 @@ TEST_F(OutputFile, RefusedTargetsStayAsTheyWere) {
     }
     EXPECT_TRUE(fs::is_directory(dir_ / "a-directory"));
     EXPECT_EQ(readFile(dir_ / "read-only.csv"), kOld);
-    EXPECT_EQ(namesIn(dir_), (std::set<std::string>{"a-directory", "read-only.csv"}));
+    EXPECT_EQ(namesIn(dir_), (std::set<std::string>{"a-directory", "read-only.csv", "unread-pipe"}));
+    EXPECT_TRUE(S_ISFIFO(statOf(dir_ / "unread-pipe").st_mode));
 }
 
 TEST_F(OutputFile, ReadOnlyDirectoryKeepsItsFile) {
@@ -256,9 +265,13 @@ TEST_F(OutputFile, FullDiskKeepsTheOldFileAndNoTemporary) {
 TEST_F(OutputFile, FailedWritesInPlaceAreErrors) {
     const fs::path fifo = dir_ / "closed-pipe";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    std::future<std::string> reader = readInBackground([&] {
-        ::close(::open(fifo.c_str(), O_RDONLY));
-        return -1;
+    // The reader goes away once the first bytes have come.
+    const int readEnd = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(readEnd, 0);
+    std::future<void> reader = std::async(std::launch::async, [readEnd] {
+        pollfd ready{readEnd, POLLIN, 0};
+        ::poll(&ready, 1, 10'000);
+        ::close(readEnd);
     });
     const Status s = write(fifo, std::string(1 << 20, 'x'));
     reader.get();

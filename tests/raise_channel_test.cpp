@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <chrono>
 #include <cerrno>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -168,6 +170,39 @@ TEST_F(RaiseChannel, ASocketThatIsGoneIsToldWithinASecond) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, 1s);
     ASSERT_FALSE(asked.ok());
     EXPECT_EQ(asked.error(), "cannot reach it: its socket " + path_ + " is gone");
+}
+
+// A program that has used up its descriptors cannot serve a second start: the start is
+// closed at once (it then says so), not left waiting while the program spins on it.
+TEST_F(RaiseChannel, AtTheDescriptorLimitAWaitingStartIsClosed) {
+    listen();
+    const int peer = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(peer, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    path_.copy(address.sun_path, sizeof address.sun_path - 1);
+    rlimit limit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    const rlimit saved = limit;
+    limit.rlim_cur = std::min<rlim_t>(limit.rlim_cur, 4096);
+    ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &limit), 0);
+    std::vector<int> taken;
+    for (int fd; (fd = ::dup(peer)) >= 0;) taken.push_back(fd);
+    ASSERT_EQ(::connect(peer, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    char byte = 0;
+    ssize_t got = -1;
+    const auto bound = std::chrono::steady_clock::now() + 10s;
+    while (got != 0 && std::chrono::steady_clock::now() < bound) {
+        QCoreApplication::processEvents();
+        got = ::recv(peer, &byte, 1, MSG_DONTWAIT);
+    }
+    for (const int fd : taken) ::close(fd);
+    ::setrlimit(RLIMIT_NOFILE, &saved);
+    ::close(peer);
+    EXPECT_EQ(got, 0) << "the waiting start was neither served nor closed";
+    // With descriptors free again, a start is served as before.
+    EXPECT_EQ(served([&] { return exchange(path_, "raise\n", false); }), kRaiseAnswer);
 }
 
 TEST_F(RaiseChannel, OpeningTakesThePlaceOfWhatARunThatEndedLeft) {

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -232,11 +233,17 @@ TEST_F(SavedDraws, FilesThatAreNotOursAreLeftAsTheyAre) {
     }
 }
 
-// No output lands on the store, whatever the name it is reached by; the store stays as
-// it was.
+// No output lands on a store of ours, the one in use or another, whatever the name it
+// is reached by; the stores stay as they were. Another program's database is a file
+// like any other.
 TEST_F(SavedDraws, OutputNeverLandsOnTheStore) {
     ASSERT_TRUE(DrawStore(dir.path().string()).save(529, makeDraw(1, 2, 3, 4, 5, 6)).ok());
     const auto bytes = test::fileBytes(store());
+    const std::string other = dir / "other/draws.sqlite";
+    ASSERT_TRUE(DrawStore(dir / "other").save(529, makeDraw(1, 2, 3, 4, 5, 6)).ok());
+    const auto otherBytes = test::fileBytes(other);
+    const std::string foreign = dir / "foreign.sqlite";
+    test::runSql(foreign, "CREATE TABLE t (x)");
     ASSERT_EQ(::symlink(store().c_str(), (dir / "link.sqlite").c_str()), 0);
     ASSERT_EQ(::link(store().c_str(), (dir / "hard.sqlite").c_str()), 0);
     ASSERT_EQ(::symlink("draws.sqlite-journal", (dir / "journal-link").c_str()), 0);
@@ -252,17 +259,22 @@ TEST_F(SavedDraws, OutputNeverLandsOnTheStore) {
         {dir / "draws.sqlite-journal", sideLine},
         {dir / "journal-link", sideLine},
         {dir.path().string() + "/./draws.sqlite-shm", sideLine},
+        {other, ": it is a store of saved draws of this program\n"},
+        {other + "-journal", ": it is a file SQLite keeps beside a store of saved draws of this program, " + other + "\n"},
+        {foreign, ""},
     };
     for (const auto& c : cases) {
         for (const std::vector<std::string>& args :
              {std::vector<std::string>{"export", "--output", c.output}, {"render", "main", "--output", c.output}}) {
             SCOPED_TRACE(args[0] + " " + c.output);
             const CliResult r = test::runCli(with(args));
-            EXPECT_EQ(r.code, kExitFailure);
-            EXPECT_EQ(r.err, "kesto5: cannot write " + c.output + c.why);
+            EXPECT_EQ(r.code, c.why.empty() ? kExitOk : kExitFailure);
+            EXPECT_EQ(r.err, c.why.empty() ? "" : "kesto5: cannot write " + c.output + c.why);
         }
         EXPECT_EQ(test::fileBytes(store()), bytes);
         EXPECT_FALSE(std::filesystem::exists(store() + "-journal"));
+        EXPECT_EQ(test::fileBytes(other), otherBytes);
+        EXPECT_FALSE(std::filesystem::exists(other + "-journal"));
     }
     EXPECT_EQ(test::runCli(with({"export", "--output", dir / "draws.csv"})).code, 0);
 
@@ -284,11 +296,16 @@ TEST_F(SavedDraws, InputThatCannotBeReadIsAReadError) {
     const std::string big = dir / "big.csv";
     test::writeFile(big, "date,n1,n2,n3,n4,n5,bonus\n");
     ASSERT_EQ(::truncate(big.c_str(), (64 << 20) + 1), 0);  // sparse: no disk is used
-    const struct {
+    const std::string large = dir / "large.csv";
+    test::writeFile(large, "date,n1,n2,n3,n4,n5,bonus\n");
+    ASSERT_EQ(::truncate(large.c_str(), 60 << 20), 0);
+    struct Case {
         const char* what;
         std::string arguments;
         std::string line;
-    } cases[] = {
+        std::string before = "";  // shell words before the program's name
+    };
+    std::vector<Case> cases = {
         {"the standard input closed", "import - <&-", "kesto5: cannot read the standard input: Bad file descriptor"},
         {"a directory on the standard input", "import - <'" + dir.path().string() + "'",
          "kesto5: cannot read the standard input: Is a directory"},
@@ -297,11 +314,15 @@ TEST_F(SavedDraws, InputThatCannotBeReadIsAReadError) {
         {"a file past 64 MiB", "import '" + big + "'", "kesto5: cannot read " + big + ": it is larger than 64 MiB"},
         {"past 64 MiB on the standard input", "import - <'" + big + "'",
          "kesto5: cannot read the standard input: it is larger than 64 MiB"},
+        {"an empty name", "import ''", "kesto5: cannot read '': the file name is empty"},
     };
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer's own reservations need more than any such limit
+    cases.push_back({"no memory for the file", "import '" + large + "'", "kesto5: out of memory", "ulimit -v 50000;"});
+#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string err = dir / "stderr.txt";
-        const std::string command = "'" + std::string(KESTO5_BINARY) + "' " + c.arguments + " --data-dir '" +
+        const std::string command = c.before + "'" + std::string(KESTO5_BINARY) + "' " + c.arguments + " --data-dir '" +
                                     dir.path().string() + "' >/dev/null 2>'" + err + "'";
         const int status = std::system(command.c_str());
         ASSERT_TRUE(WIFEXITED(status));
@@ -310,6 +331,45 @@ TEST_F(SavedDraws, InputThatCannotBeReadIsAReadError) {
         ASSERT_TRUE(text);
         EXPECT_EQ(std::string(text->begin(), text->end()), c.line + "\n");
         EXPECT_FALSE(test::fileBytes(store()));
+    }
+}
+
+// A FIFO where a file is read or written would hold the open until another program
+// came to its other end: each is one line at once instead, the program run as itself
+// under a generous bound (timeout's 124 is a hang).
+TEST_F(SavedDraws, NothingWaitsOnAFifo) {
+    const std::string held = dir / "held";
+    ASSERT_TRUE(DrawStore(held).save(529, makeDraw(1, 2, 3, 4, 5, 6)).ok());
+    const std::string journal = held + "/draws.sqlite-journal";
+    ASSERT_EQ(::mkfifo(journal.c_str(), 0600), 0);
+    const std::string fifo = dir / "pipe";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string beside = held + "/draws.sqlite: beside it lies " + journal + ", which is not a regular file";
+    const struct {
+        const char* what;
+        std::string arguments;
+        int code;
+        std::string line;
+    } cases[] = {
+        {"a read of the store", "export --data-dir '" + held + "'", kExitFailure, "kesto5: " + beside},
+        {"a write to the store", "tickets add 1 2 3 4 5 --data-dir '" + held + "'", kExitFailure,
+         "kesto5: " + held + "/draws.sqlite: nothing was saved: beside it lies " + journal + ", which is not a regular file"},
+        {"an import no program writes to", "import '" + fifo + "' --data-dir '" + held + "-2'", kExitUsage,
+         fifo + ":1: no header date,n1,n2,n3,n4,n5,bonus"},
+        {"an output no program reads", "export --builtin --output '" + fifo + "'", kExitFailure,
+         "kesto5: cannot write " + fifo + ": it is a FIFO that no program reads from"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string err = dir / "stderr.txt";
+        const std::string command =
+            "timeout 10 '" + std::string(KESTO5_BINARY) + "' " + c.arguments + " >/dev/null 2>'" + err + "'";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), c.code);
+        const auto text = test::fileBytes(err);
+        ASSERT_TRUE(text);
+        EXPECT_EQ(std::string(text->begin(), text->end()), c.line + "\n");
     }
 }
 

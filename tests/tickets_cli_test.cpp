@@ -20,6 +20,7 @@
 #include "store/draw_store.h"
 #include "cli_test_support.h"
 #include "store_test_support.h"
+#include "test_archives.h"
 
 namespace kesto5 {
 namespace {
@@ -31,10 +32,10 @@ protected:
     test::TempDir dir;
     std::string store() const { return dir / "draws.sqlite"; }
 
-    CliResult run(std::vector<std::string> args) const {
+    CliResult run(std::vector<std::string> args, const DrawArchive& base = DrawArchive::builtIn()) const {
         args.insert(args.begin(), "tickets");
         args.push_back("--data-dir=" + dir.path().string());
-        return test::runCli(args);
+        return test::runCli(args, "", base);
     }
     // Runs and expects success; its output.
     std::string ok(const std::vector<std::string>& args) const {
@@ -70,9 +71,11 @@ std::string dateText(int historyIndex) { return formatIsoDate(drawDateOf(history
 TEST_F(TicketsCli, MistakesAreOneLineAndStoreNothing) {
     ASSERT_EQ(ok({"add", "1", "2", "3", "4", "5"}), "1\n");
     const auto before = test::fileBytes(store());
+    const DrawArchive full = test::HistoryBuilder(kMaxDrawCount).build();
     const struct {
         std::vector<std::string> args;
         std::string message;  // the line after "kesto5: "
+        const DrawArchive* base = nullptr;  // the built-in archive unless named
     } cases[] = {
         {{"add", "1", "2", "3", "4", "4"}, "tickets add: 4 is given more than once"},
         {{"add", "0", "2", "3", "4", "5"}, "tickets add: 0 is not a number 1..39"},
@@ -94,7 +97,9 @@ TEST_F(TicketsCli, MistakesAreOneLineAndStoreNothing) {
         {{"add", "1", "2", "3", "4", "5", "--label", std::string(41, 'a')},
          "tickets add: --label: the label has 41 characters; at most 40 are allowed"},
         {{"add", "1", "2", "3", "4", "5", "--label", "\xc3"}, "tickets add: --label: the label is not UTF-8 text"},
-        {{"add", "1", "2", "3", "4", "5", "--label="}, "--label needs a value: --label TEXT"},
+        {{"add", "1", "2", "3", "4", "5", "--label"}, "--label needs a value: --label TEXT"},
+        {{"add", "1", "2", "3", "4", "5"},
+         "tickets add: the archive holds its last possible draw, 2085-06-02: no draw is left to play for", &full},
         {{"add", "1", "2", "3", "4", "5", "--json"},
          "unknown option '--json' for tickets add; allowed: --from, --to, --label, --data-dir, --help"},
         {{"add", "1", "2", "3", "4", "5", "--builtin"},
@@ -106,7 +111,10 @@ TEST_F(TicketsCli, MistakesAreOneLineAndStoreNothing) {
         {{"remove", "one"}, "tickets remove: 'one' is not a ticket id (see kesto5 tickets list)"},
         {{"remove", "0"}, "tickets remove: '0' is not a ticket id (see kesto5 tickets list)"},
         {{"remove", "1", "2", "3"}, "tickets remove: no tickets have the ids 2, 3; nothing was removed"},
+        {{"remove", "2147483647"}, "tickets remove: no ticket has the id 2147483647; nothing was removed"},
+        {{"remove", "2147483648"}, "tickets remove: '2147483648' is not a ticket id (see kesto5 tickets list)"},
         {{"check", "7"}, "tickets check: no ticket has the id 7"},
+        {{"check", "1234567890", "1234567890"}, "tickets check: no ticket has the id 1234567890"},
         {{"check", "1", "-2"}, "unknown option '-2' for tickets check; allowed: --json, --data-dir, --help"},
         {{}, "tickets needs an ACTION; allowed: add, list, remove, check"},
         {{"undo"}, "unknown action 'undo' for tickets; allowed: add, list, remove, check"},
@@ -115,7 +123,7 @@ TEST_F(TicketsCli, MistakesAreOneLineAndStoreNothing) {
         std::string shown;
         for (const auto& a : c.args) shown += "[" + a + "] ";
         SCOPED_TRACE(shown);
-        const CliResult r = run(c.args);
+        const CliResult r = run(c.args, c.base ? *c.base : DrawArchive::builtIn());
         EXPECT_EQ(r.code, kExitUsage);
         EXPECT_EQ(r.out, "");
         EXPECT_EQ(r.err, "kesto5: " + c.message + "\n");
@@ -146,7 +154,7 @@ TEST_F(TicketsCli, AddListCheckRemove) {
     EXPECT_EQ(json({"list", "--json"}).array(), QJsonArray());
     EXPECT_EQ(ok({"list"}), "No tickets yet: kesto5 tickets add N1 N2 N3 N4 N5 keeps one.\n");
     EXPECT_EQ(ok({"add", "31", "20", "12", "9", "3", "--label", "office \x1b[2Jpool", "--from", "1997-02-27"}), "1\n");
-    EXPECT_EQ(ok({"add", "1", "2", "3", "4", "5", "--from=1995-09-17", "--to", "1996-12-31"}), "2\n");
+    EXPECT_EQ(ok({"add", "1", "2", "3", "4", "5", "--from=1995-09-17", "--to", "1996-12-31", "--label", ""}), "2\n");
     EXPECT_EQ(ok({"add", "7", "8", "9", "10", "11"}), "3\n");
 
     const QJsonArray list = json({"list", "--json"}).array();
@@ -186,7 +194,7 @@ TEST_F(TicketsCli, AddListCheckRemove) {
     EXPECT_EQ(checks[2]["draws"].toInt(), 0) << "a ticket from a draw still to come";
     EXPECT_TRUE(checks[2]["newest"].isNull());
     // Ids choose the tickets, in the order given.
-    const QJsonArray chosen = json({"check", "3", "1", "--json"}).array();
+    const QJsonArray chosen = json({"check", "3", "1", "3", "--json"}).array();
     ASSERT_EQ(chosen.size(), 2);
     EXPECT_EQ(chosen[0]["ticket"]["id"].toInt(), 3);
     EXPECT_EQ(chosen[1]["ticket"]["id"].toInt(), 1);
@@ -195,7 +203,7 @@ TEST_F(TicketsCli, AddListCheckRemove) {
                                     "1 draw checked, 1997-02-27 to 1997-02-27\n"))
         << checked;
 
-    EXPECT_EQ(ok({"remove", "3", "1"}), "removed tickets 3, 1\n");
+    EXPECT_EQ(ok({"remove", "3", "1", "3"}), "removed tickets 3, 1\n");
     const QJsonArray left = json({"list", "--json"}).array();
     ASSERT_EQ(left.size(), 1);
     EXPECT_EQ(left[0]["id"].toInt(), 2);

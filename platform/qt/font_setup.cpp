@@ -45,9 +45,16 @@ std::string configurationText(const fs::path& cacheDirectory) {
     return out.str();
 }
 
+// What a regular file holds; nothing for anything else, which a FIFO put in its place
+// would otherwise turn into a start that never ends.
 std::string fileText(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    struct stat info {};
+    const FileDescriptor fd = openWithoutWaiting(file.c_str(), O_RDONLY, info);
+    std::string text;
+    if (!fd.valid() || !S_ISREG(info.st_mode)) return text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fd.get(), buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+    return text;
 }
 
 // Writes fonts.conf into `directory` unless it already says the same, and gives its

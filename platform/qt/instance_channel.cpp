@@ -1,5 +1,6 @@
 #include "platform/qt/instance_channel.h"
 
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -84,7 +85,8 @@ private:
     QTimer patience_;
 };
 
-RaiseListener::RaiseListener(FileDescriptor socket, Raise raise) : socket_(std::move(socket)), raise_(std::move(raise)) {}
+RaiseListener::RaiseListener(FileDescriptor socket, Raise raise)
+    : socket_(std::move(socket)), spare_(::fcntl(socket_.get(), F_DUPFD_CLOEXEC, 0)), raise_(std::move(raise)) {}
 
 RaiseListener::~RaiseListener() {
     // The peers that are left; those that ended are deleted by the event loop.
@@ -105,6 +107,16 @@ void RaiseListener::acceptAll() {
         FileDescriptor peer(::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
         if (!peer.valid()) {
             if (errno == EINTR || errno == ECONNABORTED) continue;
+            if ((errno == EMFILE || errno == ENFILE) && spare_.valid()) {
+                // No descriptor is left to serve it: the spare one takes it in to close
+                // it. The kernel says so whether or not one waits, so none taken ends it.
+                spare_.reset();
+                FileDescriptor taken(::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+                const bool tookOne = taken.valid();
+                taken.reset();
+                spare_ = FileDescriptor(::fcntl(socket_.get(), F_DUPFD_CLOEXEC, 0));
+                if (tookOne) continue;
+            }
             return;  // none waiting (the socket does not block), or none can be taken now
         }
         // Only this user's processes are served; one the kernel cannot name is not.

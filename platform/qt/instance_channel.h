@@ -34,6 +34,10 @@ private:
     void acceptAll();
 
     FileDescriptor socket_;
+    // Kept free for the moment the program has no descriptor left: a start that waits
+    // is then taken in and closed, rather than left waiting while its notifier fires
+    // again and again.
+    FileDescriptor spare_;
     std::unique_ptr<QSocketNotifier> notifier_;
     std::set<Peer*> peers_;  // the connections being served, owned here
     Raise raise_;
