@@ -1,5 +1,5 @@
 // Whether the fairness tests' p-values are uniform on long fair spans:
-//   fairness_uniformity [ARCHIVES] [THREADS]
+//   fairness_uniformity [ARCHIVES] [THREADS] [REFERENCE]
 // For each length (5,000 and 32,000 draws) it makes ARCHIVES (200) fair archives from
 // fixed seeds and tests the span of all their draws with the bonus counted and not. Two
 // kinds of archive: wholly fair ones, and the built-in draws followed by a fair
@@ -19,6 +19,11 @@
 // A discrete p-value (the repeats' exact law, a simulated law's h / l and (1 + r) /
 // 10,001) is at or above uniform, so D against uniform is conservative for it; D+ is
 // what says it rejects too often.
+//
+// Last, REFERENCE (20,000) more wholly fair archives of each length measure the program's
+// law itself: their gaps' X^2 against its 10,000 simulated spans (two-sample
+// Kolmogorov-Smirnov), and the law of the p-values it gives them, which is the law the
+// archives above sample under the program's seed, to within 1 / sqrt(REFERENCE).
 
 #include <algorithm>
 #include <array>
@@ -53,6 +58,7 @@ constexpr std::array<const char*, kSeedings> kSeedingNames = {"program's seed", 
 // The seeds of the archives and of their own laws, apart from the program's.
 constexpr std::uint64_t kArchiveSeed = 0x4C6F6E675370616Eull;
 constexpr std::uint64_t kOwnLawSeed = 0x556E69666F726D21ull;
+constexpr std::uint64_t kReferenceSeed = 0x5265666572656E63ull;
 
 std::uint64_t seedOf(std::uint64_t base, int length, int archive) {
     SplitMix64 mix(base ^ (static_cast<std::uint64_t>(length) << 24) ^ static_cast<std::uint64_t>(archive));
@@ -73,6 +79,7 @@ double kolmogorovTail(double lambda) {
 
 struct Uniformity {
     double d = 0, dPlus = 0, pD = 1, pDPlus = 1;
+    double dPlusAt = 0;  // the p-value where D+ is reached
     double below05 = 0, below01 = 0, below001 = 0;
 };
 
@@ -84,7 +91,10 @@ Uniformity uniformity(std::vector<double> p) {
         // Ties count fully at their value: the distribution function jumps there.
         std::size_t j = i;
         while (j + 1 < p.size() && p[j + 1] == p[i]) ++j;
-        u.dPlus = std::max(u.dPlus, static_cast<double>(j + 1) / n - p[i]);
+        if (static_cast<double>(j + 1) / n - p[i] > u.dPlus) {
+            u.dPlus = static_cast<double>(j + 1) / n - p[i];
+            u.dPlusAt = p[i];
+        }
         u.d = std::max({u.d, u.dPlus, p[i] - static_cast<double>(i) / n});
         u.below05 += p[i] < 0.05 ? 1 : 0;
         u.below01 += p[i] < 0.01 ? 1 : 0;
@@ -127,11 +137,39 @@ SimulatedLaw programLaw(int draws, int cells, int threads) {
     return law;
 }
 
+// Kolmogorov-Smirnov distance between two samples, and its p-value from the limit law.
+std::pair<double, double> twoSampleDistance(std::vector<double> a, std::vector<double> b) {
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    const double na = static_cast<double>(a.size()), nb = static_cast<double>(b.size());
+    double d = 0;
+    for (std::size_t i = 0, j = 0; i < a.size() || j < b.size();) {
+        const double x = j == b.size() || (i < a.size() && a[i] <= b[j]) ? a[i] : b[j];
+        while (i < a.size() && a[i] <= x) ++i;
+        while (j < b.size() && b[j] <= x) ++j;
+        d = std::max(d, std::abs(static_cast<double>(i) / na - static_cast<double>(j) / nb));
+    }
+    const double n = std::sqrt(na * nb / (na + nb));
+    return {d, kolmogorovTail((n + 0.12 + 0.11 / n) * d)};
+}
+
+template <typename Job>
+void onThreads(int threads, int jobs, const Job& job) {
+    std::atomic<int> next{0};
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&] {
+            for (int a; (a = next++) < jobs;) job(a);
+        });
+    for (std::thread& w : workers) w.join();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     const int archives = argc > 1 ? std::atoi(argv[1]) : 200;
     const int threads = std::max(1, argc > 2 ? std::atoi(argv[2]) : static_cast<int>(std::thread::hardware_concurrency()));
+    const int references = argc > 3 ? std::atoi(argv[3]) : 20000;
     const auto start = std::chrono::steady_clock::now();
     const std::vector<Draw>& builtIn = DrawArchive::builtIn().history();
 
@@ -198,6 +236,35 @@ int main(int argc, char** argv) {
                                     i == static_cast<std::size_t>(FairnessTest::gaps) ? kSeedingNames[s] : "-", kTestNames[i], u.d,
                                     u.pD, u.dPlus, u.pDPlus, u.below05, u.below01, u.below001, notUniform ? "  not uniform at 1%" : "");
                     }
+
+    std::printf("\nThe program's law against %d more wholly fair archives: their gaps' X^2 against its %d spans, and "
+                "the law of the p-values it gives them\n",
+                references, kSimulations);
+    std::printf("%6s %-8s %9s %7s %6s %7s %6s %8s %6s %6s %6s\n", "draws", "bonus", "X2 D", "p", "D", "D+", "at p", "<0.05",
+                "<0.01", "<0.002", "<0.001");
+    for (const int length : kLengths) {
+        std::array<std::vector<double>, 2> statistics;
+        for (auto& s : statistics) s.assign(static_cast<std::size_t>(references), 0);
+        onThreads(threads, references, [&](int a) {
+            SplitMix64 generator(seedOf(kReferenceSeed, length, a));
+            const std::vector<Draw> history = test::fairDraws(generator, length);
+            for (std::size_t b = 0; b < kBonuses.size(); ++b)
+                statistics[b][static_cast<std::size_t>(a)] =
+                    testGaps(history, cellsCounted(kBonuses[b]), {.maxSimulations = 0}).chiSquare;
+        });
+        for (std::size_t b = 0; b < kBonuses.size(); ++b) {
+            const SimulatedLaw law = programLaw(length, cellsCounted(kBonuses[b]), threads);
+            const auto [d, pd] = twoSampleDistance(statistics[b], law.gaps);
+            std::vector<double> pValues;
+            for (const double x : statistics[b]) pValues.push_back(sequentialPValue(law.gaps, x)->pValue);
+            const Uniformity u = uniformity(pValues);
+            double below002 = 0;
+            for (const double q : pValues) below002 += q < 0.002 ? 1 : 0;
+            std::printf("%6d %-8s %9.4f %7.4f %6.4f %7.4f %6.3f %8.4f %6.4f %6.4f %6.4f\n", length,
+                        kBonuses[b] == Bonus::included ? "included" : "excluded", d, pd, u.d, u.dPlus, u.dPlusAt, u.below05,
+                        u.below01, below002 / references, u.below001);
+        }
+    }
     std::printf("%.0f s on %d threads\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                 threads);
     return flagged > 0 ? 1 : 0;
