@@ -10,7 +10,11 @@
 // the same fair spans for every archive, as `report fairness` reads it) and from a law of
 // a seed of the archive's own. Only the second gives independent p-values over archives,
 // so only it can be held to Kolmogorov-Smirnov; with the fixed seed the p-values share one
-// draw of the law and their distance from uniform carries that draw's error besides.
+// draw of the law and their distance from uniform carries that draw's error besides. That
+// error is large in the middle: a p-value that stops at 20 hits reads 20 to 400 spans
+// for p from 1 to 0.05, so one seed's law moves the distribution function there by about
+// 0.1 (the last lines measure it), and 200 archives see it. It shrinks where the verdict
+// reads the p-value, at 0.002, where all 10,000 spans are read.
 //
 // For every test it prints the Kolmogorov-Smirnov distance of the p-values from the
 // uniform law (D, and D+ = the largest excess of their distribution function over the
@@ -23,7 +27,9 @@
 // Last, REFERENCE (20,000) more wholly fair archives of each length measure the program's
 // law itself: their gaps' X^2 against its 10,000 simulated spans (two-sample
 // Kolmogorov-Smirnov), and the law of the p-values it gives them, which is the law the
-// archives above sample under the program's seed, to within 1 / sqrt(REFERENCE).
+// archives above sample under the program's seed, to within 1 / sqrt(REFERENCE). Beside
+// it, what one seed's law gives any continuous statistic when the p-value stops at 20
+// hits: the distance of its p-values from uniform, exactly, over 1,000 seeds.
 
 #include <algorithm>
 #include <array>
@@ -33,6 +39,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -153,6 +160,50 @@ std::pair<double, double> twoSampleDistance(std::vector<double> a, std::vector<d
     return {d, kolmogorovTail((n + 0.12 + 0.11 / n) * d)};
 }
 
+// For a statistic uniform on [0, 1] and one seed's 10,000 simulated values, the exact
+// distances D and D+ of the sequential p-value's law from uniform: while x falls from 1 to 0 the
+// simulated values at or above it grow one at a time, and the p-value is 20 / (the place
+// of the 20th of them in simulation order), or (1 + their number) / 10,001 while fewer.
+std::pair<double, double> oneSeedDistance(std::uint64_t seed) {
+    SplitMix64 generator(seed);
+    std::vector<std::pair<double, int>> values(kSimulations);
+    for (int i = 0; i < kSimulations; ++i) values[static_cast<std::size_t>(i)] = {generator.unit(), i + 1};
+    std::sort(values.begin(), values.end(), std::greater<>());
+    std::vector<int> tree(kSimulations + 1, 0);  // a Fenwick tree of the places taken
+    const auto insert = [&](int place) {
+        for (; place <= kSimulations; place += place & -place) ++tree[static_cast<std::size_t>(place)];
+    };
+    const auto placeOfTwentieth = [&] {
+        int place = 0, left = kSequentialHits;
+        for (int step = 1 << 13; step > 0; step >>= 1)
+            if (place + step <= kSimulations && tree[static_cast<std::size_t>(place + step)] < left) {
+                place += step;
+                left -= tree[static_cast<std::size_t>(place)];
+            }
+        return place + 1;
+    };
+    // The measure of x with each p-value, then the distribution function at each.
+    std::vector<std::pair<double, double>> mass;  // p, measure
+    double above = 1;
+    for (int j = 0; j <= kSimulations; ++j) {
+        const double below = j < kSimulations ? values[static_cast<std::size_t>(j)].first : 0;
+        const double p = j < kSequentialHits ? (j + 1.0) / (kSimulations + 1.0)
+                                             : static_cast<double>(kSequentialHits) / placeOfTwentieth();
+        mass.push_back({p, above - below});
+        above = below;
+        if (j < kSimulations) insert(values[static_cast<std::size_t>(j)].second);
+    }
+    std::sort(mass.begin(), mass.end());
+    double distance = 0, excess = 0, cumulative = 0;
+    for (std::size_t i = 0; i < mass.size();) {
+        const double p = mass[i].first;
+        distance = std::max(distance, p - cumulative);
+        for (; i < mass.size() && mass[i].first == p; ++i) cumulative += mass[i].second;
+        excess = std::max(excess, cumulative - p);
+    }
+    return {std::max(distance, excess), excess};
+}
+
 template <typename Job>
 void onThreads(int threads, int jobs, const Job& job) {
     std::atomic<int> next{0};
@@ -234,7 +285,11 @@ int main(int argc, char** argv) {
                                     kLengths[l] + (kind == afterBuiltIn ? static_cast<int>(builtIn.size()) : 0),
                                     kBonuses[b] == Bonus::included ? "included" : "excluded",
                                     i == static_cast<std::size_t>(FairnessTest::gaps) ? kSeedingNames[s] : "-", kTestNames[i], u.d,
-                                    u.pD, u.dPlus, u.pDPlus, u.below05, u.below01, u.below001, notUniform ? "  not uniform at 1%" : "");
+                                    u.pD, u.dPlus, u.pDPlus, u.below05, u.below01, u.below001,
+                                    !notUniform ? ""
+                                    : s == programSeed && i == static_cast<std::size_t>(FairnessTest::gaps)
+                                        ? "  one law shared: see below"
+                                        : "  not uniform at 1%");
                     }
 
     std::printf("\nThe program's law against %d more wholly fair archives: their gaps' X^2 against its %d spans, and "
@@ -265,7 +320,19 @@ int main(int argc, char** argv) {
                         u.below01, below002 / references, u.below001);
         }
     }
+    std::vector<std::pair<double, double>> distances(1000);
+    onThreads(threads, static_cast<int>(distances.size()),
+              [&](int a) { distances[static_cast<std::size_t>(a)] = oneSeedDistance(seedOf(kOwnLawSeed, 0, a)); });
+    for (const bool plus : {false, true}) {
+        std::vector<double> d;
+        for (const auto& [both, excess] : distances) d.push_back(plus ? excess : both);
+        std::sort(d.begin(), d.end());
+        std::printf("One seed's law, any continuous statistic, over %zu seeds: %-2s median %.4f, 10%% %.4f, 90%% %.4f, 99%% %.4f\n",
+                    d.size(), plus ? "D+" : "D", d[d.size() / 2], d[d.size() / 10], d[d.size() * 9 / 10], d[d.size() * 99 / 100]);
+    }
     std::printf("%.0f s on %d threads\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                 threads);
+    // Fails only where the method is at fault: a test whose p-values are independent over
+    // wholly fair archives and still not uniform.
     return flagged > 0 ? 1 : 0;
 }
