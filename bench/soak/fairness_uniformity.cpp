@@ -237,7 +237,8 @@ int main(int argc, char** argv) {
         for (std::size_t kind = 0; kind < kKinds; ++kind) {
             const int draws = kLengths[l] + (kind == afterBuiltIn ? static_cast<int>(builtIn.size()) : 0);
             std::array<SimulatedLaw, 2> laws;
-            for (std::size_t b = 0; b < kBonuses.size(); ++b) laws[b] = programLaw(draws, cellsCounted(kBonuses[b]), threads);
+            for (std::size_t b = 0; b < kBonuses.size(); ++b)
+                laws[b] = programLaw(draws, cellsCounted(kBonuses[b]), threads);
             std::atomic<int> next{0};
             std::vector<std::thread> workers;
             for (int t = 0; t < threads; ++t)
@@ -251,10 +252,13 @@ int main(int argc, char** argv) {
                         history.insert(history.end(), fair.begin(), fair.end());
                         for (std::size_t b = 0; b < kBonuses.size(); ++b) {
                             const auto fixed = pValues(testFairness(history, kBonuses[b], {.law = &laws[b]}));
-                            const auto own = pValues(testFairness(history, kBonuses[b], {.seed = seedOf(kOwnLawSeed, draws, a)}));
+                            const auto own =
+                                pValues(testFairness(history, kBonuses[b], {.seed = seedOf(kOwnLawSeed, draws, a)}));
                             for (int i = 0; i < kFairnessTestCount; ++i) {
-                                p[kind][l][b][programSeed][static_cast<std::size_t>(i)][static_cast<std::size_t>(a)] = fixed[static_cast<std::size_t>(i)];
-                                p[kind][l][b][ownSeed][static_cast<std::size_t>(i)][static_cast<std::size_t>(a)] = own[static_cast<std::size_t>(i)];
+                                p[kind][l][b][programSeed][static_cast<std::size_t>(i)][static_cast<std::size_t>(a)] =
+                                    fixed[static_cast<std::size_t>(i)];
+                                p[kind][l][b][ownSeed][static_cast<std::size_t>(i)][static_cast<std::size_t>(a)] =
+                                    own[static_cast<std::size_t>(i)];
                             }
                         }
                     }
@@ -267,8 +271,8 @@ int main(int argc, char** argv) {
 
     std::printf("%d archives a row; D, D+ and their p-values against the uniform law; shares of p below 0.05, 0.01, 0.001\n",
                 archives);
-    std::printf("%-16s %6s %-8s %-15s %-13s %6s %7s %6s %7s %6s %6s %6s\n", "archive", "draws", "bonus", "law's seed", "test",
-                "D", "p(D)", "D+", "p(D+)", "<0.05", "<0.01", "<0.001");
+    std::printf("%-16s %6s %-8s %-15s %-13s %6s %7s %6s %7s %6s %6s %6s\n", "archive", "draws", "bonus", "law's seed",
+                "test", "D", "p(D)", "D+", "p(D+)", "<0.05", "<0.01", "<0.001");
     int flagged = 0;
     for (std::size_t kind = 0; kind < kKinds; ++kind)
         for (std::size_t l = 0; l < kLengths.size(); ++l)
@@ -280,21 +284,24 @@ int main(int argc, char** argv) {
                         if (s == ownSeed && i != static_cast<std::size_t>(FairnessTest::gaps)) continue;
                         const Uniformity u = uniformity(p[kind][l][b][s][i]);
                         const bool notUniform = std::min(u.pD, u.pDPlus) < 0.01;
-                        flagged += notUniform && kind == whollyFair && (s == ownSeed || i != static_cast<std::size_t>(FairnessTest::gaps));
-                        std::printf("%-16s %6d %-8s %-15s %-13s %6.4f %7.4f %6.4f %7.4f %6.3f %6.3f %6.3f%s\n", kKindNames[kind],
+                        flagged += notUniform && kind == whollyFair &&
+                                   (s == ownSeed || i != static_cast<std::size_t>(FairnessTest::gaps));
+                        std::printf("%-16s %6d %-8s %-15s %-13s %6.4f %7.4f %6.4f %7.4f %6.3f %6.3f %6.3f%s\n",
+                                    kKindNames[kind],
                                     kLengths[l] + (kind == afterBuiltIn ? static_cast<int>(builtIn.size()) : 0),
                                     kBonuses[b] == Bonus::included ? "included" : "excluded",
-                                    i == static_cast<std::size_t>(FairnessTest::gaps) ? kSeedingNames[s] : "-", kTestNames[i], u.d,
-                                    u.pD, u.dPlus, u.pDPlus, u.below05, u.below01, u.below001,
+                                    i == static_cast<std::size_t>(FairnessTest::gaps) ? kSeedingNames[s] : "-",
+                                    kTestNames[i], u.d, u.pD, u.dPlus, u.pDPlus, u.below05, u.below01, u.below001,
                                     !notUniform ? ""
                                     : s == programSeed && i == static_cast<std::size_t>(FairnessTest::gaps)
                                         ? "  one law shared: see below"
                                         : "  not uniform at 1%");
                     }
 
-    std::printf("\nThe program's law against %d more wholly fair archives: their gaps' X^2 against its %d spans, and "
-                "the law of the p-values it gives them\n",
-                references, kSimulations);
+    std::printf(
+        "\nThe program's law against %d more wholly fair archives: their gaps' X^2 against its %d spans, and "
+        "the law of the p-values it gives them\n",
+        references, kSimulations);
     std::printf("%6s %-8s %9s %7s %6s %7s %6s %8s %6s %6s %6s\n", "draws", "bonus", "X2 D", "p", "D", "D+", "at p", "<0.05",
                 "<0.01", "<0.002", "<0.001");
     for (const int length : kLengths) {
@@ -327,8 +334,9 @@ int main(int argc, char** argv) {
         std::vector<double> d;
         for (const auto& [both, excess] : distances) d.push_back(plus ? excess : both);
         std::sort(d.begin(), d.end());
-        std::printf("One seed's law, any continuous statistic, over %zu seeds: %-2s median %.4f, 10%% %.4f, 90%% %.4f, 99%% %.4f\n",
-                    d.size(), plus ? "D+" : "D", d[d.size() / 2], d[d.size() / 10], d[d.size() * 9 / 10], d[d.size() * 99 / 100]);
+        std::printf(
+            "One seed's law, any continuous statistic, over %zu seeds: %-2s median %.4f, 10%% %.4f, 90%% %.4f, 99%% %.4f\n",
+            d.size(), plus ? "D+" : "D", d[d.size() / 2], d[d.size() / 10], d[d.size() * 9 / 10], d[d.size() * 99 / 100]);
     }
     std::printf("%.0f s on %d threads\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
                 threads);
