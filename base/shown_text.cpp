@@ -91,6 +91,16 @@ std::string shownText(std::string_view text, std::size_t limit) {
 
 std::string quoted(std::string_view text) { return "'" + shownText(text) + "'"; }
 
+std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<std::uint8_t>(text[at]);
+    if (lead < 0x80) return ++at, char32_t{lead};
+    char32_t codePoint = 0;
+    const std::size_t length = utf8SequenceLength(text.substr(at), codePoint);
+    if (length == 0) return ++at, std::nullopt;
+    at += length;
+    return codePoint;
+}
+
 std::optional<std::size_t> utf8Characters(std::string_view text) {
     std::size_t characters = 0;
     while (!text.empty()) {

@@ -21,6 +21,11 @@ inline std::string shownPath(std::string_view path) { return shownText(path, 409
 // The same between single quotes, as an argument is quoted in a message.
 std::string quoted(std::string_view text);
 
+// The character of UTF-8 `text` at `at`, and `at` moved past it: its code point when it
+// is well-formed, none for a byte that starts no well-formed sequence (`at` then moves
+// one byte on).
+std::optional<char32_t> nextCharacter(std::string_view text, std::size_t& at);
+
 // How many characters well-formed UTF-8 text holds; none for anything else.
 std::optional<std::size_t> utf8Characters(std::string_view text);
 

@@ -339,10 +339,6 @@ TEST(ChanceTexts, PValuesInWordsLinesAndAxisSteps) {
                  {0.0023, "once in 430"},     {0.0004, "once in 2,500"}, {0.00009, "less than once in 10,000"}};
     for (const auto& w : words) EXPECT_EQ(timesInWords(w.p), w.words) << w.p;
 
-    EXPECT_EQ(wrappedLines("one two three four", 9, 4), (std::vector<std::string>{"one two", "three", "four"}));
-    EXPECT_EQ(wrappedLines("one two three four", 9, 2), (std::vector<std::string>{"one two", "three ..."}));
-    EXPECT_EQ(wrappedLines("unbreakable", 4, 3), (std::vector<std::string>{"unbreakable"}));
-
     EXPECT_EQ(axisStep(24, 6), 5);
     EXPECT_EQ(axisStep(0, 6), 1);
     EXPECT_EQ(axisStep(30, 4), 10);

@@ -29,35 +29,6 @@ std::string timesInWords(double p) {
     return "once in " + withThousands(std::lround(1 / p / static_cast<double>(unit)) * unit);
 }
 
-std::vector<std::string> wrappedLines(std::string_view text, std::size_t width, std::size_t maxLines) {
-    std::vector<std::string> lines;
-    std::string line;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const std::size_t blank = text.find(' ', at);
-        const std::string_view word = text.substr(at, blank == std::string_view::npos ? std::string_view::npos : blank - at);
-        at = blank == std::string_view::npos ? text.size() : blank + 1;
-        if (word.empty()) continue;
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            lines.push_back(line);
-            line.clear();
-        }
-        if (!line.empty()) line += ' ';
-        line += word;
-    }
-    if (!line.empty()) lines.push_back(line);
-    if (lines.size() > maxLines && maxLines > 0) {
-        lines.resize(maxLines);
-        std::string& last = lines.back();
-        while (!last.empty() && last.size() + 4 > width) {
-            const std::size_t blank = last.rfind(' ');
-            last.resize(blank == std::string::npos ? 0 : blank);
-        }
-        last += " ...";
-    }
-    return lines;
-}
-
 void coverRightEdge(DrawingSurface& surface) { surface.drawLine(636, 1, 636, 439, PenStyle::solid, 3, colours::red); }
 
 int axisStep(int range, int parts) {

@@ -12,9 +12,6 @@ namespace kesto5 {
 // "78 times in 100", "once in 100", "once in 2,500", "less than once in 10,000".
 std::string timesInWords(double p);
 
-// The text broken at blanks into lines of at most `width` characters (a longer word
-// stands alone on its line); at most `maxLines`, the last ending in "..." when cut.
-std::vector<std::string> wrappedLines(std::string_view text, std::size_t width, std::size_t maxLines);
 
 class DrawingSurface;
 

@@ -19,25 +19,33 @@ std::string fittedText(const DrawingSurface& surface, std::string_view text, int
 std::vector<std::string> wrappedText(const DrawingSurface& surface, std::string_view text, int width, std::size_t maxLines) {
     std::vector<std::string> lines;
     std::string line;
-    for (std::size_t at = 0; at < text.size() && lines.size() < maxLines;) {
+    // Ends the line; false once the lines are all taken, the last cut with the rest of
+    // the text that did not fit, from `rest` on (after a blank, or within a word).
+    const auto endLine = [&](std::size_t rest, std::string_view joint) {
+        lines.push_back(std::move(line));
+        line.clear();
+        if (lines.size() < maxLines || rest >= text.size()) return true;
+        lines.back() = fittedText(surface, lines.back() + std::string(joint) + std::string(text.substr(rest)), width);
+        return false;
+    };
+    for (std::size_t at = 0; at < text.size() && maxLines > 0;) {
         const std::size_t blank = std::min(text.find(' ', at), text.size());
         const std::string_view word = text.substr(at, blank - at);
-        if (!line.empty() && surface.textWidth(line + ' ' + std::string(word)) > width) {
-            lines.push_back(std::move(line));
-            line.clear();
-            if (lines.size() == maxLines) {
-                // What did not fit goes on the last line, cut.
-                lines.back() = fittedText(surface, std::string(lines.back()) + ' ' + std::string(text.substr(at)), width);
-                return lines;
-            }
+        if (!line.empty() && surface.textWidth(line + ' ' + std::string(word)) > width && !endLine(at, " ")) return lines;
+        if (line.empty() && surface.textWidth(word) > width) {
+            // As much of a word too long for any line as fits; the rest goes on below.
+            std::size_t fits = word.size();
+            while (fits > 1 && surface.textWidth(word.substr(0, fits)) > width) --fits;
+            line = word.substr(0, fits);
+            at += fits;
+            if (!endLine(at, "")) return lines;
+            continue;
         }
         if (!line.empty()) line += ' ';
         line += word;
         at = blank + 1;
     }
-    if (!line.empty()) {
-        if (lines.size() < maxLines) lines.push_back(fittedText(surface, line, width));
-    }
+    if (!line.empty()) lines.push_back(std::move(line));
     return lines;
 }
 

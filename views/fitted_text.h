@@ -12,9 +12,9 @@ class DrawingSurface;
 // cut and ended with "..." so that the cut shows.
 std::string fittedText(const DrawingSurface& surface, std::string_view text, int width);
 
-// `text` broken at blanks into lines that fit in `width` client pixels (a longer word is
-// fitted alone on its line); at most `maxLines`, the last fitted with "..." when the
-// text goes on.
+// `text` broken at blanks into lines that fit in `width` client pixels (a longer word,
+// such as a file's path, goes on over the lines it needs); at most `maxLines`, the last
+// fitted with "..." when the text goes on.
 std::vector<std::string> wrappedText(const DrawingSurface& surface, std::string_view text, int width, std::size_t maxLines);
 
 }  // namespace kesto5

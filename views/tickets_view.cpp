@@ -56,15 +56,10 @@ std::string dateOf(int historyIndex) { return formatIsoDate(drawDateOf(historyIn
 // character it cannot show, one mark a character.
 std::string canvasText(std::string_view utf8) {
     std::string shown;
-    for (std::size_t i = 0; i < utf8.size();) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        char32_t code = lead < 0x80 ? lead : lead & (0x3Fu >> (length - 1));
-        for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k)
-            code = (code << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3Fu);
-        const bool shownAsIs = (code >= 0x20 && code < 0x7F) || (code >= 0xA0 && code <= 0xFF);
-        shown += shownAsIs ? static_cast<char>(code) : kReplacementMark;
-        i += length;
+    for (std::size_t at = 0; at < utf8.size();) {
+        const std::optional<char32_t> code = nextCharacter(utf8, at);
+        const bool shownAsIs = code && ((*code >= 0x20 && *code < 0x7F) || (*code >= 0xA0 && *code <= 0xFF));
+        shown += shownAsIs ? static_cast<char>(*code) : kReplacementMark;
     }
     return shown;
 }
@@ -256,29 +251,6 @@ void drawRow(const StoredTicket& stored, const TicketCheck& check, const Figures
     if (selected) s.drawFrame(kListLeft - 4, y - 2, kPanelRight + 1, y + kRowHeight - 2, 2, colours::magenta);
 }
 
-// A long reason, cut into lines that fit the panel.
-std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        std::string word = text.substr(start, end - start);
-        while (word.size() > width) {
-            if (!line.empty()) lines.push_back(std::move(line)), line.clear();
-            lines.push_back(word.substr(0, width));
-            word.erase(0, width);
-        }
-        if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(std::move(line)), line.clear();
-        line += (line.empty() ? "" : " ") + word;
-        start = end + 1;
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
-constexpr std::size_t kReasonWidth = 60;
-
 void drawList(Session& session, const Figures& f, DrawingSurface& s) {
     TicketBook& book = session.tickets();
     s.setTextColour(colours::navy);
@@ -288,9 +260,9 @@ void drawList(Session& session, const Figures& f, DrawingSurface& s) {
         s.setTextColour(colours::red);
         s.drawText(kPanelLeft, kListTop, "The Tickets could not be read:");
         int y = kListTop + kLineHeight;
-        for (const std::string& line : wrapped(book.readFailure, kReasonWidth)) {
-            if (y > kLegendY) break;
-            s.drawText(kPanelLeft, y, canvasText(line));
+        const auto lines = static_cast<std::size_t>((kLegendY - y) / kLineHeight + 1);
+        for (const std::string& line : wrappedText(s, canvasText(book.readFailure), kPanelRight - kPanelLeft, lines)) {
+            s.drawText(kPanelLeft, y, line);
             y += kLineHeight;
         }
         return;

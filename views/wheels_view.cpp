@@ -9,6 +9,7 @@
 #include "archive/draw.h"
 #include "resources/command_ids.h"
 #include "store/draw_store.h"
+#include "views/fitted_text.h"
 #include "views/number_text.h"
 
 namespace kesto5 {
@@ -19,6 +20,8 @@ namespace {
 
 constexpr std::string_view kMessageTitle = "Wheels";
 constexpr int kPanelLeft = 184, kPanelRight = 630;
+// More lines than the canvas holds: a text is never cut short for want of lines.
+constexpr std::size_t kMostLines = 30;
 constexpr int kStatusY = kGridTop + kGridRows * kCell + 8;
 constexpr int kLineHeight = 16;
 constexpr int kWinsTop = kTicketsTop + kTicketRows * kRowHeight + 40;
@@ -139,21 +142,6 @@ void drawGrid(Session& session, AnalysisWindow& window, DrawingSurface& s) {
     keys.drawnCursor = keys.used ? keys.cursor.number : 0;
 }
 
-// A long line cut at blanks into lines of at most `width` characters.
-std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
-    std::vector<std::string> lines{""};
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string::npos) end = text.size();
-        const std::string word = text.substr(start, end - start);
-        if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) lines.emplace_back();
-        lines.back() += (lines.back().empty() ? "" : " ") + word;
-        start = end + 1;
-    }
-    return lines;
-}
-
 void drawLeftColumn(const WheelChoice& c, DrawingSurface& s) {
     const Summary sum = summaryOf(c);
     s.setTextColour(colours::navy);
@@ -175,7 +163,7 @@ void drawHonesty(const WheelChoice& c, DrawingSurface& s) {
     int y = kWinsTop + 6 * kLineHeight + 2;
     s.setTextColour(colours::purple);
     for (const std::string& text : summaryOf(c).honesty)
-        for (const std::string& line : wrapped(text, 62)) {
+        for (const std::string& line : wrappedText(s, text, kPanelRight - kPanelLeft, kMostLines)) {
             s.drawText(kPanelLeft, y, line);
             y += kLineHeight;
         }
@@ -187,7 +175,7 @@ void drawTickets(const WheelChoice& c, DrawingSurface& s) {
         s.drawText(kPanelLeft, 8, "No Wheel yet");
         s.setTextColour(colours::red);
         int y = kTicketsTop;
-        for (const std::string& line : wrapped(c.why, 60)) {
+        for (const std::string& line : wrappedText(s, c.why, kPanelRight - kPanelLeft, kMostLines)) {
             s.drawText(kPanelLeft, y, line);
             y += kLineHeight;
         }
