@@ -6,7 +6,11 @@
 // run (or one started --from the committed table) may find smaller ones.
 //
 //   make_wheels --records covering_records.tsv --targets lotto_targets.tsv
-//               [--from generated/wheel_designs.cpp] [--seconds S] [--threads N] --output FILE
+//               [--from generated/wheel_designs.cpp] [--seconds S] [--threads N] [--seed N]
+//               [--goals-only] --output FILE
+//
+// --goals-only searches only the cells the record files give a size for; --seed starts
+// the searches from other random streams, for a run over a table an earlier run made.
 
 #include <algorithm>
 #include <atomic>
@@ -524,8 +528,16 @@ int main(int argc, char** argv) {
     std::string records, targets, from, output;
     double seconds = 20;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    for (int i = 1; i + 1 < argc; i += 2) {
+    std::uint64_t seed = 0;
+    bool goalsOnly = false;
+    for (int i = 1; i < argc; i += 2) {
         const std::string name = argv[i];
+        if (name == "--goals-only") {
+            goalsOnly = true;
+            --i;
+            continue;
+        }
+        if (i + 1 >= argc) break;
         const std::string value = argv[i + 1];
         if (name == "--records") records = value;
         else if (name == "--targets") targets = value;
@@ -533,9 +545,11 @@ int main(int argc, char** argv) {
         else if (name == "--output") output = value;
         else if (name == "--seconds") seconds = std::stod(value);
         else if (name == "--threads") threads = std::stoi(value);
+        else if (name == "--seed") seed = std::stoull(value);
     }
     if (records.empty() || targets.empty() || output.empty()) {
-        std::cerr << "usage: make_wheels --records FILE --targets FILE [--from TABLE] [--seconds S] [--threads N] --output FILE\n";
+        std::cerr << "usage: make_wheels --records FILE --targets FILE [--from TABLE] [--seconds S] [--threads N] [--seed N] "
+                     "[--goals-only] --output FILE\n";
         return 2;
     }
     const Goals goals = readGoals(records, targets);
@@ -609,6 +623,7 @@ int main(int argc, char** argv) {
             if (d && static_cast<int>(d->size()) <= goalOf(goals, c)) continue;
             // Far too big to keep: the record, or the bound every block meeting C(k, t) sets gives.
             if (goalOf(goals, c) > kMostTickets || choose(c.n, c.t) / choose(c.k, c.t) > kMostTickets) continue;
+            if (goalsOnly && goalOf(goals, c) == 0) continue;
             work.push_back(c);
         }
         std::sort(work.begin(), work.end(), [](const Cell& a, const Cell& b) { return choose(a.n, a.m) > choose(b.n, b.m); });
@@ -618,7 +633,7 @@ int main(int argc, char** argv) {
             pool.emplace_back([&, i] {
                 for (std::size_t w; (w = next++) < work.size();) {
                     const Cell c = work[w];
-                    SplitMix64 random(0x5eed + w * 7919 + static_cast<std::uint64_t>(i));
+                    SplitMix64 random(0x5eed + seed + w * 7919 + static_cast<std::uint64_t>(i));
                     Design start;
                     {
                         std::lock_guard guard(lock);
