@@ -116,6 +116,10 @@ def in_order(lines, want):
 await_value(lambda: frame(MAIN_TITLE), "the program's window is not on the accessibility bus")
 passed("the window is on the accessibility bus")
 
+if application().name != "Kesto 5 Analyzer":
+    fail("the application tells its name as %r" % application().name)
+passed("the application is called Kesto 5 Analyzer")
+
 # The frequency analyzer: one line a bar, as `report frequency` counts them.
 press(MAIN_TITLE, "Frequency Analyses")
 lines = canvas_lines("Frequency Analyzer", "Bonus Numbers: Included")
