@@ -38,6 +38,9 @@ private:
     void schedule();
     void paintPending();
     void repaintCanvas(Page& page, const Rect& rect);
+    // What the page's canvas shows, and the cell under its cursor, as a screen reader
+    // hears them.
+    void tellScreenReader(Page& page);
 
     QObject& context_;
     const WindowStack& pages_;
