@@ -694,6 +694,30 @@ TEST_F(QtHostTest, TabFollowsTheButtonsOnTheScreenInEveryView) {
     }
 }
 
+// A canvas that has the keys shows it by a frame at its edge, on the screen only: the
+// view's pixels stay as the view drew them, and the frame goes with the focus.
+TEST_F(QtHostTest, TheCanvasWithTheFocusIsFramed) {
+    click(kOpenConjunctionAnalyzer);
+    QWidget* canvas = host_.canvas(top());
+    const Framebuffer drawn = *host_.framebuffer(top());
+    const QImage unfocused = canvas->grab().toImage();
+    // Not by Tab, which would show the grid's cursor as well.
+    canvas->setFocus(Qt::OtherFocusReason);
+    settle();
+    ASSERT_TRUE(canvas->hasFocus());
+    const QImage focused = canvas->grab().toImage();
+    const QColor frame = canvas->palette().color(QPalette::Highlight);
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 200}, {320, 1}, {637, 300}, {636, 439}})
+        EXPECT_EQ(focused.pixelColor(x, y), frame) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{2, 2}, {320, 200}, {635, 437}})
+        EXPECT_EQ(focused.pixelColor(x, y), unfocused.pixelColor(x, y)) << x << "," << y;
+    EXPECT_EQ(*host_.framebuffer(top()), drawn);
+    button(top(), kExitView)->setFocus(Qt::TabFocusReason);
+    settle();
+    const Colour behind = host_.framebuffer(top())->pixel(0, 0);
+    EXPECT_EQ(canvas->grab().toImage().pixelColor(0, 0), QColor(behind.red(), behind.green(), behind.blue()));
+}
+
 // Before any key: the window opens with the focus on its first button, framed.
 TEST_F(QtHostTest, FocusFrameShowsFromTheStart) {
     QPushButton* first = button(main(), kOpenFrequencyAnalyzer);
