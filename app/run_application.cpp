@@ -122,6 +122,7 @@ int runApplication(const char* programName, const WindowOptions& options) {
     }
 
     QtHost host(app, glyphs);
+    if (store) store->onNoticeableWait([&host] { host.showBusy(); });
     std::unique_ptr<RaiseListener> listener;
     if (raiseSocket) {
         Outcome<std::unique_ptr<RaiseListener>> listening = RaiseListener::listen(

@@ -53,7 +53,8 @@ TEST(AccessibleText, EveryViewReadsOutItsFigures) {
         std::vector<Step> steps;
         std::function<Lines()> want;
     } cases[] = {
-        {"main window", {}, [] { return Lines{"The program's picture: KESTO 5 over five lottery balls, 7 12 19 26 38, and LOTTERY ANALYZER"}; }},
+        {"main window", {},
+         [] { return Lines{"The program's picture: KESTO 5 over five lottery balls, 7 12 19 26 38, and LOTTERY ANALYZER"}; }},
         {"frequency analyzer", {{kOpenFrequencyAnalyzer}},
          [&] {
              Lines l{"Bonus Numbers: Included", "Past 312 Draws"};

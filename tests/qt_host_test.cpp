@@ -17,6 +17,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QCursor>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -716,6 +717,16 @@ TEST_F(QtHostTest, TheCanvasWithTheFocusIsFramed) {
     settle();
     const Colour behind = host_.framebuffer(top())->pixel(0, 0);
     EXPECT_EQ(canvas->grab().toImage().pixelColor(0, 0), QColor(behind.red(), behind.green(), behind.blue()));
+}
+
+// A wait the user notices shows the busy cursor, until the program answers again.
+TEST_F(QtHostTest, TheBusyCursorShowsUntilTheEventLoopRunsAgain) {
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    host_.showBusy();
+    host_.showBusy();  // a second wait in the same command
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 5000));
 }
 
 // Before any key: the window opens with the focus on its first button, framed.

@@ -68,9 +68,7 @@ public:
     }
     void setText(QAccessible::Text, const QString&) override {}
     // The whole canvas: the cell's place is the view's to know, and the cursor shows it.
-    QRect rect() const override {
-        return canvas_ ? QRect(canvas_->mapToGlobal(QPoint(0, 0)), canvas_->size()) : QRect();
-    }
+    QRect rect() const override { return canvas_ ? QRect(canvas_->mapToGlobal(QPoint(0, 0)), canvas_->size()) : QRect(); }
     QAccessible::Role role() const override { return QAccessible::Cell; }
     QAccessible::State state() const override {
         QAccessible::State s;

@@ -29,6 +29,8 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -280,6 +282,17 @@ void QtHost::quit() {
 // Work beside the window hands its result to the user-interface thread through Qt's
 // queue, which delivers it between events like any other.
 void QtHost::post(std::function<void()> task) { QMetaObject::invokeMethod(&app_, std::move(task), Qt::QueuedConnection); }
+
+void QtHost::showBusy() {
+    if (busy_ || QThread::currentThread() != app_.thread()) return;
+    busy_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The wait is over once control is back in the event loop, a message box's included.
+    QTimer::singleShot(0, &app_, [this] {
+        QApplication::restoreOverrideCursor();
+        busy_ = false;
+    });
+}
 
 int QtHost::run() {
     if (!quitRequested_) QApplication::exec();

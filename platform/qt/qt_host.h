@@ -66,6 +66,10 @@ public:
     void quit() override;
     void post(std::function<void()> task) override;
 
+    // The program is kept waiting (a store held by another program): the busy cursor
+    // shows until the event loop runs again. Ignored on any thread but the window's.
+    void showBusy();
+
     // Runs the message loop until quit() or the frame is closed; returns the exit code, 0.
     int run();
 
@@ -135,6 +139,7 @@ private:
     int drawScale_ = 1;
     double logicalScale_ = 1.0;  // logical pixels per client pixel: scale / devicePixelRatio
     bool quitRequested_ = false;
+    bool busy_ = false;
     bool closing_ = false;
 };
 
