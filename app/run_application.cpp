@@ -121,7 +121,7 @@ int runApplication(const char* programName, const WindowOptions& options) {
         if (!loaded) tell(loaded.error());
     }
 
-    QtHost host(app, glyphs);
+    QtHost host(app, glyphs, [](int scale) { return std::make_unique<BuiltInGlyphSource>(scale); });
     if (store) store->onNoticeableWait([&host] { host.showBusy(); });
     std::unique_ptr<RaiseListener> listener;
     if (raiseSocket) {

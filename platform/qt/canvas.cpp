@@ -25,6 +25,11 @@ Canvas::Canvas(AnalysisWindow& window, const Framebuffer& pixels, KeyInput& keys
     setFocusPolicy(window.takesKeys() ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+void Canvas::setDrawScale(int drawScale) {
+    drawScale_ = drawScale;
+    update();
+}
+
 void Canvas::paintEvent(QPaintEvent* event) {
     if (window_ == nullptr) return;
     const Framebuffer& fb = pixels_;

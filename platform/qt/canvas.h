@@ -24,6 +24,8 @@ public:
 
     // Once the window is gone the canvas neither paints nor reports clicks.
     void detach() { window_ = nullptr; }
+    // The framebuffer is drawn at another scale now.
+    void setDrawScale(int drawScale);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

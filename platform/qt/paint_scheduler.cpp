@@ -74,6 +74,19 @@ void PaintScheduler::tellScreenReader(Page& page) {
     tellCursorCell(*page.canvas, page.window->cursorCell());
 }
 
+void PaintScheduler::rescale(const GlyphSource& glyphs) {
+    pixels_.useGlyphs(glyphs);
+    drawScale_ = glyphs.scale();
+    for (const auto& page : pages_.pages()) {
+        pixels_.give(*page);
+        page->dirty = Rect{};
+    }
+    if (Page* top = pages_.top()) {
+        top->dirty = kClientRect;
+        schedule();
+    }
+}
+
 void PaintScheduler::repaintCanvas(Page& page, const Rect& rect) {
     if (!page.canvas->isVisible()) return;
     const int left = static_cast<int>(std::floor(rect.left * logicalScale_));

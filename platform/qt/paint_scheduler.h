@@ -33,6 +33,9 @@ public:
     // See PixelKeeping. Turned on again, the windows drawn meanwhile are erased and wait
     // for a whole paint.
     void keepPixels(bool keep);
+    // The screen took another scale: each window's pixels are made anew, at the scale
+    // of `glyphs`; the window on top is painted whole, the others when uncovered.
+    void rescale(const GlyphSource& glyphs);
 
 private:
     void schedule();

@@ -27,6 +27,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <QShortcut>
 #include <QStackedLayout>
 #include <QThread>
@@ -59,8 +60,8 @@ int QtHost::screenScale() {
     return std::clamp(static_cast<int>(std::lround(ratio)), 1, kMaxScale);
 }
 
-QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
-    : app_(app), glyphs_(glyphs), uiFont_(std::make_unique<QFont>(QString::fromLatin1(kUiFontFamily))) {
+QtHost::QtHost(QApplication& app, const GlyphSource& glyphs, GlyphsForScale glyphsForScale)
+    : app_(app), glyphs_(&glyphs), glyphsForScale_(std::move(glyphsForScale)), uiFont_(std::make_unique<QFont>(QString::fromLatin1(kUiFontFamily))) {
     // Style, palette and fonts are set here, not taken from the desktop, so that the
     // buttons and dialogs look and fit the same everywhere.
     auto* style = new HostStyle;
@@ -92,10 +93,11 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
 
     const double ratio = frame_->devicePixelRatioF();
     scale_ = std::max(1, static_cast<int>(std::lround(ratio)));
-    drawScale_ = glyphs_.scale();
+    drawScale_ = glyphs_->scale();
     logicalScale_ = scale_ / ratio;
+    ratio_ = ratio;
     pages_ = std::make_unique<WindowStack>(*frame_, *uiFont_, *keys_, drawScale_, logicalScale_);
-    paints_ = std::make_unique<PaintScheduler>(*frame_, *pages_, glyphs_, logicalScale_);
+    paints_ = std::make_unique<PaintScheduler>(*frame_, *pages_, *glyphs_, logicalScale_);
 }
 
 QtHost::~QtHost() { app_.removeEventFilter(altWatcher_.get()); }
@@ -110,6 +112,7 @@ void QtHost::createWindow(AnalysisWindow& window) {
         placeFrame();
         setDesktopClass(*frame_);
         frame_->show();
+        watchScale();
     }
     Page& page = pages_->push(window);
     paints_->opened(page);
@@ -131,6 +134,50 @@ void QtHost::placeFrame() {
     pages_->layout().activate();
     const QScreen* screen = frame_->screen();
     frame_->move(screen != nullptr ? screen->availableGeometry().topLeft() : QPoint(0, 0));
+}
+
+void QtHost::watchScale() {
+    // A screen's new scale reaches its windows with no event of their own; its geometry
+    // and resolution change with it.
+    const auto watch = [this](QScreen* screen) {
+        if (screen == nullptr) return;
+        const auto follow = [this] { QMetaObject::invokeMethod(frame_.get(), [this] { rescale(); }, Qt::QueuedConnection); };
+        QObject::connect(screen, &QScreen::geometryChanged, frame_.get(), follow);
+        QObject::connect(screen, &QScreen::physicalDotsPerInchChanged, frame_.get(), follow);
+        QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, frame_.get(), follow);
+    };
+    watch(frame_->screen());
+    QObject::connect(frame_->windowHandle(), &QWindow::screenChanged, frame_.get(), [this, watch](QScreen* screen) {
+        watch(screen);
+        rescale();
+    });
+}
+
+void QtHost::rescale() {
+    const double ratio = frame_->devicePixelRatioF();
+    if (ratio == ratio_) return;
+    ratio_ = ratio;
+    // Qt draws its own widgets at the new ratio only when asked to paint them. On
+    // Wayland it goes on filling buffers of the old scale until the window is made anew,
+    // as a start on that screen makes it.
+    frame_->update();
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        frame_->hide();
+        frame_->windowHandle()->destroy();
+        frame_->show();
+        frame_->activateWindow();
+        // Showing the frame forgets it.
+        frame_->setAttribute(Qt::WA_KeyboardFocusChange, true);
+    }
+    // The layout stays in the logical pixels it was made in; only its pixels change.
+    scale_ = std::max(1, static_cast<int>(std::lround(ratio * logicalScale_)));
+    const int drawScale = std::min(scale_, kMaxScale);
+    if (drawScale == drawScale_ || !glyphsForScale_) return;
+    scaledGlyphs_ = glyphsForScale_(drawScale);
+    glyphs_ = scaledGlyphs_.get();
+    drawScale_ = glyphs_->scale();
+    pages_->setDrawScale(drawScale_);
+    paints_->rescale(*glyphs_);
 }
 
 void QtHost::destroyWindow(AnalysisWindow& window) {

@@ -48,9 +48,14 @@ public:
     // glyphs for. Needs the application object.
     static int screenScale();
 
+    // The glyphs of a scale, 1 .. kMaxScale.
+    using GlyphsForScale = std::function<std::unique_ptr<GlyphSource>(int scale)>;
+
     // The canvas is drawn at the scale of `glyphs`; at the screen's own scale each of its
-    // pixels is one device pixel.
-    QtHost(QApplication& app, const GlyphSource& glyphs);
+    // pixels is one device pixel. When the screen takes another scale while the window
+    // runs, the canvas is drawn anew with `glyphsForScale` of it; without them it keeps
+    // the scale of `glyphs`.
+    QtHost(QApplication& app, const GlyphSource& glyphs, GlyphsForScale glyphsForScale = {});
     ~QtHost() override;
     QtHost(const QtHost&) = delete;
     QtHost& operator=(const QtHost&) = delete;
@@ -120,13 +125,21 @@ public:
 
 private:
     void placeFrame();
+    // The frame's device pixel ratio changed: the canvases are drawn anew at its whole
+    // scale.
+    void rescale();
+    // Calls rescale() whenever the frame's screen may have taken another scale, or the
+    // frame gone to another screen. Once the frame is shown.
+    void watchScale();
     void openFirstMenu();
     void frameClosed();
     // The widget a dialog or message box of `owner` belongs to.
     QWidget* ownerWidget(const AnalysisWindow& owner) const;
 
     QApplication& app_;
-    const GlyphSource& glyphs_;
+    const GlyphSource* glyphs_;
+    GlyphsForScale glyphsForScale_;
+    std::unique_ptr<GlyphSource> scaledGlyphs_;  // those of a scale taken since the start
     std::unique_ptr<QFont> uiFont_;
     std::unique_ptr<QObject> altWatcher_;
     std::unique_ptr<KeyInput> keys_;
@@ -138,6 +151,7 @@ private:
     int scale_ = 1;
     int drawScale_ = 1;
     double logicalScale_ = 1.0;  // logical pixels per client pixel: scale / devicePixelRatio
+    double ratio_ = 1.0;         // the frame's device pixel ratio the canvases are drawn for
     bool quitRequested_ = false;
     bool busy_ = false;
     bool closing_ = false;
