@@ -199,6 +199,7 @@ AccessibleLines describeDrawEntry(Session& session, AnalysisWindow& window) {
     lines.push_back("Bonus: " + std::to_string(s.entryBuffer.bonus()));
     if (entryCannotBeAdded(session)) lines.push_back(trimmed(std::string(kEntryArchiveFullMessage)));
     else lines.push_back(trimmed(std::string(s.entryIncomplete == 0 ? kEntryValidMessage : kEntryInvalidMessage)));
+    if (!session.entryRefusal.empty()) lines.push_back(session.entryRefusal);
     if (window.keyboard().used) lines.push_back("Cursor on " + std::to_string(window.keyboard().cursor.number));
     return lines;
 }

@@ -259,6 +259,7 @@ std::array<WindowLayout, kWindowCount> makeTable() {
          .mouse = MouseHandling::leftAndRight,
          .helpItem = kEnterNewDataHelp,
          .opening = startEntryOfSelectedRow,
+         .opened = openDrawEntry,
          .dateView = ViewState::entrySelectDate,
          .paint = paintDrawEntry,
          .mouseDown = drawEntryMouseDown,
