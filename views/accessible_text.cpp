@@ -210,9 +210,7 @@ AccessibleLines describeMainWindow(Session&, AnalysisWindow&) {
 
 namespace {
 
-std::string cellText(int number, std::string_view chosen) {
-    return std::to_string(number) + ": " + std::string(chosen);
-}
+std::string cellText(int number, std::string_view chosen) { return std::to_string(number) + ": " + std::string(chosen); }
 
 }  // namespace
 

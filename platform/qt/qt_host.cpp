@@ -61,7 +61,10 @@ int QtHost::screenScale() {
 }
 
 QtHost::QtHost(QApplication& app, const GlyphSource& glyphs, GlyphsForScale glyphsForScale)
-    : app_(app), glyphs_(&glyphs), glyphsForScale_(std::move(glyphsForScale)), uiFont_(std::make_unique<QFont>(QString::fromLatin1(kUiFontFamily))) {
+    : app_(app),
+      glyphs_(&glyphs),
+      glyphsForScale_(std::move(glyphsForScale)),
+      uiFont_(std::make_unique<QFont>(QString::fromLatin1(kUiFontFamily))) {
     // Style, palette and fonts are set here, not taken from the desktop, so that the
     // buttons and dialogs look and fit the same everywhere.
     auto* style = new HostStyle;
@@ -140,8 +143,14 @@ void QtHost::watchScale() {
     // A screen's new scale reaches its windows with no event of their own; its geometry
     // and resolution change with it.
     const auto watch = [this](QScreen* screen) {
+        // The screen left behind tells no more.
+        if (watchedScreen_) QObject::disconnect(watchedScreen_, nullptr, frame_.get(), nullptr);
+        watchedScreen_ = screen;
         if (screen == nullptr) return;
-        const auto follow = [this] { QMetaObject::invokeMethod(frame_.get(), [this] { rescale(); }, Qt::QueuedConnection); };
+        const auto follow = [this] {
+            QMetaObject::invokeMethod(
+                frame_.get(), [this] { rescale(); }, Qt::QueuedConnection);
+        };
         QObject::connect(screen, &QScreen::geometryChanged, frame_.get(), follow);
         QObject::connect(screen, &QScreen::physicalDotsPerInchChanged, frame_.get(), follow);
         QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, frame_.get(), follow);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QScreen>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -140,6 +142,7 @@ private:
     const GlyphSource* glyphs_;
     GlyphsForScale glyphsForScale_;
     std::unique_ptr<GlyphSource> scaledGlyphs_;  // those of a scale taken since the start
+    QPointer<QScreen> watchedScreen_;
     std::unique_ptr<QFont> uiFont_;
     std::unique_ptr<QObject> altWatcher_;
     std::unique_ptr<KeyInput> keys_;
