@@ -93,9 +93,9 @@ int runApplication(const char* programName, const WindowOptions& options) {
     }
     QApplication& app = *application;
     display.reset();
-    // On X11 the application's name becomes the window's class name (WM_CLASS), which
-    // names the window the way its icon resource "CV" always did.
-    QApplication::setApplicationName("CV");
+    // What a screen reader calls the program. The captions keep their own titles (only a
+    // display name would be added to them), and the X11 class is set apart, as kesto5.
+    QApplication::setApplicationName(QStringLiteral("Kesto 5 Analyzer"));
     // Ties the window to its desktop entry, for the icon and name a desktop shows.
     QGuiApplication::setDesktopFileName("io.github.kesto5.Kesto5Analyzer");
     // The canvas is drawn at the screen's whole scale, with the font as it was drawn for
@@ -121,7 +121,8 @@ int runApplication(const char* programName, const WindowOptions& options) {
         if (!loaded) tell(loaded.error());
     }
 
-    QtHost host(app, glyphs);
+    QtHost host(app, glyphs, [](int scale) { return std::make_unique<BuiltInGlyphSource>(scale); });
+    if (store) store->onNoticeableWait([&host] { host.showBusy(); });
     std::unique_ptr<RaiseListener> listener;
     if (raiseSocket) {
         Outcome<std::unique_ptr<RaiseListener>> listening = RaiseListener::listen(

@@ -186,10 +186,38 @@ else
   echo "left out: the second starts (no activation token client given)"
 fi
 
-# ---- Exit Program ----------------------------------------------------------------
+# ---- a new scale -----------------------------------------------------------------
 
 swaymsg "[pid=$kpid] focus" >/dev/null
 await view_is "$kpid" '.focused' || fail "the window did not get the focus back"
+# The output takes another scale while the window runs: the main picture is drawn anew
+# for it, as `render --scale` draws it, not the old one's pixels enlarged; and back.
+output=$(swaymsg -t get_outputs | jq -r '.[0].name')
+mode=$(swaymsg -t get_outputs | jq -r '.[0].current_mode | "\(.width)x\(.height)"')
+picture_as_rendered() {
+  local scale=$1
+  read -r px py < <(view_of "$kpid" | jq -r '"\(.rect.x + .window_rect.x + 209) \(.rect.y + .window_rect.y + .window_rect.height - 440 + 45)"')
+  screenshot now
+  convert "$work/now.png" -crop "$((221 * scale))x$((150 * scale))+$((px * scale))+$((py * scale))" +repage "$work/picture-shown.png"
+  [ "$(compare -metric AE "$work/picture-shown.png" "$work/picture-$scale.png" null: 2>&1 || true)" = 0 ]
+}
+for scale in 1 2; do
+  "$kesto5" render main --scale "$scale" --output "$work/render-$scale.png" || fail "render main --scale $scale failed"
+  convert "$work/render-$scale.png" -crop "$((221 * scale))x$((150 * scale))+$((209 * scale))+$((45 * scale))" +repage \
+    "$work/picture-$scale.png"
+done
+picture_as_rendered 1 || fail "at scale 1 the main picture on the screen is not the one render draws"
+# Room for the whole window at scale 2.
+swaymsg "output $output mode --custom 2560x1600 scale 2" >/dev/null
+await picture_as_rendered 2 || fail "after the output took scale 2 the main picture is not drawn anew for it"
+screenshot scale-2
+swaymsg "output $output mode --custom $mode scale 1" >/dev/null
+await picture_as_rendered 1 || fail "back at scale 1 the main picture is not drawn anew for it"
+await same_as before-help || fail "back at scale 1 the window is not as it was"
+pass "a new scale of the output is followed: the window is drawn anew at it, and again back"
+
+# ---- Exit Program ----------------------------------------------------------------
+
 # Where the client area is on the screen, and the rectangle of "Exit Program" in it.
 read -r cx cy ch < <(view_of "$kpid" | jq -r '"\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.height)"')
 exit_button="120x70+$((cx + 259))+$((cy + ch - 440 + 260))"

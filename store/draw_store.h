@@ -101,6 +101,10 @@ public:
     // Another program may have written the store since it was last read or written here.
     bool changedSinceLastSeen() const { return file_.changedSinceLastSeen(); }
 
+    // Called, on the waiting thread, once a look or a write has waited long enough for
+    // other programs to let the store go that a person would notice.
+    void onNoticeableWait(std::function<void()> notice) { file_.onNoticeableWait(std::move(notice)); }
+
 private:
     // Runs `plan` on the draws the store holds inside one write transaction and stores
     // the rows it gives; the draws as the store then holds them.

@@ -78,14 +78,22 @@ std::uint32_t bigEndian32(const unsigned char* bytes) {
 int waitForLock(void* context, int attempt) {
     LockWait& wait = *static_cast<LockWait*>(context);
     const auto now = std::chrono::steady_clock::now();
-    if (attempt == 0) wait.since = now;
+    if (attempt == 0) {
+        wait.since = now;
+        wait.told = false;
+    }
     if (now - wait.since >= wait.patience) return 0;
+    if (!wait.told && now - wait.since >= kNoticeableLockWait && wait.noticeable) {
+        wait.told = true;
+        wait.noticeable();
+    }
     std::uniform_int_distribution<int> pause(200, 3000);
     std::this_thread::sleep_for(std::chrono::microseconds(pause(wait.random)));
     return 1;
 }
 
-int openDatabase(const std::string& name, int flags, Database& db, std::chrono::milliseconds lockPatience) {
+int openDatabase(const std::string& name, int flags, Database& db, std::chrono::milliseconds lockPatience,
+                 const std::function<void()>& noticeable) {
     db.close();
     // One connection a thread: SQLite's own locks round every call would only cost time.
     const int rc = sqlite3_open_v2(name.c_str(), &db.handle, flags | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -93,6 +101,7 @@ int openDatabase(const std::string& name, int flags, Database& db, std::chrono::
     sqlite3_extended_result_codes(db.get(), 1);
     db.lockWait.patience = lockPatience;
     db.lockWait.random.seed(std::random_device{}());
+    db.lockWait.noticeable = noticeable;
     sqlite3_busy_handler(db.get(), waitForLock, &db.lockWait);
     return SQLITE_OK;
 }
@@ -371,7 +380,8 @@ Status StoreFile::vetBeforeReading(sqlite3* db) const {
         // A write was cut short in a file without our id: its tables say whose it is, as
         // the file stands without the journal, before anything may roll it back.
         Database look;
-        const int rc = openDatabase(fileUri(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, look, lockPatience_);
+        const int rc = openDatabase(fileUri(path_) + "?immutable=1", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, look,
+                                    lockPatience_, noticeableWait_);
         if (rc != SQLITE_OK) return Failure{describe(look.get(), rc)};
         if (const Outcome<StoreForm> form = storeForm(look.get()); !form)
             return Failure{"a write was cut short in it, and " + form.error()};
@@ -400,7 +410,7 @@ Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
         return {};
     }
 
-    int rc = openDatabase(path_, SQLITE_OPEN_READONLY, db, lockPatience_);
+    int rc = openDatabase(path_, SQLITE_OPEN_READONLY, db, lockPatience_, noticeableWait_);
     if (rc != SQLITE_OK) return Failure{describe(db.get(), rc)};
     if (Status vetted = vetBeforeReading(db.get()); !vetted) return vetted;
     rc = execute(db.get(), "BEGIN");
@@ -409,7 +419,7 @@ Status StoreFile::openChecked(Database& db, int& version, bool& empty) {
     if (rc == SQLITE_READONLY_ROLLBACK) {
         // A write of ours was cut short (a crash, a power loss). Only a connection that
         // may write can roll it back to the last confirmed write.
-        rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db, lockPatience_);
+        rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db, lockPatience_, noticeableWait_);
         if (rc == SQLITE_OK) rc = execute(db.get(), "BEGIN");
         if (rc == SQLITE_OK) rc = execute(db.get(), "PRAGMA schema_version");
         if (rc != SQLITE_OK)
@@ -478,7 +488,7 @@ Status StoreFile::writeChecked(const Writer& writer, bool& stored) {
     if (::stat(path_.c_str(), &info) != 0) return Failure{"it cannot be opened: " + systemError(errno)};
     if (!S_ISREG(info.st_mode)) return Failure{"it is not a regular file"};
     Database db;
-    int rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db, lockPatience_);
+    int rc = openDatabase(path_, SQLITE_OPEN_READWRITE, db, lockPatience_, noticeableWait_);
     const auto failed = [&](int code) {
         const std::string reason = describe(db.get(), code);
         if (db.get() != nullptr) execute(db.get(), "ROLLBACK");

@@ -21,11 +21,17 @@ namespace kesto5 {
 inline constexpr std::chrono::milliseconds kWindowLockPatience{2000};
 inline constexpr std::chrono::milliseconds kCommandLineLockPatience{30000};
 
+// A wait for the store longer than this is one a person at the window notices.
+inline constexpr std::chrono::milliseconds kNoticeableLockWait{100};
+
 // What a connection that finds the store held needs to wait its turn.
 struct LockWait {
     std::chrono::milliseconds patience = kWindowLockPatience;
     std::chrono::steady_clock::time_point since;
     std::minstd_rand random;
+    // Told once a wait, when it has lasted kNoticeableLockWait; may be empty.
+    std::function<void()> noticeable;
+    bool told = false;
 };
 
 // A connection to a store file, closed with it.
@@ -112,6 +118,10 @@ public:
     // looks only at the file's identity and the change counter in its header.
     bool changedSinceLastSeen() const;
 
+    // Called, on the thread that waits, when a look or a write has waited
+    // kNoticeableLockWait for other programs to let the store go.
+    void onNoticeableWait(std::function<void()> notice) { noticeableWait_ = std::move(notice); }
+
 private:
     // What tells one state of the file from another.
     struct FileState {
@@ -139,6 +149,7 @@ private:
     std::string path_;
     std::string dir_;
     std::chrono::milliseconds lockPatience_;
+    std::function<void()> noticeableWait_;
     // The file was there when read or has been written: a write that finds it gone must
     // not start a new store, which would hold only what that write brings.
     bool mustExist_ = false;

@@ -11,6 +11,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 KESTO5, PID = sys.argv[1], int(sys.argv[2])
 MAIN_TITLE = "Corvessa 'Kesto 5' Lottery Analyzer"
@@ -116,6 +117,13 @@ def in_order(lines, want):
 await_value(lambda: frame(MAIN_TITLE), "the program's window is not on the accessibility bus")
 passed("the window is on the accessibility bus")
 
+if application().name != "Kesto 5 Analyzer":
+    fail("the application tells its name as %r" % application().name)
+passed("the application is called Kesto 5 Analyzer")
+
+canvas_lines(MAIN_TITLE, "The program's picture: KESTO 5 over five lottery balls, 7 12 19 26 38, and LOTTERY ANALYZER")
+passed("the main window's canvas tells what its picture is")
+
 # The frequency analyzer: one line a bar, as `report frequency` counts them.
 press(MAIN_TITLE, "Frequency Analyses")
 lines = canvas_lines("Frequency Analyzer", "Bonus Numbers: Included")
@@ -147,5 +155,38 @@ if not in_order(lines, ["Tested Number: 1", "Bonus Numbers: Excluded"] + want):
     fail("the regression analyzer tells %r, not %r" % (lines, want))
 passed("the regression analyzer's canvas reads out its five regression lines")
 press("Regression Analyzer", "Exit")
+
+# The keyboard cursor of the conjunction analyzer: each move is heard as the focus on the
+# cell it comes to, with the number there and whether it is the chosen one.
+heard = []
+
+
+def on_focus(event):
+    if event.detail1 == 1 and event.source is not None and event.source.getRole() == pyatspi.ROLE_TABLE_CELL:
+        heard.append(event.source.name)
+
+
+pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+
+
+def hears(name):
+    def probe():
+        while GLib.MainContext.default().iteration(False):
+            pass
+        return name in heard
+    return probe
+
+
+press(MAIN_TITLE, "Conjunction Analyses")
+canvas = await_value(lambda: next((n for n in nodes(frame("Conjunction Analyzer"))
+                                   if n.getRole() == pyatspi.ROLE_CANVAS), None), "no canvas in the conjunction analyzer")
+canvas.queryComponent().grabFocus()
+await_value(lambda: canvas.getState().contains(pyatspi.STATE_FOCUSED), "the canvas never took the focus")
+for key, cell in (("Right", "1: chosen"), ("Right", "2: not chosen"), ("Right", "3: not chosen"), ("Left", "2: not chosen")):
+    heard.clear()
+    subprocess.run(["xdotool", "key", key], check=True)
+    await_value(hears(cell), "after %s the screen reader heard %r, not %r" % (key, heard, cell))
+passed("the cursor's moves are heard as the focus on the number's cell, chosen or not")
+press("Conjunction Analyzer", "Exit")
 
 print("%d passed, 0 failed" % checks)

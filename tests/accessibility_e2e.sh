@@ -18,7 +18,7 @@ script=$(realpath "${2:-$here/accessibility_e2e.py}")
 
 # Debian's own Python, which has the distribution's pyatspi, whatever else is first on PATH.
 python=/usr/bin/python3
-need_tools Xvfb dbus-daemon dbus-send "$python"
+need_tools Xvfb dbus-daemon dbus-send xdotool "$python"
 "$python" -c 'import pyatspi' 2>/dev/null || { echo "FAIL: python3-pyatspi is missing (scripts/install-deps.sh installs it)"; exit 1; }
 
 make_work_dir a11y

@@ -53,6 +53,8 @@ TEST(AccessibleText, EveryViewReadsOutItsFigures) {
         std::vector<Step> steps;
         std::function<Lines()> want;
     } cases[] = {
+        {"main window", {},
+         [] { return Lines{"The program's picture: KESTO 5 over five lottery balls, 7 12 19 26 38, and LOTTERY ANALYZER"}; }},
         {"frequency analyzer", {{kOpenFrequencyAnalyzer}},
          [&] {
              Lines l{"Bonus Numbers: Included", "Past 312 Draws"};
@@ -183,9 +185,9 @@ TEST(AccessibleText, FollowsTheSelection) {
     p.host.pressButton(kNumberDown);
     p.host.pumpRepaints();
     EXPECT_EQ(p.session.topWindow().accessibleText().at(1), "Tested Number: 39");
-    // The main window's canvas is a picture, with no figures.
+    // The main window's canvas is a picture, told in one line, with no figures.
     p.host.pressButton(kExitView);
-    EXPECT_TRUE(p.session.mainWindow().accessibleText().empty());
+    EXPECT_EQ(p.session.mainWindow().accessibleText().size(), 1U);
 }
 
 TEST(AccessibleText, CountsAndPaddingAsRead) {

@@ -44,6 +44,14 @@ struct EntryView : test::RunningProgram<RecordingHost> {
         EXPECT_EQ(state().viewState, ViewState::enterNewData);
     }
     AnalysisWindow& view() { return session.topWindow(); }
+    // Types the digits of one number, then Space when `ended`, else lets its burst pause.
+    void type(const std::vector<int>& digits, bool ended = false) {
+        for (const int d : digits) host.pressKey(Key::digit, time += 100, d);
+        if (ended) host.pressKey(Key::space, time += 100);
+        else host.passTime(time += 2 * kBurstPause);
+        host.pumpRepaints();
+    }
+    KeyTime time = 0;
     void click(int number, bool right = false) {
         host.click(cellOf(number).x, cellOf(number).y, right);
         host.pumpRepaints();
@@ -127,6 +135,44 @@ TEST(DrawEntryView, ShowsTheFixedPartsAndTheEntry) {
 // A waiting click, left or right, as redrawEntry applies it: the marker of a number
 // that loses its place is wiped; a refused click changes nothing; the click is used up,
 // and the window shows what a whole paint of the new entry shows.
+// A click or a typed number that the entry cannot take leaves it as it was and says why
+// under the grid; the next one it takes wipes the answer.
+TEST(DrawEntryView, RefusedActionsSayWhy) {
+    const Draw last = makeDraw(18, 19, 24, 30, 31, 11);
+    const struct {
+        const char* what;
+        std::function<void(EntryView&)> act;
+        Draw after;
+        std::string says;
+    } cases[] = {
+        {"a right click on a chosen number", [](EntryView& v) { v.click(24, true); }, last,
+         "24 is chosen: it cannot be the bonus too."},
+        {"a left click on the bonus", [](EntryView& v) { v.click(11); }, last, "11 is the bonus: it cannot be chosen too."},
+        {"a sixth number", [](EntryView& v) { v.click(5); }, last, "Five are chosen: deselect one to choose 5."},
+        {"40 typed", [](EntryView& v) { v.type({4, 0}); }, last, "40 is no number: they run from 1 to 39."},
+        {"99 typed", [](EntryView& v) { v.type({9, 9}); }, last, "99 is no number: they run from 1 to 39."},
+        {"0 typed", [](EntryView& v) { v.type({0}, true); }, last, "0 is no number: they run from 1 to 39."},
+        {"a new bonus is taken", [](EntryView& v) { v.click(5, true); }, makeDraw(18, 19, 24, 30, 31, 5), ""},
+        {"the next click taken wipes the answer", [](EntryView& v) { v.click(5); v.click(24); },
+         makeDraw(0, 18, 19, 30, 31, 11), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EntryView v({});
+        ASSERT_EQ(v.state().entryBuffer, last);
+        c.act(v);
+        EXPECT_EQ(v.state().entryBuffer, c.after);
+        v.expectShows(c.after);
+        if (c.says.empty()) {
+            for (int x = 8; x <= 348; x += 4)
+                for (int y = 413; y <= 433; y += 2) ASSERT_EQ(v.at(x, y), colours::lightGrey) << x << "," << y;
+        } else {
+            EXPECT_TRUE(v.showsText(10, 416, c.says, colours::red));
+        }
+        EXPECT_EQ(v.host.topFramebuffer(), v.host.freshPaint(v.view())) << "a paint shows the answer too";
+    }
+}
+
 TEST(DrawEntryView, RedrawAppliesAWaitingClick) {
     const struct {
         const char* name;

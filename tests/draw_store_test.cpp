@@ -8,8 +8,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "store_test_support.h"
@@ -598,6 +601,50 @@ TEST(DrawStore, SavingIntoAnUnknownSchemaChangesNothing) {
     ASSERT_FALSE(saved.ok());
     EXPECT_EQ(saved.error(), store.path() + ": nothing was saved: it has schema version 7, which this program does not know (it knows 2)");
     EXPECT_EQ(test::fileBytes(store.path()), before);
+}
+
+}  // namespace
+}  // namespace kesto5
+
+namespace kesto5 {
+namespace {
+
+// A wait for another program's lock is told once it lasts long enough to be noticed,
+// once however long it lasts, and a store that is free tells none.
+TEST(DrawStore, AWaitForTheLockIsToldOnceItIsNoticeable) {
+    using namespace std::chrono_literals;
+    const struct {
+        const char* what;
+        std::optional<std::chrono::milliseconds> heldFor;  // none: not held at all
+        bool saved;
+        int told;
+    } cases[] = {
+        {"free", std::nullopt, true, 0},
+        {"held a while", 400ms, true, 1},
+        {"held past the patience", 1500ms, false, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        DrawStore store(tmp / "kesto5", DrawArchive::builtIn(), 1000ms);
+        ASSERT_TRUE(store.save(529, makeDraw(1, 2, 3, 4, 5, 6)).ok());
+        int told = 0;
+        store.onNoticeableWait([&told] { ++told; });
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(store.path().c_str(), &other), SQLITE_OK);
+        std::thread release;
+        if (c.heldFor) {
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+            release = std::thread([&, heldFor = *c.heldFor] {
+                std::this_thread::sleep_for(heldFor);
+                sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+            });
+        }
+        EXPECT_EQ(store.save(530, makeDraw(7, 8, 9, 10, 11, 12)).ok(), c.saved);
+        if (release.joinable()) release.join();
+        sqlite3_close(other);
+        EXPECT_EQ(told, c.told);
+    }
 }
 
 }  // namespace

@@ -163,6 +163,38 @@ TEST(KeyboardGrid, ChartsTakeArrowsAndEnter) {
     }
 }
 
+// What a screen reader is told of the cell under the cursor of each keyboard grid.
+TEST(KeyboardGrid, TheCursorsCellTellsItsNumberAndWhetherItIsChosen) {
+    const struct {
+        const char* name;
+        int open;  // a button of the main window, or an item of its menu
+        bool item;
+        const char* keys;
+        const char* cell;
+    } cases[] = {
+        {"conjunction, before any key", kOpenConjunctionAnalyzer, false, "", ""},
+        {"conjunction, on the tested number", kOpenConjunctionAnalyzer, false, "R", "1: chosen"},
+        {"conjunction, moved on", kOpenConjunctionAnalyzer, false, "RR", "2: not chosen"},
+        {"conjunction, chosen by Enter", kOpenConjunctionAnalyzer, false, "RRE", "2: chosen"},
+        {"patterns", kOpenPatterns, false, "DD", "2: not chosen"},
+        {"entry", kOpenEntrySelectDate, false, "9 |", "9: chosen"},
+        {"entry, the bonus", kOpenEntrySelectDate, false, "b9 |", "9: the bonus"},
+        {"entry, moved off", kOpenEntrySelectDate, false, "9 |D", "10: not chosen"},
+        {"tickets", kOpenTickets, true, "12 |", "12: chosen"},
+        {"tickets, let go", kOpenTickets, true, "12 |E", "12: not chosen"},
+        {"wheels", kOpenWheels, true, "5 |R", "12: not chosen"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Program p;
+        if (c.open == kOpenEntrySelectDate) p.openEntry(true);
+        else EXPECT_TRUE(c.item ? p.host.chooseMenuItem(c.open) : p.host.pressButton(c.open));
+        p.host.pumpRepaints();
+        p.type(c.keys);
+        EXPECT_EQ(p.session.topWindow().cursorCell(), c.cell);
+    }
+}
+
 TEST(KeyboardGrid, ChartCursorsMoveAndLeaveNoTrace) {
     Program p;
     p.host.pressButton(kOpenConjunctionAnalyzer);

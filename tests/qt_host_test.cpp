@@ -17,6 +17,7 @@
 
 #include <QAccessible>
 #include <QAction>
+#include <QCursor>
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -32,6 +33,7 @@
 #include <QRegularExpression>
 #include <QStringList>
 #include <QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -632,6 +634,99 @@ TEST_F(QtHostTest, TabMovesThroughTheButtonsInTheirOrderOnScreen) {
     click(1004);  // the frequency chart's date view: two columns of steps and a column of two
     button(top(), 1021)->setFocus();
     EXPECT_EQ(walk(Qt::NoModifier, 8), (std::vector<int>{1021, 1022, 1020, 1023, 1024, 1013, 1025, 1026, 1021}));
+}
+
+// In every window Tab goes through each button once, in the order a reader scans the
+// screen (top to bottom, then left to right by the buttons' corners), and then to the
+// canvas where the canvas takes keys; the focus the window opens with is one stop of it.
+TEST_F(QtHostTest, TabFollowsTheButtonsOnTheScreenInEveryView) {
+    const auto checkTop = [this] {
+        SCOPED_TRACE(title());
+        const std::vector<QPushButton*> buttons = host_.buttons(top());
+        QWidget* canvas = host_.canvas(top());
+        const bool canvasStops = top().takesKeys();
+        // From the first button on the screen.
+        QWidget* first = *std::min_element(buttons.begin(), buttons.end(), [](QWidget* a, QWidget* b) {
+            return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+        });
+        first->setFocus(Qt::TabFocusReason);
+        std::vector<QWidget*> visited{first};
+        const std::size_t stops = buttons.size() + (canvasStops ? 1 : 0);
+        for (std::size_t i = 0; i < stops; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            visited.push_back(QApplication::focusWidget());
+        }
+        EXPECT_EQ(visited.back(), first) << "Tab does not come round to the first button";
+        visited.pop_back();
+        if (canvasStops) {
+            EXPECT_EQ(visited.back(), canvas) << "the canvas is not the last stop";
+            visited.pop_back();
+        }
+        ASSERT_EQ(visited.size(), buttons.size());
+        for (QPushButton* b : buttons) EXPECT_EQ(std::count(visited.begin(), visited.end(), b), 1) << text(b->text());
+        for (std::size_t i = 1; i < visited.size(); ++i)
+            EXPECT_LT(std::pair(visited[i - 1]->y(), visited[i - 1]->x()), std::pair(visited[i]->y(), visited[i]->x()))
+                << text(static_cast<QPushButton*>(visited[i])->text()) << " comes after "
+                << text(static_cast<QPushButton*>(visited[i - 1])->text());
+    };
+    checkTop();
+    const std::vector<int> mainButtons = {kOpenFrequencyAnalyzer, kOpenRegressionAnalyzer, kOpenConjunctionAnalyzer,
+                                          kOpenOverdueChart,      kOpenFrequencyChartSelectDate, kOpenPatterns,
+                                          kOpenSkippingHabitTable, kOpenTrendGraphSelectDate, kOpenEntrySelectDate,
+                                          kOpenRandomGenerator};
+    for (const int id : mainButtons) {
+        click(id);
+        ASSERT_NE(&top(), &main()) << id;
+        checkTop();
+        if (top().layout().followOn) {
+            click(kOpenFollowOnView);
+            checkTop();
+            click(kExitFollowOnView);
+        }
+        click(kExitView);
+        ASSERT_EQ(&top(), &main());
+    }
+    for (const int item : {kOpenFairnessTests, kOpenBacktest, kOpenTickets, kOpenWheels}) {
+        choose(item);
+        ASSERT_NE(&top(), &main()) << item;
+        checkTop();
+        click(kExitView);
+        ASSERT_EQ(&top(), &main());
+    }
+}
+
+// A canvas that has the keys shows it by a frame at its edge, on the screen only: the
+// view's pixels stay as the view drew them, and the frame goes with the focus.
+TEST_F(QtHostTest, TheCanvasWithTheFocusIsFramed) {
+    click(kOpenConjunctionAnalyzer);
+    QWidget* canvas = host_.canvas(top());
+    const Framebuffer drawn = *host_.framebuffer(top());
+    const QImage unfocused = canvas->grab().toImage();
+    // Not by Tab, which would show the grid's cursor as well.
+    canvas->setFocus(Qt::OtherFocusReason);
+    settle();
+    ASSERT_TRUE(canvas->hasFocus());
+    const QImage focused = canvas->grab().toImage();
+    const QColor frame = canvas->palette().color(QPalette::Highlight);
+    for (const auto& [x, y] : {std::pair{0, 0}, {1, 200}, {320, 1}, {637, 300}, {636, 439}})
+        EXPECT_EQ(focused.pixelColor(x, y), frame) << x << "," << y;
+    for (const auto& [x, y] : {std::pair{2, 2}, {320, 200}, {635, 437}})
+        EXPECT_EQ(focused.pixelColor(x, y), unfocused.pixelColor(x, y)) << x << "," << y;
+    EXPECT_EQ(*host_.framebuffer(top()), drawn);
+    button(top(), kExitView)->setFocus(Qt::TabFocusReason);
+    settle();
+    const Colour behind = host_.framebuffer(top())->pixel(0, 0);
+    EXPECT_EQ(canvas->grab().toImage().pixelColor(0, 0), QColor(behind.red(), behind.green(), behind.blue()));
+}
+
+// A wait the user notices shows the busy cursor, until the program answers again.
+TEST_F(QtHostTest, TheBusyCursorShowsUntilTheEventLoopRunsAgain) {
+    ASSERT_EQ(QApplication::overrideCursor(), nullptr);
+    host_.showBusy();
+    host_.showBusy();  // a second wait in the same command
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+    EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 5000));
 }
 
 // Before any key: the window opens with the focus on its first button, framed.

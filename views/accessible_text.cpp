@@ -199,8 +199,45 @@ AccessibleLines describeDrawEntry(Session& session, AnalysisWindow& window) {
     lines.push_back("Bonus: " + std::to_string(s.entryBuffer.bonus()));
     if (entryCannotBeAdded(session)) lines.push_back(trimmed(std::string(kEntryArchiveFullMessage)));
     else lines.push_back(trimmed(std::string(s.entryIncomplete == 0 ? kEntryValidMessage : kEntryInvalidMessage)));
+    if (!session.entryRefusal.empty()) lines.push_back(session.entryRefusal);
     if (window.keyboard().used) lines.push_back("Cursor on " + std::to_string(window.keyboard().cursor.number));
     return lines;
+}
+
+AccessibleLines describeMainWindow(Session&, AnalysisWindow&) {
+    return {"The program's picture: KESTO 5 over five lottery balls, 7 12 19 26 38, and LOTTERY ANALYZER"};
+}
+
+namespace {
+
+std::string cellText(int number, std::string_view chosen) { return std::to_string(number) + ": " + std::string(chosen); }
+
+}  // namespace
+
+std::string cursorCellOfEntry(Session& session, AnalysisWindow& window) {
+    const Draw& entry = session.state().entryBuffer;
+    const int n = window.keyboard().cursor.number;
+    if (entry.bonus() == n) return cellText(n, "the bonus");
+    for (int i = 1; i < kBonusCell; ++i)
+        if (entry.cell(i) == n) return cellText(n, "chosen");
+    return cellText(n, "not chosen");
+}
+
+std::string cursorCellOfTickets(Session& session, AnalysisWindow& window) {
+    const int n = window.keyboard().cursor.number;
+    return cellText(n, (session.tickets().pick & (std::uint64_t{1} << n)) != 0 ? "chosen" : "not chosen");
+}
+
+std::string cursorCellOfWheels(Session& session, AnalysisWindow& window) {
+    const WheelChoice& c = session.wheelChoice();
+    const int n = window.keyboard().cursor.number;
+    const auto has = [n](const std::vector<int>& list) { return std::find(list.begin(), list.end(), n) != list.end(); };
+    return cellText(n, has(c.keys) ? "a key" : has(c.numbers) ? "chosen" : "not chosen");
+}
+
+std::string cursorCellOfTested(Session& session, AnalysisWindow& window) {
+    const int n = window.keyboard().cursor.number;
+    return cellText(n, session.state().testedNumber == n ? "chosen" : "not chosen");
 }
 
 }  // namespace kesto5

@@ -25,6 +25,16 @@ AccessibleLines describeRandomGenerator(Session& session, AnalysisWindow& window
 AccessibleLines describeFrequencyChart(Session& session, AnalysisWindow& window);
 AccessibleLines describeTrendGraph(Session& session, AnalysisWindow& window);
 AccessibleLines describeDrawEntry(Session& session, AnalysisWindow& window);
+AccessibleLines describeMainWindow(Session& session, AnalysisWindow& window);
+
+// The cell under a keyboard grid's cursor, as a screen reader tells it when the cursor
+// moves there: its number, and whether (and how) it is chosen. Each is the column of a
+// keyboard view's row in the window table.
+std::string cursorCellOfEntry(Session& session, AnalysisWindow& window);
+std::string cursorCellOfTickets(Session& session, AnalysisWindow& window);
+std::string cursorCellOfWheels(Session& session, AnalysisWindow& window);
+// The conjunction and patterns views choose one number, the tested one.
+std::string cursorCellOfTested(Session& session, AnalysisWindow& window);
 
 // "7: 51 draws", "8: 1 draw": a number and a count of draws, as each bar is read.
 std::string countLine(int number, int count);

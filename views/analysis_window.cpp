@@ -30,6 +30,11 @@ void AnalysisWindow::keyDown(const KeyPress& key) {
     if (const auto handler = layout_.keyDown) handler(session_, *this, key);
 }
 
+std::string AnalysisWindow::cursorCell() {
+    const auto tell = layout_.cursorCell;
+    return tell != nullptr && keyboard_.used ? tell(session_, *this) : std::string();
+}
+
 std::vector<std::string> AnalysisWindow::accessibleText() {
     if (const auto describe = layout_.accessibleText) return describe(session_, *this);
     return painted_;

@@ -35,6 +35,9 @@ public:
     KeyboardState& keyboard() { return keyboard_; }
     // What the canvas shows, line by line in reading order, for a screen reader.
     std::vector<std::string> accessibleText();
+    // The cell under the keyboard's cursor, for a screen reader; empty while no cursor
+    // shows.
+    std::string cursorCell();
     // For a view whose figures cost too much to work out twice: what its last paint
     // drew, told by the paint itself, is what accessibleText gives.
     void describePainted(std::vector<std::string> lines) { painted_ = std::move(lines); }

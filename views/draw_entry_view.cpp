@@ -6,6 +6,7 @@
 
 #include "analysis/draw_entry.h"
 #include "resources/command_ids.h"
+#include "views/fitted_text.h"
 #include "views/keyboard.h"
 #include "views/number_text.h"
 
@@ -75,8 +76,21 @@ std::string withFigureSpacesAtTheEnd(std::string_view message) {
     return text;
 }
 
-// redrawEntry: applies a waiting click, then draws the six values, the markers and the
-// message over what the last drawing left.
+// The answer to a refused click or number: one line under the grid, left of the buttons.
+constexpr Rectangle kRefusalBox{8, 413, 348, 433};
+
+// Why a click on `number` changes nothing; empty when it changes the entry.
+std::string refusalOfClick(const Draw& buffer, int number, bool rightButton) {
+    const std::string n = std::to_string(number);
+    if (rightButton) return buffer.contains(number, kRegularCells) ? n + " is chosen: it cannot be the bonus too." : "";
+    if (buffer.bonus() == number) return n + " is the bonus: it cannot be chosen too.";
+    if (!buffer.contains(number, kRegularCells) && !buffer.contains(0, kRegularCells))
+        return "Five are chosen: deselect one to choose " + n + ".";
+    return "";
+}
+
+// redrawEntry: applies a waiting click, then draws the six values, the markers, the
+// message and the answer to a refused click over what the last drawing left.
 void redrawEntry(Session& session, AnalysisWindow& window, DrawingSurface& s) {
     SelectionState& state = session.state();
     Draw& buffer = state.entryBuffer;
@@ -84,15 +98,19 @@ void redrawEntry(Session& session, AnalysisWindow& window, DrawingSurface& s) {
     s.setBackgroundColour(colours::lightGrey);
 
     if (state.clickIsRight == 1) {
-        if (const auto n = gridNumberAt(state.clickX, state.clickY); n && !buffer.contains(*n, kRegularCells)) {
-            if (buffer.bonus() != 0) drawMarker(s, buffer.bonus(), colours::lightGrey);
-            chooseBonus(state, *n);
+        if (const auto n = gridNumberAt(state.clickX, state.clickY)) {
+            session.entryRefusal = refusalOfClick(buffer, *n, true);
+            if (!buffer.contains(*n, kRegularCells)) {
+                if (buffer.bonus() != 0) drawMarker(s, buffer.bonus(), colours::lightGrey);
+                chooseBonus(state, *n);
+            }
         }
         state.clickX = -1;
         state.clickY = -1;
     }
 
     if (const auto n = gridNumberAt(state.clickX, state.clickY)) {
+        session.entryRefusal = refusalOfClick(buffer, *n, false);
         if (buffer.contains(*n, kRegularCells)) drawMarker(s, *n, colours::lightGrey);
         toggleRegular(state, *n);
         // A click is applied once.
@@ -121,6 +139,12 @@ void redrawEntry(Session& session, AnalysisWindow& window, DrawingSurface& s) {
         s.setTextColour(colours::red);
         s.drawText(65, 114, kEntryInvalidMessage, 34);
     }
+    const Rectangle& r = kRefusalBox;
+    s.drawFilledBox(r.left, r.top, r.right, r.bottom, 1, colours::lightGrey);
+    if (!session.entryRefusal.empty()) {
+        s.setTextColour(colours::red);
+        s.drawText(r.left + 2, r.top + 3, fittedText(s, session.entryRefusal, r.right - r.left - 4));
+    }
     drawEntryCursor(window.keyboard(), s);
 }
 
@@ -133,9 +157,14 @@ void pressCell(Session& session, int number, bool rightButton) {
     session.sendInternalCommand(commands::kRedrawEntry);
 }
 
-// 0 and 40 to 99 are no cell of the grid: typing them changes nothing.
+// 0 and 40 to 99 are no cell of the grid: typing them changes nothing, and says why.
 bool typeNumber(Session& session, AnalysisWindow& window, const std::optional<TypedNumber>& typed) {
-    if (!typed || typed->number < 1 || typed->number > kNumbers) return false;
+    if (!typed) return false;
+    if (typed->number < 1 || typed->number > kNumbers) {
+        session.entryRefusal = std::to_string(typed->number) + " is no number: they run from 1 to 39.";
+        session.sendInternalCommand(commands::kRedrawEntry);
+        return true;
+    }
     window.keyboard().cursor.number = typed->number;
     pressCell(session, typed->number, typed->bonus);
     return true;
@@ -190,6 +219,8 @@ void paintDrawEntry(Session& session, AnalysisWindow& window, DrawingSurface& s)
     window.keyboard().drawnCursor = 0;
     session.platform().drawNow(window, [&](DrawingSurface& now) { redrawEntry(session, window, now); });
 }
+
+void openDrawEntry(Session& session) { session.entryRefusal.clear(); }
 
 void drawEntryMouseDown(Session& session, AnalysisWindow&, int x, int y, bool rightButton) {
     SelectionState& state = session.state();

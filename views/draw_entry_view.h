@@ -6,6 +6,8 @@ namespace kesto5 {
 
 // The entry of a new draw or the change of a recent one, by mouse.
 void paintDrawEntry(Session& session, AnalysisWindow& window, DrawingSurface& surface);
+// Each entry starts with no refusal shown.
+void openDrawEntry(Session& session);
 void drawEntryMouseDown(Session& session, AnalysisWindow& window, int x, int y, bool rightButton);
 void drawEntryInternalDraw(Session& session, AnalysisWindow& window, int commandId, DrawingSurface& surface);
 // The keyboard's way to the same grid: digits, the bonus key, arrows, Space, Enter, Backspace.

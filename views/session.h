@@ -71,6 +71,9 @@ public:
     // calendar contents and printed later by the view opened on top of it.
     std::string cursorDateText;
     std::string cursorDateCountText;
+    // Why the entry did not take the user's last click or typed number; empty when it
+    // took it.
+    std::string entryRefusal;
 
     // Opens the window of `viewState` on top, owned by `parent`.
     AnalysisWindow& openWindow(ViewState viewState, AnalysisWindow* parent);

@@ -80,6 +80,9 @@ struct WindowLayout {
     // What the canvas shows, as lines of text in reading order, from the same figures
     // the paint draws: what a screen reader reads out.
     std::vector<std::string> (*accessibleText)(Session& session, AnalysisWindow& window) = nullptr;
+    // For a view with a keyboard grid: the cell under its cursor, as a screen reader
+    // tells it when the cursor comes there.
+    std::string (*cursorCell)(Session& session, AnalysisWindow& window) = nullptr;
 };
 
 inline constexpr int kWindowCount = 18;

@@ -19,4 +19,9 @@ void installAccessibleFactory();
 // screen reader.
 void describeCanvas(QWidget& canvas, const std::vector<std::string>& lines);
 
+// Gives a keyboard canvas the cell under its cursor ("12: chosen"), empty while no cursor
+// shows. A screen reader following the canvas hears the cell as the focus when the
+// cursor moves to it, and its new state when it is chosen or let go.
+void tellCursorCell(QWidget& canvas, const std::string& cell);
+
 }  // namespace kesto5

@@ -11,6 +11,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPen>
 #include <cmath>
 
 namespace kesto5 {
@@ -24,6 +25,11 @@ Canvas::Canvas(AnalysisWindow& window, const Framebuffer& pixels, KeyInput& keys
     setFocusPolicy(window.takesKeys() ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+void Canvas::setDrawScale(int drawScale) {
+    drawScale_ = drawScale;
+    update();
+}
+
 void Canvas::paintEvent(QPaintEvent* event) {
     if (window_ == nullptr) return;
     const Framebuffer& fb = pixels_;
@@ -35,6 +41,15 @@ void Canvas::paintEvent(QPaintEvent* event) {
     const QRectF target(event->rect());
     painter.drawImage(target, image,
                       QRectF(target.x() * density, target.y() * density, target.width() * density, target.height() * density));
+    // The grid's cursor looks the same whether the keys come here or to a button; the
+    // frame tells them apart. It lies over the view's pixels on the screen only, two
+    // client pixels wide at its edge, outside the frame that the views draw.
+    if (hasFocus()) {
+        const double width = 2 * logicalScale_;
+        painter.setPen(QPen(palette().color(QPalette::Highlight), width, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2));
+    }
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event) {
@@ -54,8 +69,14 @@ void Canvas::keyPressEvent(QKeyEvent* event) {
 
 void Canvas::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
+    update();
     const bool byKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
     if (window_ != nullptr && byKeyboard) window_->keyDown(KeyPress{Key::focus, 0, keys_.now()});
+}
+
+void Canvas::focusOutEvent(QFocusEvent* event) {
+    QWidget::focusOutEvent(event);
+    update();
 }
 
 }  // namespace kesto5

@@ -24,12 +24,15 @@ public:
 
     // Once the window is gone the canvas neither paints nor reports clicks.
     void detach() { window_ = nullptr; }
+    // The framebuffer is drawn at another scale now.
+    void setDrawScale(int drawScale);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     AnalysisWindow* window_;

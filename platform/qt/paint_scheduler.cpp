@@ -54,7 +54,7 @@ void PaintScheduler::paintPending() {
     // once, would draw the canvas and the buttons on it twice.
     if (!top->justShown) repaintCanvas(*top, area);
     top->justShown = false;
-    describeCanvas(*top->canvas, top->window->accessibleText());
+    tellScreenReader(*top);
 }
 
 void PaintScheduler::keepPixels(bool keep) {
@@ -69,6 +69,24 @@ void PaintScheduler::keepPixels(bool keep) {
         }
 }
 
+void PaintScheduler::tellScreenReader(Page& page) {
+    describeCanvas(*page.canvas, page.window->accessibleText());
+    tellCursorCell(*page.canvas, page.window->cursorCell());
+}
+
+void PaintScheduler::rescale(const GlyphSource& glyphs) {
+    pixels_.useGlyphs(glyphs);
+    drawScale_ = glyphs.scale();
+    for (const auto& page : pages_.pages()) {
+        pixels_.give(*page);
+        page->dirty = Rect{};
+    }
+    if (Page* top = pages_.top()) {
+        top->dirty = kClientRect;
+        schedule();
+    }
+}
+
 void PaintScheduler::repaintCanvas(Page& page, const Rect& rect) {
     if (!page.canvas->isVisible()) return;
     const int left = static_cast<int>(std::floor(rect.left * logicalScale_));
@@ -81,7 +99,7 @@ void PaintScheduler::repaintCanvas(Page& page, const Rect& rect) {
 void PaintScheduler::drawNow(Page& page, const std::function<void(DrawingSurface&)>& draw) {
     if (!pixels_.drawInto(page, kClientRect, draw)) return;
     repaintCanvas(page, kClientRect);
-    describeCanvas(*page.canvas, page.window->accessibleText());
+    tellScreenReader(page);
 }
 
 }  // namespace kesto5

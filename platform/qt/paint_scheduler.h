@@ -33,11 +33,17 @@ public:
     // See PixelKeeping. Turned on again, the windows drawn meanwhile are erased and wait
     // for a whole paint.
     void keepPixels(bool keep);
+    // The screen took another scale: each window's pixels are made anew, at the scale
+    // of `glyphs`; the window on top is painted whole, the others when uncovered.
+    void rescale(const GlyphSource& glyphs);
 
 private:
     void schedule();
     void paintPending();
     void repaintCanvas(Page& page, const Rect& rect);
+    // What the page's canvas shows, and the cell under its cursor, as a screen reader
+    // hears them.
+    void tellScreenReader(Page& page);
 
     QObject& context_;
     const WindowStack& pages_;

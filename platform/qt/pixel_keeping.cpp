@@ -16,7 +16,7 @@ void PixelKeeping::give(Page& page) const {
 bool PixelKeeping::drawInto(Page& page, const Rect& area, const std::function<void(DrawingSurface&)>& draw) const {
     if (!keep_) {
         page.pixelsDropped = true;
-        DroppingSurface surface(glyphs_.scale());
+        DroppingSurface surface(glyphs_->scale());
         draw(surface);
         return false;
     }
@@ -24,13 +24,13 @@ bool PixelKeeping::drawInto(Page& page, const Rect& area, const std::function<vo
         page.pixelsDropped = false;
         page.framebuffer = clientPixels();
     }
-    RasterSurface surface(page.framebuffer, area, glyphs_);
+    RasterSurface surface(page.framebuffer, area, *glyphs_);
     draw(surface);
     return true;
 }
 
 Framebuffer PixelKeeping::clientPixels() const {
-    return Framebuffer(kClientWidth * glyphs_.scale(), kClientHeight * glyphs_.scale());
+    return Framebuffer(kClientWidth * glyphs_->scale(), kClientHeight * glyphs_->scale());
 }
 
 }  // namespace kesto5

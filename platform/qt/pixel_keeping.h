@@ -16,9 +16,11 @@ struct Page;
 // what the program holds, on a surface that drops what they draw.
 class PixelKeeping {
 public:
-    explicit PixelKeeping(const GlyphSource& glyphs) : glyphs_(glyphs) {}
+    explicit PixelKeeping(const GlyphSource& glyphs) : glyphs_(&glyphs) {}
 
     bool keeps() const { return keep_; }
+    // Draws with `glyphs`, and at their scale, from now on.
+    void useGlyphs(const GlyphSource& glyphs) { glyphs_ = &glyphs; }
     void setKeeps(bool keep) { keep_ = keep; }
     // A new window's pixels, light grey; none while pixels are not kept.
     void give(Page& page) const;
@@ -30,7 +32,7 @@ public:
 private:
     Framebuffer clientPixels() const;  // at the glyphs' scale
 
-    const GlyphSource& glyphs_;
+    const GlyphSource* glyphs_;
     bool keep_ = true;
 };
 

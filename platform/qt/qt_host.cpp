@@ -27,8 +27,11 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QWindow>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cmath>
 
@@ -57,8 +60,11 @@ int QtHost::screenScale() {
     return std::clamp(static_cast<int>(std::lround(ratio)), 1, kMaxScale);
 }
 
-QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
-    : app_(app), glyphs_(glyphs), uiFont_(std::make_unique<QFont>(QString::fromLatin1(kUiFontFamily))) {
+QtHost::QtHost(QApplication& app, const GlyphSource& glyphs, GlyphsForScale glyphsForScale)
+    : app_(app),
+      glyphs_(&glyphs),
+      glyphsForScale_(std::move(glyphsForScale)),
+      uiFont_(std::make_unique<QFont>(QString::fromLatin1(kUiFontFamily))) {
     // Style, palette and fonts are set here, not taken from the desktop, so that the
     // buttons and dialogs look and fit the same everywhere.
     auto* style = new HostStyle;
@@ -90,10 +96,11 @@ QtHost::QtHost(QApplication& app, const GlyphSource& glyphs)
 
     const double ratio = frame_->devicePixelRatioF();
     scale_ = std::max(1, static_cast<int>(std::lround(ratio)));
-    drawScale_ = glyphs_.scale();
+    drawScale_ = glyphs_->scale();
     logicalScale_ = scale_ / ratio;
+    ratio_ = ratio;
     pages_ = std::make_unique<WindowStack>(*frame_, *uiFont_, *keys_, drawScale_, logicalScale_);
-    paints_ = std::make_unique<PaintScheduler>(*frame_, *pages_, glyphs_, logicalScale_);
+    paints_ = std::make_unique<PaintScheduler>(*frame_, *pages_, *glyphs_, logicalScale_);
 }
 
 QtHost::~QtHost() { app_.removeEventFilter(altWatcher_.get()); }
@@ -108,6 +115,7 @@ void QtHost::createWindow(AnalysisWindow& window) {
         placeFrame();
         setDesktopClass(*frame_);
         frame_->show();
+        watchScale();
     }
     Page& page = pages_->push(window);
     paints_->opened(page);
@@ -129,6 +137,56 @@ void QtHost::placeFrame() {
     pages_->layout().activate();
     const QScreen* screen = frame_->screen();
     frame_->move(screen != nullptr ? screen->availableGeometry().topLeft() : QPoint(0, 0));
+}
+
+void QtHost::watchScale() {
+    // A screen's new scale reaches its windows with no event of their own; its geometry
+    // and resolution change with it.
+    const auto watch = [this](QScreen* screen) {
+        // The screen left behind tells no more.
+        if (watchedScreen_) QObject::disconnect(watchedScreen_, nullptr, frame_.get(), nullptr);
+        watchedScreen_ = screen;
+        if (screen == nullptr) return;
+        const auto follow = [this] {
+            QMetaObject::invokeMethod(
+                frame_.get(), [this] { rescale(); }, Qt::QueuedConnection);
+        };
+        QObject::connect(screen, &QScreen::geometryChanged, frame_.get(), follow);
+        QObject::connect(screen, &QScreen::physicalDotsPerInchChanged, frame_.get(), follow);
+        QObject::connect(screen, &QScreen::logicalDotsPerInchChanged, frame_.get(), follow);
+    };
+    watch(frame_->screen());
+    QObject::connect(frame_->windowHandle(), &QWindow::screenChanged, frame_.get(), [this, watch](QScreen* screen) {
+        watch(screen);
+        rescale();
+    });
+}
+
+void QtHost::rescale() {
+    const double ratio = frame_->devicePixelRatioF();
+    if (ratio == ratio_) return;
+    ratio_ = ratio;
+    // Qt draws its own widgets at the new ratio only when asked to paint them. On
+    // Wayland it goes on filling buffers of the old scale until the window is made anew,
+    // as a start on that screen makes it.
+    frame_->update();
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        frame_->hide();
+        frame_->windowHandle()->destroy();
+        frame_->show();
+        frame_->activateWindow();
+        // Showing the frame forgets it.
+        frame_->setAttribute(Qt::WA_KeyboardFocusChange, true);
+    }
+    // The layout stays in the logical pixels it was made in; only its pixels change.
+    scale_ = std::max(1, static_cast<int>(std::lround(ratio * logicalScale_)));
+    const int drawScale = std::min(scale_, kMaxScale);
+    if (drawScale == drawScale_ || !glyphsForScale_) return;
+    scaledGlyphs_ = glyphsForScale_(drawScale);
+    glyphs_ = scaledGlyphs_.get();
+    drawScale_ = glyphs_->scale();
+    pages_->setDrawScale(drawScale_);
+    paints_->rescale(*glyphs_);
 }
 
 void QtHost::destroyWindow(AnalysisWindow& window) {
@@ -280,6 +338,17 @@ void QtHost::quit() {
 // Work beside the window hands its result to the user-interface thread through Qt's
 // queue, which delivers it between events like any other.
 void QtHost::post(std::function<void()> task) { QMetaObject::invokeMethod(&app_, std::move(task), Qt::QueuedConnection); }
+
+void QtHost::showBusy() {
+    if (busy_ || QThread::currentThread() != app_.thread()) return;
+    busy_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    // The wait is over once control is back in the event loop, a message box's included.
+    QTimer::singleShot(0, &app_, [this] {
+        QApplication::restoreOverrideCursor();
+        busy_ = false;
+    });
+}
 
 int QtHost::run() {
     if (!quitRequested_) QApplication::exec();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QPointer>
+#include <QScreen>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -48,9 +50,14 @@ public:
     // glyphs for. Needs the application object.
     static int screenScale();
 
+    // The glyphs of a scale, 1 .. kMaxScale.
+    using GlyphsForScale = std::function<std::unique_ptr<GlyphSource>(int scale)>;
+
     // The canvas is drawn at the scale of `glyphs`; at the screen's own scale each of its
-    // pixels is one device pixel.
-    QtHost(QApplication& app, const GlyphSource& glyphs);
+    // pixels is one device pixel. When the screen takes another scale while the window
+    // runs, the canvas is drawn anew with `glyphsForScale` of it; without them it keeps
+    // the scale of `glyphs`.
+    QtHost(QApplication& app, const GlyphSource& glyphs, GlyphsForScale glyphsForScale = {});
     ~QtHost() override;
     QtHost(const QtHost&) = delete;
     QtHost& operator=(const QtHost&) = delete;
@@ -65,6 +72,10 @@ public:
     bool askYesNo(AnalysisWindow& owner, std::string_view title, std::string_view text) override;
     void quit() override;
     void post(std::function<void()> task) override;
+
+    // The program is kept waiting (a store held by another program): the busy cursor
+    // shows until the event loop runs again. Ignored on any thread but the window's.
+    void showBusy();
 
     // Runs the message loop until quit() or the frame is closed; returns the exit code, 0.
     int run();
@@ -116,13 +127,22 @@ public:
 
 private:
     void placeFrame();
+    // The frame's device pixel ratio changed: the canvases are drawn anew at its whole
+    // scale.
+    void rescale();
+    // Calls rescale() whenever the frame's screen may have taken another scale, or the
+    // frame gone to another screen. Once the frame is shown.
+    void watchScale();
     void openFirstMenu();
     void frameClosed();
     // The widget a dialog or message box of `owner` belongs to.
     QWidget* ownerWidget(const AnalysisWindow& owner) const;
 
     QApplication& app_;
-    const GlyphSource& glyphs_;
+    const GlyphSource* glyphs_;
+    GlyphsForScale glyphsForScale_;
+    std::unique_ptr<GlyphSource> scaledGlyphs_;  // those of a scale taken since the start
+    QPointer<QScreen> watchedScreen_;
     std::unique_ptr<QFont> uiFont_;
     std::unique_ptr<QObject> altWatcher_;
     std::unique_ptr<KeyInput> keys_;
@@ -134,7 +154,9 @@ private:
     int scale_ = 1;
     int drawScale_ = 1;
     double logicalScale_ = 1.0;  // logical pixels per client pixel: scale / devicePixelRatio
+    double ratio_ = 1.0;         // the frame's device pixel ratio the canvases are drawn for
     bool quitRequested_ = false;
+    bool busy_ = false;
     bool closing_ = false;
 };
 

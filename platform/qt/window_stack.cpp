@@ -73,6 +73,11 @@ QSize WindowStack::canvasSize() const {
                  static_cast<int>(std::ceil(kClientHeight * logicalScale_ - 1e-9)));
 }
 
+void WindowStack::setDrawScale(int drawScale) {
+    drawScale_ = drawScale;
+    for (auto& page : pages_) page->canvas->setDrawScale(drawScale);
+}
+
 Page* WindowStack::find(const AnalysisWindow& window) const {
     for (const auto& page : pages_)
         if (page->window == &window) return page.get();

@@ -63,6 +63,8 @@ public:
     // A canvas's size in logical pixels.
     QSize canvasSize() const;
     QStackedLayout& layout() const { return *layout_; }
+    // The canvases show pixels drawn at `drawScale` from now on.
+    void setDrawScale(int drawScale);
 
 private:
     void build(Page& page);
