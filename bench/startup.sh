@@ -120,7 +120,8 @@ if [ "$window_only" -eq 0 ]; then
     "report-0|noop|1.3|$kesto5 report frequency --json --data-dir $work/store0|true"
     "report-1|noop|1.5|$kesto5 report frequency --json --data-dir $work/store1|true"
     "report-1000|noop|1.3|$kesto5 report frequency --json --data-dir $work/store1000|true"
-    "report-32000|noop|3|$kesto5 report frequency --json --data-dir $work/store32000|true"
+    # Its floor is the sqlite3 shell reading the same rows, below.
+    "report-32000|||$kesto5 report frequency --json --data-dir $work/store32000|true"
     "export-1000|noop|2|$kesto5 export --data-dir $work/store1000|true"
     "import-1|noop|2|$kesto5 import $work/one.csv --data-dir $imported|cp -rT $work/store1 $imported"
     "render-0|qt-noop|0.7|$kesto5 render trend --output $work/trend.png --data-dir $work/store0|true"
