@@ -27,8 +27,9 @@ double gammaSeries(double a, double x) {
     return sum * gammaPrefactor(a, x);
 }
 
-// Q(a, x) by its continued fraction (modified Lentz); converges quickly for x >= a + 1.
-double gammaContinuedFraction(double a, double x) {
+// Q(a, x) by its continued fraction (modified Lentz), without its prefactor; converges
+// quickly for x >= a + 1.
+double gammaFraction(double a, double x) {
     double b = x + 1.0 - a;
     double c = 1.0 / kTiny;
     double d = 1.0 / b;
@@ -45,8 +46,10 @@ double gammaContinuedFraction(double a, double x) {
         h *= step;
         if (std::fabs(step - 1.0) < kRelativeEpsilon) break;
     }
-    return h * gammaPrefactor(a, x);
+    return h;
 }
+
+double gammaContinuedFraction(double a, double x) { return gammaFraction(a, x) * gammaPrefactor(a, x); }
 
 double clampProbability(double p) { return std::clamp(p, 0.0, 1.0); }
 
@@ -196,23 +199,7 @@ double logRegularizedGammaQ(double a, double x) {
     if (x < a + 1.0) return std::log1p(-std::min(gammaSeries(a, x), 1.0));
     // The continued fraction times its prefactor, added in logarithms so that a Q far
     // below the smallest double still has a value.
-    double b = x + 1.0 - a;
-    double c = 1.0 / kTiny;
-    double d = 1.0 / b;
-    double h = d;
-    for (int i = 1; i < kMaxGammaTerms; ++i) {
-        const double an = -i * (i - a);
-        b += 2.0;
-        d = an * d + b;
-        if (std::fabs(d) < kTiny) d = kTiny;
-        c = b + an / c;
-        if (std::fabs(c) < kTiny) c = kTiny;
-        d = 1.0 / d;
-        const double step = d * c;
-        h *= step;
-        if (std::fabs(step - 1.0) < kRelativeEpsilon) break;
-    }
-    return std::log(h) + a * std::log(x) - x - std::lgamma(a);
+    return std::log(gammaFraction(a, x)) + a * std::log(x) - x - std::lgamma(a);
 }
 
 double logChiSquareSurvival(double x, double degreesOfFreedom) {
