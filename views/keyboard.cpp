@@ -73,4 +73,43 @@ void NumberCursor::move(Key arrow) {
     number = std::min(kNumbers, rows * k + r + 1);
 }
 
+bool chooseNumbersByKey(KeyboardState& keys, const KeyPress& key, int rows, bool bonusMarks,
+                        const std::function<void(const TypedNumber&)>& typed, const std::function<void(int)>& atCursor) {
+    const bool cursorShown = keys.used;
+    keys.used = keys.used || (key.key != Key::pause && key.key != Key::focusMoved);
+    keys.cursor.rows = rows;
+    NumberTyping& typing = keys.typing;
+    const auto type = [&](const std::optional<TypedNumber>& number) {
+        if (number) typed(*number);
+    };
+    // A burst its pause has ended is told first, though no timer has told it yet.
+    if (key.key != Key::digit) type(typing.pause(key.time));
+    switch (key.key) {
+        case Key::digit:
+            for (const TypedNumber& t : typing.digit(key.digit, key.time)) typed(t);
+            break;
+        case Key::bonus:
+            if (bonusMarks) type(typing.bonusKey(key.time));
+            else typing.cancel();
+            break;
+        case Key::space:
+        case Key::enter:
+            if (typing.digits() > 0 || typing.afterDigit()) type(typing.end());
+            else if (cursorShown) atCursor(keys.cursor.number);
+            break;
+        case Key::left:
+        case Key::right:
+        case Key::up:
+        case Key::down:
+            type(typing.end());
+            if (cursorShown) keys.cursor.move(key.key);
+            break;
+        case Key::backspace: typing.cancel(); break;
+        case Key::pause: break;
+        case Key::focus:
+        case Key::focusMoved: type(typing.end()); break;
+    }
+    return keys.drawnCursor != (keys.used ? keys.cursor.number : 0);
+}
+
 }  // namespace kesto5

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -103,5 +104,13 @@ struct KeyboardState {
     NumberTyping typing;
     std::vector<Draw> undo;  // the entry's earlier buffers, latest last
 };
+
+// The keys of a grid of the numbers to choose from, `rows` to a column: each number typed
+// goes to `typed` (the bonus key marks the next one where `bonusMarks`, else drops what
+// is typed), Space or Enter with nothing typed pending to `atCursor` with the number under
+// the cursor, once the cursor shows, and the arrows move the cursor. True when the cursor
+// on the screen is no longer where it is.
+bool chooseNumbersByKey(KeyboardState& keys, const KeyPress& key, int rows, bool bonusMarks,
+                        const std::function<void(const TypedNumber&)>& typed, const std::function<void(int)>& atCursor);
 
 }  // namespace kesto5

@@ -516,43 +516,15 @@ void ticketsMouseDown(Session& session, AnalysisWindow& window, int x, int y, bo
 
 void ticketsKeyDown(Session& session, AnalysisWindow& window, const KeyPress& key) {
     KeyboardState& keys = window.keyboard();
-    const bool cursorShown = keys.used;
-    keys.used = keys.used || (key.key != Key::pause && key.key != Key::focusMoved);
-    keys.cursor.rows = kGridRows;
-    NumberTyping& typing = keys.typing;
-    const auto type = [&](const std::optional<TypedNumber>& typed) {
-        if (!typed) return;
+    const auto typed = [&](const TypedNumber& t) {
         forgetRefusal(session, window);
-        if (typed->number < 1 || typed->number > kNumbers)
-            return refuse(session, window, std::to_string(typed->number) + " is no number of the game: they run from 1 to 39.");
-        keys.cursor.number = typed->number;
-        toggle(session, window, typed->number);
+        if (t.number < 1 || t.number > kNumbers)
+            return refuse(session, window, std::to_string(t.number) + " is no number of the game: they run from 1 to 39.");
+        keys.cursor.number = t.number;
+        toggle(session, window, t.number);
     };
-    // A burst its pause has ended is told first, though no timer has told it yet.
-    if (key.key != Key::digit) type(typing.pause(key.time));
-    switch (key.key) {
-        case Key::digit:
-            for (const TypedNumber& t : typing.digit(key.digit, key.time)) type(t);
-            break;
-        case Key::space:
-        case Key::enter:
-            if (typing.digits() > 0 || typing.afterDigit()) type(typing.end());
-            else if (cursorShown) toggle(session, window, keys.cursor.number);
-            break;
-        case Key::left:
-        case Key::right:
-        case Key::up:
-        case Key::down:
-            type(typing.end());
-            if (cursorShown) keys.cursor.move(key.key);
-            break;
-        case Key::bonus:
-        case Key::backspace: typing.cancel(); break;
-        case Key::pause: break;
-        case Key::focus:
-        case Key::focusMoved: type(typing.end()); break;
-    }
-    if (keys.drawnCursor != (keys.used ? keys.cursor.number : 0)) repaint(session, window);
+    if (chooseNumbersByKey(keys, key, kGridRows, false, typed, [&](int n) { toggle(session, window, n); }))
+        repaint(session, window);
 }
 
 void ticketsButton(Session& session, AnalysisWindow& window, int id) {

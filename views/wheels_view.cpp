@@ -302,43 +302,16 @@ void wheelsMouseDown(Session& session, AnalysisWindow& window, int x, int y, boo
 
 void wheelsKeyDown(Session& session, AnalysisWindow& window, const KeyPress& key) {
     KeyboardState& keys = window.keyboard();
-    const bool cursorShown = keys.used;
-    keys.used = keys.used || (key.key != Key::pause && key.key != Key::focusMoved);
-    keys.cursor.rows = kGridRows;
-    NumberTyping& typing = keys.typing;
-    const auto type = [&](const std::optional<TypedNumber>& typed) {
-        if (!typed || typed->number < 1 || typed->number > kNumbers) return;
-        keys.cursor.number = typed->number;
-        if (typed->bonus)
-            toggleKey(session, window, typed->number);
+    const auto typed = [&](const TypedNumber& t) {
+        if (t.number < 1 || t.number > kNumbers) return;
+        keys.cursor.number = t.number;
+        if (t.bonus)
+            toggleKey(session, window, t.number);
         else
-            toggleNumber(session, window, typed->number);
+            toggleNumber(session, window, t.number);
     };
-    // A burst its pause has ended is told first, though no timer has told it yet.
-    if (key.key != Key::digit) type(typing.pause(key.time));
-    switch (key.key) {
-        case Key::digit:
-            for (const TypedNumber& t : typing.digit(key.digit, key.time)) type(t);
-            break;
-        case Key::bonus: type(typing.bonusKey(key.time)); break;
-        case Key::space:
-        case Key::enter:
-            if (typing.digits() > 0 || typing.afterDigit()) type(typing.end());
-            else if (cursorShown) toggleNumber(session, window, keys.cursor.number);
-            break;
-        case Key::left:
-        case Key::right:
-        case Key::up:
-        case Key::down:
-            type(typing.end());
-            if (cursorShown) keys.cursor.move(key.key);
-            break;
-        case Key::backspace: typing.cancel(); break;
-        case Key::pause: break;
-        case Key::focus:
-        case Key::focusMoved: type(typing.end()); break;
-    }
-    if (keys.drawnCursor != (keys.used ? keys.cursor.number : 0)) session.requestRepaint(window);
+    if (chooseNumbersByKey(keys, key, kGridRows, true, typed, [&](int n) { toggleNumber(session, window, n); }))
+        session.requestRepaint(window);
 }
 
 void wheelsCommand(Session& session, AnalysisWindow& window, int id) {
