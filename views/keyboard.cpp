@@ -112,4 +112,12 @@ bool chooseNumbersByKey(KeyboardState& keys, const KeyPress& key, int rows, bool
     return keys.drawnCursor != (keys.used ? keys.cursor.number : 0);
 }
 
+std::optional<int> NumberGrid::numberAt(int x, int y) const {
+    if (x < left || y < top) return std::nullopt;
+    const int column = (x - left) / cell, row = (y - top) / cell;
+    const int n = rows * column + row + 1;
+    if (row >= rows || n > kNumbers) return std::nullopt;
+    return n;
+}
+
 }  // namespace kesto5

@@ -93,6 +93,13 @@ struct NumberCursor {
     void move(Key arrow);
 };
 
+// A grid of the 39 numbers laid out as NumberCursor has them, `rows` to a column of
+// square cells, the first at (left, top): the number of the cell under a client point.
+struct NumberGrid {
+    int left, top, cell, rows;
+    std::optional<int> numberAt(int x, int y) const;
+};
+
 // The keyboard's cursor, in a colour no mark of the canvases has.
 inline constexpr Colour kKeyboardCursorColour = colours::green;
 

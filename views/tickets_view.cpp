@@ -473,14 +473,6 @@ void lookUp(Session& session, AnalysisWindow& window) {
     repaint(session, window);
 }
 
-// The number of the grid cell under (x, y), if any.
-std::optional<int> gridNumberAt(int x, int y) {
-    if (x < kGridLeft || y < kGridTop) return std::nullopt;
-    const int k = (x - kGridLeft) / kCell, r = (y - kGridTop) / kCell;
-    const int n = kGridRows * k + r + 1;
-    if (k > 5 || r >= kGridRows || n > kNumbers) return std::nullopt;
-    return n;
-}
 
 }  // namespace
 
@@ -500,7 +492,7 @@ void paintTickets(Session& session, AnalysisWindow& window, DrawingSurface& s) {
 void ticketsMouseDown(Session& session, AnalysisWindow& window, int x, int y, bool rightButton) {
     if (rightButton) return;
     forgetRefusal(session, window);
-    if (const std::optional<int> n = gridNumberAt(x, y)) {
+    if (const std::optional<int> n = NumberGrid{kGridLeft, kGridTop, kCell, kGridRows}.numberAt(x, y)) {
         toggle(session, window, *n);
         return;
     }

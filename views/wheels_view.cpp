@@ -92,13 +92,6 @@ void toggleKey(Session& session, AnalysisWindow& window, int n) {
     changed(session, window);
 }
 
-std::optional<int> gridNumberAt(int x, int y) {
-    if (x < kGridLeft || y < kGridTop) return std::nullopt;
-    const int k = (x - kGridLeft) / kCell, r = (y - kGridTop) / kCell;
-    const int n = kGridRows * k + r + 1;
-    if (k > 5 || r >= kGridRows || n > kNumbers) return std::nullopt;
-    return n;
-}
 
 std::string ticketsText(std::size_t n) { return std::to_string(n) + (n == 1 ? " Ticket" : " Tickets"); }
 
@@ -291,7 +284,7 @@ void paintWheels(Session& session, AnalysisWindow& window, DrawingSurface& s) {
 }
 
 void wheelsMouseDown(Session& session, AnalysisWindow& window, int x, int y, bool rightButton) {
-    if (const std::optional<int> n = gridNumberAt(x, y)) {
+    if (const std::optional<int> n = NumberGrid{kGridLeft, kGridTop, kCell, kGridRows}.numberAt(x, y)) {
         window.keyboard().cursor.number = *n;
         if (rightButton)
             toggleKey(session, window, *n);
