@@ -6,9 +6,10 @@
 // run (or one started --from the committed table) may find smaller ones.
 //
 //   make_wheels --records covering_records.tsv --targets lotto_targets.tsv
-//               [--from generated/wheel_designs.cpp] [--seconds S] [--threads N] [--seed N]
+//               [--from generated/wheel_designs.cpp ...] [--seconds S] [--threads N] [--seed N]
 //               [--goals-only] --output FILE
 //
+// --from may be given more than once: the smallest design of each cell among the tables is kept.
 // --goals-only searches only the cells the record files give a size for; --seed starts
 // the searches from other random streams, for a run over a table an earlier run made.
 
@@ -525,7 +526,8 @@ void writeTable(const std::map<Cell, Design>& table, const Goals& goals, const s
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string records, targets, from, output;
+    std::string records, targets, output;
+    std::vector<std::string> from;
     double seconds = 20;
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::uint64_t seed = 0;
@@ -541,19 +543,19 @@ int main(int argc, char** argv) {
         const std::string value = argv[i + 1];
         if (name == "--records") records = value;
         else if (name == "--targets") targets = value;
-        else if (name == "--from") from = value;
+        else if (name == "--from") from.push_back(value);
         else if (name == "--output") output = value;
         else if (name == "--seconds") seconds = std::stod(value);
         else if (name == "--threads") threads = std::stoi(value);
         else if (name == "--seed") seed = std::stoull(value);
     }
     if (records.empty() || targets.empty() || output.empty()) {
-        std::cerr << "usage: make_wheels --records FILE --targets FILE [--from TABLE] [--seconds S] [--threads N] [--seed N] "
+        std::cerr << "usage: make_wheels --records FILE --targets FILE [--from TABLE ...] [--seconds S] [--threads N] [--seed N] "
                      "[--goals-only] --output FILE\n";
         return 2;
     }
     const Goals goals = readGoals(records, targets);
-    std::map<Cell, Design> table = from.empty() ? std::map<Cell, Design>{} : readTable(from);
+    std::map<Cell, Design> table;
     std::mutex lock;
     const auto offer = [&](const Cell& c, const Design& d) {
         if (d.empty() || !holds(c, d)) return;
@@ -561,6 +563,8 @@ int main(int argc, char** argv) {
         auto it = table.find(c);
         if (it == table.end() || d.size() < it->second.size()) table[c] = d;
     };
+    for (const std::string& path : from)
+        for (const auto& [c, d] : readTable(path)) offer(c, d);
     const auto best = [&](const Cell& c) -> const Design* {
         auto it = table.find(c);
         return it == table.end() ? nullptr : &it->second;
