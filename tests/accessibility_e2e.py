@@ -8,10 +8,11 @@ the canvas and checks the figures it tells against `kesto5 report`.
 import json
 import subprocess
 import sys
-import time
 
 import pyatspi
 from gi.repository import GLib
+
+import atspi_wait
 
 KESTO5, PID = sys.argv[1], int(sys.argv[2])
 MAIN_TITLE = "Corvessa 'Kesto 5' Lottery Analyzer"
@@ -30,17 +31,7 @@ def passed(message):
 
 
 def await_value(probe, what, seconds=15):
-    """Polls probe() every 100 ms until it gives something true; fails after `seconds`."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        try:
-            value = probe()
-        except Exception:  # the tree changes under us while a view opens
-            value = None
-        if value:
-            return value
-        time.sleep(0.1)
-    fail(what)
+    return atspi_wait.await_value(probe, what, fail, seconds, interval=0.1)
 
 
 def nodes(node):

@@ -18,6 +18,8 @@ import time
 import pyatspi
 from gi.repository import Atspi, GLib
 
+import atspi_wait
+
 KESTO5, PID = sys.argv[1], int(sys.argv[2])
 MAIN_TITLE = "Corvessa 'Kesto 5' Lottery Analyzer"
 EXIT_PROGRAM = "Exit Program"
@@ -49,19 +51,7 @@ def alive():
 
 
 def await_value(probe, what, seconds=10):
-    """Polls probe() every 20 ms until it gives something true; fails after `seconds`."""
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if not alive():
-            fail("the program died: " + what)
-        try:
-            value = probe()
-        except Exception:  # the tree changes under us while a window opens or closes
-            value = None
-        if value:
-            return value
-        time.sleep(0.02)
-    fail(what)
+    return atspi_wait.await_value(probe, what, fail, seconds, interval=0.02, still_alive=alive)
 
 
 def children(node):
