@@ -300,8 +300,8 @@ TEST(TicketsViewTest, RefusedActionsSayWhy) {
     EXPECT_EQ(v.text().back(), "45 is no number of the game: they run from 1 to 39.");
 }
 
-// The widest a row can be, in the real font: a range of two dates and counts of five
-// digits, from an archive as large as one can be; and a label of 40 of the widest
+// The widest a row can be, in the real font: a five-digit id, a range of two dates and
+// counts of five digits, from an archive as large as one can be; and a label of 40 of the widest
 // letters. Every column ends before the next begins, the last before the frame, and the
 // label is cut with "..." that the screen reader does not hear.
 TEST(TicketsViewTest, TheWidestRowsAndLabelsKeepApart) {
@@ -312,8 +312,8 @@ TEST(TicketsViewTest, TheWidestRowsAndLabelsKeepApart) {
     test::RunningProgram<HeadlessHost, BuiltInGlyphSource> p(history.build());
     const std::string label(kTicketLabelCharacters, 'W');
     TicketBook& book = p.session.tickets();
-    for (int id : {9998, 9999})
-        book.tickets.push_back({id, {{1, 2, 3, 4, 5}, 0, kMaxDrawCount - 1, id == 9999 ? label : ""}});
+    for (int id : {99998, 99999})
+        book.tickets.push_back({id, {{1, 2, 3, 4, 5}, 0, kMaxDrawCount - 1, id == 99999 ? label : ""}});
     book.selected = 1;
     ASSERT_TRUE(p.host.chooseMenuItem(kOpenTickets));
     p.host.pumpRepaints();
@@ -332,7 +332,8 @@ TEST(TicketsViewTest, TheWidestRowsAndLabelsKeepApart) {
     // range, the three counts, and the frame at 634.
     const int row = kListTop;
     ASSERT_FALSE(blank(kCountX[0] + 4, row) && blank(kCountX[0] + 5, row)) << "the counts have five digits";
-    for (const int start : {kNumbersX - 2, kRangeX, kCountX[0], kCountX[1], kCountX[2], 633})
+    ASSERT_FALSE(blank(kListLeft + 3, row) && blank(kListLeft + 4, row)) << "the id has five digits";
+    for (const int start : {kListLeft, kNumbersX - 2, kRangeX, kCountX[0], kCountX[1], kCountX[2], 633})
         for (const int x : {start - 2, start - 1}) EXPECT_TRUE(blank(x, row)) << "column " << x << " of the row";
     // The label's line, which the fit ends before the frame.
     const int labelTop = kDetailTop + kLineHeight;

@@ -232,7 +232,7 @@ void drawNewestDraw(Session& session, const Figures& f, DrawingSurface& s) {
 void drawRow(const StoredTicket& stored, const TicketCheck& check, const Figures& f, bool selected, int y, DrawingSurface& s) {
     const Ticket& t = stored.ticket;
     s.setTextColour(colours::navy);
-    s.drawText(kListLeft, y, numberField(stored.id, 4), 4);
+    s.drawText(kListLeft, y, numberField(stored.id, kIdDigits));
     const bool marks = playsNewest(t, f.newest);
     for (int j = 0; j < kTicketNumbers; ++j) {
         const int n = t.numbers[static_cast<std::size_t>(j)];

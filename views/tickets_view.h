@@ -28,8 +28,10 @@ inline constexpr int kGridLeft = 12, kGridTop = 62, kCell = 27;  // column k, ro
 inline constexpr int kGridRows = 7;
 // A row holds the widest it can: a four-digit id, a range of two dates, and counts of
 // as many digits as the largest archive has draws.
-inline constexpr int kListLeft = 188, kListTop = 46, kRowHeight = 18, kListRows = 7;
-inline constexpr int kNumbersX = 226, kNumberStep = 20;  // the numbers of a row
+inline constexpr int kListLeft = 184, kListTop = 46, kRowHeight = 18, kListRows = 7;
+inline constexpr int kNumbersX = 228, kNumberStep = 20;  // the numbers of a row
+// Ids run to five digits: a few of the largest wheels kept take ids past 9,999.
+inline constexpr int kIdDigits = 5;
 inline constexpr int kRangeX = 330;
 inline constexpr int kCountX[] = {500, 545, 590};  // draws matching 3, 4, 5
 inline constexpr int kCountDigits = 5;
