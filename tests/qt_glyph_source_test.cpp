@@ -28,7 +28,7 @@ protected:
     }
 };
 
-int width(const GlyphSource& font, std::string_view text) { return font.textWidth(text.data(), static_cast<int>(text.size())); }
+int width(const GlyphSource& font, std::string_view text) { return font.textWidth(text); }
 
 bool hasInk(const Glyph& g) {
     for (std::uint8_t m : g.mask)

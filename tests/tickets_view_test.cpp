@@ -255,7 +255,10 @@ TEST(TicketsViewTest, LabelsAreShownSafely) {
     EXPECT_TRUE(v.reads("Label: \xc3\x85lesund \xe6\x8a\xbd\xe5\xa5\x96\\t\\x1b[2J")) << joined(v.text());
     RecordingSurface drawn;
     paintTickets(v.session, v.session.topWindow(), drawn);
-    EXPECT_NE(drawn.toString().find("'\\xC5lesund \\x1A\\x1A\\x1A\\x1A[2J'"), std::string::npos) << drawn.toString();
+    // The canvas draws what the font has and marks the rest; only the controls are
+    // marked here, one mark each.
+    EXPECT_NE(drawn.toString().find("'\xc3\x85lesund \xe6\x8a\xbd\xe5\xa5\x96\\x1A\\x1A[2J'"), std::string::npos)
+        << drawn.toString();
 }
 
 // Every action the view refuses says why on the canvas, until the next action; without
