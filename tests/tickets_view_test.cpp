@@ -255,8 +255,8 @@ TEST(TicketsViewTest, LabelsAreShownSafely) {
     EXPECT_TRUE(v.reads("Label: \xc3\x85lesund \xe6\x8a\xbd\xe5\xa5\x96\\t\\x1b[2J")) << joined(v.text());
     RecordingSurface drawn;
     paintTickets(v.session, v.session.topWindow(), drawn);
-    // The canvas draws what the font has and marks the rest; only the controls are
-    // marked here, one mark each.
+    // Only the controls are marked, one mark each: the canvas draws every other
+    // character that its font has.
     EXPECT_NE(drawn.toString().find("'\xc3\x85lesund \xe6\x8a\xbd\xe5\xa5\x96\\x1A\\x1A[2J'"), std::string::npos)
         << drawn.toString();
 }
@@ -288,7 +288,7 @@ TEST(TicketsViewTest, RefusedActionsSayWhy) {
         EXPECT_EQ(v.text().back(), c.said) << joined(v.text());
         RecordingSurface drawn;
         paintTickets(v.session, v.session.topWindow(), drawn);
-        // (The recording surface measures every byte as a digit, so a long answer is cut.)
+        // (The recording surface measures every character as a digit, so a long answer is cut.)
         EXPECT_NE(drawn.toString().find(std::string(c.said).substr(0, 40)), std::string::npos) << drawn.toString();
         v.press(kRemoveTicket);  // refused too, but says something else
         if (c.button != kRemoveTicket) {
