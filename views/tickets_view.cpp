@@ -59,8 +59,8 @@ std::string canvasText(std::string_view utf8) {
     for (std::size_t at = 0; at < utf8.size();) {
         const std::size_t from = at;
         const std::optional<char32_t> code = nextCharacter(utf8, at);
-        const bool control = !code || *code < 0x20 || (*code >= 0x7F && *code <= 0x9F);
-        if (control)
+        const bool marked = !code || *code < 0x20 || (*code >= 0x7F && *code <= 0x9F);
+        if (marked)
             shown += kReplacementMark;
         else
             shown += utf8.substr(from, at - from);
