@@ -12,7 +12,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "graphics/builtin_glyph_source.h"
+#include "app/window_glyphs.h"
 #include "platform/qt/qt_host.h"
 
 namespace kesto5 {
@@ -107,11 +107,11 @@ Outcome<QImage> renderFramed(const DrawArchive& archive, const RenderRequest& re
                              DrawStore* store) {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     if (app == nullptr) throw std::logic_error("a framed picture needs a QApplication");
-    // The font as the window draws it, drawn at build time.
-    const BuiltInGlyphSource glyphs(1);
+    // The font as the window draws it.
+    const std::unique_ptr<GlyphSource> glyphs = windowGlyphs(1);
 
     DrawArchive ownArchive = archive;  // a draw entered on the way must not reach the caller's
-    QtHost host(*app, glyphs);
+    QtHost host(*app, *glyphs);
     // No step on the way opens a dialog; should one, it must not wait for a user.
     host.setDialogObserver([](const DialogResource&, QDialog&) {});
     Session session(host, ownArchive, startTime);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <utility>
 
+#include "app/window_glyphs.h"
 #include "platform/instance_lock.h"
 #include "platform/qt/display_check.h"
 #include "platform/qt/font_setup.h"
@@ -17,7 +18,6 @@
 #include "platform/qt/whole_scale.h"
 #include "platform/raise_socket.h"
 #include "platform/runtime_directory.h"
-#include "graphics/builtin_glyph_source.h"
 #include "store/draw_store.h"
 #include "views/session.h"
 
@@ -101,7 +101,7 @@ int runApplication(const char* programName, const WindowOptions& options) {
     // The canvas is drawn at the screen's whole scale, with the font as it was drawn for
     // that scale when the program was built: drawing it through Qt here would cost more
     // than everything else before the first paint.
-    const BuiltInGlyphSource glyphs(QtHost::screenScale());
+    const std::unique_ptr<GlyphSource> glyphs = windowGlyphs(QtHost::screenScale());
 
     // The saved draws are laid over the built-in ones. A store that cannot be read is
     // told (here and in a message box), left alone, and saving is off for the run.
@@ -121,7 +121,7 @@ int runApplication(const char* programName, const WindowOptions& options) {
         if (!loaded) tell(loaded.error());
     }
 
-    QtHost host(app, glyphs, [](int scale) { return std::make_unique<BuiltInGlyphSource>(scale); });
+    QtHost host(app, *glyphs, windowGlyphs);
     if (store) store->onNoticeableWait([&host] { host.showBusy(); });
     std::unique_ptr<RaiseListener> listener;
     if (raiseSocket) {

@@ -8,7 +8,8 @@ namespace kesto5 {
 
 // The program's text font as it was drawn when the program was built (see
 // QtGlyphSource), at each scale 1 .. kMaxScale, so that a picture can be drawn without
-// loading any font.
+// loading any font. Past its table it has no glyphs: those characters show as the
+// replacement mark.
 class BuiltInGlyphSource : public GlyphSource {
 public:
     explicit BuiltInGlyphSource(int scale = 1);

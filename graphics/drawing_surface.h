@@ -30,9 +30,10 @@ struct Picture {
     std::vector<Picture> larger{};
 };
 
-// Text is a byte string: ASCII and Latin-1, plus kFigureSpace, a blank exactly as wide
-// as a digit, for padding number fields so that a shorter number covers a longer one,
-// and kReplacementMark, the font's mark for a character it cannot show.
+// Text is UTF-8, plus two bytes of ASCII's controls: kFigureSpace, a blank exactly as
+// wide as a digit, for padding number fields so that a shorter number covers a longer
+// one, and kReplacementMark, the font's mark for a character it cannot show. The mark is
+// also what a character the font lacks and a byte that is not UTF-8 are drawn as.
 inline constexpr char kFigureSpace = '\x07';
 inline constexpr char kReplacementMark = '\x1A';
 
@@ -49,7 +50,8 @@ public:
     virtual void drawFilledBox(int left, int top, int right, int bottom, int width, Colour colour) = 0;
     virtual void setTextColour(Colour colour) = 0;
     virtual void setBackgroundColour(Colour colour) = 0;
-    // The first `count` bytes of `text`, each cell filled with the background first.
+    // The first `count` characters of `text` (not bytes, so that a count never splits
+    // one), each cell filled with the background first.
     virtual void drawText(int x, int y, std::string_view text, int count) = 0;
     // How wide drawText draws `text`, in client pixels: what a view measures a text it
     // must fit in a box by.
@@ -61,7 +63,7 @@ public:
     virtual void moveTo(int x, int y) = 0;
     virtual void lineTo(int x, int y) = 0;
 
-    // The whole text.
+    // The whole text (it has no more characters than bytes).
     void drawText(int x, int y, std::string_view text) { drawText(x, y, text, static_cast<int>(text.size())); }
 };
 

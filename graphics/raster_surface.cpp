@@ -239,26 +239,25 @@ void RasterSurface::setBackgroundColour(Colour colour) { background_ = colour; }
 
 int RasterSurface::textWidth(std::string_view text) const {
     // The glyphs of every scale are as wide as those of scale 1 times the scale.
-    return (glyphs_.textWidth(text.data(), static_cast<int>(text.size())) + scale_ - 1) / scale_;
+    return (glyphs_.textWidth(text) + scale_ - 1) / scale_;
 }
 
 void RasterSurface::drawText(int x, int y, std::string_view text, int count) {
-    const int n = count <= 0 ? 0 : std::min(count, static_cast<int>(text.size()));
-    if (n == 0) return;
+    if (count <= 0 || text.empty()) return;
+    const auto characters = static_cast<std::size_t>(count);
     x = saturate(x) * scale_, y = saturate(y) * scale_;
-    int total = 0;
-    for (int i = 0; i < n; ++i) total += glyphs_.glyph(static_cast<std::uint8_t>(text[i])).advance;
-    const int right = std::min(x + total, kCoordinateLimit * scale_);
+    const int right = std::min(x + glyphs_.textWidth(text, characters), kCoordinateLimit * scale_);
     const Rect cells = intersect(Rect{x, y, right, y + glyphs_.cellHeight()}, deviceClip_);
     if (cells.empty()) return;
     target_.fill(cells, background_);
     int penX = x;
-    for (int i = 0; i < n; ++i) {
-        const Glyph& g = glyphs_.glyph(static_cast<std::uint8_t>(text[i]));
+    for (std::size_t at = 0, n = 0; at < text.size() && n < characters; ++n) {
+        const Glyph& g = glyphs_.glyphAt(text, at);
         for (int row = 0; row < g.height; ++row)
             for (int col = 0; col < g.width; ++col) {
-                const std::size_t at = static_cast<std::size_t>(row) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(col);
-                if (at >= g.mask.size() || !g.mask[at]) continue;
+                const std::size_t i =
+                    static_cast<std::size_t>(row) * static_cast<std::size_t>(g.width) + static_cast<std::size_t>(col);
+                if (i >= g.mask.size() || !g.mask[i]) continue;
                 const int px = penX + g.left + col, py = y + g.top + row;
                 if (cells.contains(px, py)) target_.setPixel(px, py, text_);
             }

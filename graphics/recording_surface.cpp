@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <optional>
 #include <ostream>
+
+#include "base/shown_text.h"
 
 namespace kesto5 {
 
@@ -45,20 +48,29 @@ std::string penStyleName(PenStyle style) {
 
 std::string quotedText(std::string_view text) {
     std::string out = "\"";
-    for (char ch : text) {
-        const auto byte = static_cast<unsigned char>(ch);
-        if (ch == '"' || ch == '\\') {
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t from = at;
+        const std::optional<char32_t> character = nextCharacter(text, at);
+        if (character == U'"' || character == U'\\') {
             out += '\\';
-            out += ch;
-        } else if (byte >= 0x20 && byte < 0x7F) {
-            out += ch;
+            out += text[from];
+        } else if (character && ((*character >= 0x20 && *character < 0x7F) || *character >= 0xA0)) {
+            out += text.substr(from, at - from);
         } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-            out += hex;
+            for (std::size_t i = from; i < at; ++i) {
+                char hex[8];
+                std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(text[i]));
+                out += hex;
+            }
         }
     }
     return out + "\"";
+}
+
+int RecordingSurface::textWidth(std::string_view text) const {
+    int characters = 0;
+    for (std::size_t at = 0; at < text.size(); ++characters) nextCharacter(text, at);
+    return 8 * characters;
 }
 
 void RecordingSurface::drawLine(int x1, int y1, int x2, int y2, PenStyle style, int width, Colour colour) {

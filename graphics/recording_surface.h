@@ -22,8 +22,8 @@ public:
     void setBackgroundColour(Colour colour) override;
     // Records the text as given, all of it, with the count as given.
     void drawText(int x, int y, std::string_view text, int count) override;
-    // Without glyphs to measure by, every byte as wide as a digit.
-    int textWidth(std::string_view text) const override { return 8 * static_cast<int>(text.size()); }
+    // Without glyphs to measure by, every character as wide as a digit.
+    int textWidth(std::string_view text) const override;
     // Records the picture's size only.
     void copyPicture(int x, int y, const Picture& picture) override;
     void selectPen(PenStyle style, int width, Colour colour) override;
@@ -45,8 +45,9 @@ private:
 std::ostream& operator<<(std::ostream& out, const RecordingSurface& surface);
 
 // The words the records use: a colour's name from the colour table (or "white", or
-// 0xBBGGRR in hex), a pen style's name (or its number), and a text in double quotes with bytes outside
-// printable ASCII written \xNN (so kFigureSpace reads \x07).
+// 0xBBGGRR in hex), a pen style's name (or its number), and a text in double quotes, its
+// characters past ASCII as they are and the controls and the bytes that are not UTF-8
+// written \xNN a byte (so kFigureSpace reads \x07).
 std::string colourName(Colour colour);
 std::string penStyleName(PenStyle style);
 std::string quotedText(std::string_view text);

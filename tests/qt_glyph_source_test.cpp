@@ -10,10 +10,16 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <utility>
 
+#include "app/window_glyphs.h"
 #include "platform/qt/font_setup.h"
+#include "graphics/builtin_glyph_source.h"
 #include "graphics/drawing_surface.h"
+#include "graphics/framebuffer.h"
+#include "graphics/raster_surface.h"
 
 namespace kesto5 {
 namespace {
@@ -28,7 +34,7 @@ protected:
     }
 };
 
-int width(const GlyphSource& font, std::string_view text) { return font.textWidth(text.data(), static_cast<int>(text.size())); }
+int width(const GlyphSource& font, std::string_view text) { return font.textWidth(text); }
 
 bool hasInk(const Glyph& g) {
     for (std::uint8_t m : g.mask)
@@ -108,6 +114,67 @@ TEST_F(QtGlyphSourceTest, BytesMapToLatin1AndTheRestAreBlanks) {
     EXPECT_FALSE(hasInk(font->glyph(0xA0)));
     // An accented capital keeps its accent inside the cell, above the plain letter's ink.
     EXPECT_LT(font->glyph(0xC9).top, font->glyph('E').top);
+}
+
+// The pixels `text` inks, drawn alone at the top-left corner.
+std::set<std::pair<int, int>> inkOf(const GlyphSource& glyphs, std::string_view text) {
+    const int s = glyphs.scale();
+    Framebuffer frame(60 * s, glyphs.cellHeight(), colours::white);
+    RasterSurface surface(frame, Rect{0, 0, 60, glyphs.cellHeight() / s}, glyphs);
+    surface.drawText(0, 0, text);
+    std::set<std::pair<int, int>> ink;
+    for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+            if (frame.pixel(x, y) == colours::black) ink.insert({x, y});
+    return ink;
+}
+
+// A ticket's label such as "\u00C5lesund \u62BD\u5956 \u2618": the font has the
+// first and last letters, not the ideographs.
+TEST_F(QtGlyphSourceTest, TheWindowDrawsEveryCharacterTheFontHasAndMarksTheRest) {
+    const std::string_view kRing = "\xC3\x85", kShamrock = "\xE2\x98\x98", kIdeograph = "\xE6\x8A\xBD";
+    for (int scale = 1; scale <= kMaxScale; ++scale) {
+        SCOPED_TRACE(scale);
+        const auto font = loadFont(scale);
+        ASSERT_TRUE(font);
+        const std::unique_ptr<GlyphSource> window = windowGlyphs(scale);
+        const auto mark = inkOf(*window, "\x1A");
+        ASSERT_FALSE(mark.empty());
+        for (std::string_view letter : {kRing, kShamrock}) {
+            const auto ink = inkOf(*window, letter);
+            EXPECT_FALSE(ink.empty());
+            EXPECT_NE(ink, mark);
+            EXPECT_EQ(ink, inkOf(*font, letter));
+        }
+        EXPECT_EQ(inkOf(*window, kIdeograph), mark);
+        EXPECT_EQ(window->textWidth(kShamrock), font->glyphOf(U'\u2618')->advance);
+
+        // Without the font, as `kesto5 render` draws, the table is all there is.
+        const BuiltInGlyphSource builtIn(scale);
+        EXPECT_EQ(inkOf(builtIn, kRing), inkOf(*font, kRing));
+        EXPECT_EQ(inkOf(builtIn, kShamrock), mark);
+    }
+}
+
+// Drawn once and kept, in cells as the table's glyphs are.
+TEST_F(QtGlyphSourceTest, CharactersPastTheTableAreDrawnOnceAndStayInTheirCells) {
+    const auto font = loadFont(2), small = loadFont(1);
+    ASSERT_TRUE(font && small);
+    for (char32_t ch : {U'\u2618', U'\u20AC', U'\u0141', U'\u2713', U'\u2605'}) {
+        SCOPED_TRACE(static_cast<unsigned>(ch));
+        const Glyph* g = font->glyphOf(ch);
+        ASSERT_NE(g, nullptr);
+        EXPECT_EQ(font->glyphOf(ch), g);
+        EXPECT_TRUE(hasInk(*g));
+        EXPECT_EQ(g->mask.size(), static_cast<std::size_t>(g->width) * static_cast<std::size_t>(g->height));
+        EXPECT_GE(g->top, 0);
+        EXPECT_LE(g->top + g->height, font->cellHeight());
+        EXPECT_GT(g->advance, 0);
+        ASSERT_NE(small->glyphOf(ch), nullptr);
+        EXPECT_EQ(g->advance, 2 * small->glyphOf(ch)->advance) << "cells as the views were laid out, twice as wide";
+    }
+    EXPECT_EQ(font->glyphOf(U'\u62BD'), nullptr);
+    EXPECT_EQ(font->glyphOf(U'\U0001F340'), nullptr);
 }
 
 TEST_F(QtGlyphSourceTest, RenderingIsTheSameOnEveryLoad) {

@@ -2,6 +2,8 @@
 
 #include "platform/qt/qt_host.h"
 
+#include "platform/qt/accessibility.h"
+
 // Before any Qt header: Qt's `slots` macro would eat a field of the archive.
 #include "resources/command_ids.h"
 #include "graphics/builtin_glyph_source.h"
@@ -788,6 +790,13 @@ TEST_F(QtHostTest, CanvasDescribesItsFiguresForScreenReaders) {
     click(kExcludeBonus);
     EXPECT_NE(described().find("Bonus Numbers: Excluded"), std::string::npos);
     EXPECT_EQ(described(), joined());
+}
+
+// A text from outside, a ticket's label say, is read as the user wrote it.
+TEST_F(QtHostTest, ADescriptionKeepsTheLettersPastAscii) {
+    QWidget canvas;
+    describeCanvas(canvas, {"Label: \xC3\x85lesund \xE2\x98\x98", "1\x07" "2"});
+    EXPECT_EQ(text(canvas.accessibleDescription()), "Label: \xC3\x85lesund \xE2\x98\x98\n1 2");
 }
 
 // A screen reader reaches only what a mouse could: the frame tells only the page on the

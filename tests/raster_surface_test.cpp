@@ -480,16 +480,47 @@ std::map<Point, Colour> touchedColours(const Canvas& c) {
     return out;
 }
 
-TEST(RasterSurface, TextDrawsTheFirstCountBytesInOpaqueCells) {
+// `drawn` in the bytes of the stand-in's table.
+TEST(RasterSurface, TextDrawsTheFirstCountCharactersInOpaqueCells) {
     struct Case {
         std::string_view text;
         int count;
         std::string_view drawn;
     };
     const std::vector<Case> cases = {
-        {"A7", 2, "A7"},   {"A7", 1, "A"},    {"A7", 9, "A7"}, {"A7", 0, ""},
-        {"A7", -3, ""},    {"", 4, ""},       {" 7", 1, " "},  {"\x07" "7", 2, "\x07" "7"},
-        {"Ab c", 4, "Ab c"}, {"\xE9\x01", 2, "\xE9\x01"},
+        {"A7", 2, "A7"},
+        {"A7", 1, "A"},
+        {"A7", 9, "A7"},
+        {"A7", 0, ""},
+        {"A7", -3, ""},
+        {"", 4, ""},
+        {" 7", 1, " "},
+        {"\x07"
+         "7",
+         2,
+         "\x07"
+         "7"},
+        {"Ab c", 4, "Ab c"},
+        {"\xC3\xA9\x01", 2, "\xE9\x01"},
+        // A count of characters, never of bytes.
+        {"\xC3\xA9"
+         "A",
+         1, "\xE9"},
+        {"\xE2\x98\x98"
+         "A",
+         2, "&A"},
+        // A character the glyphs lack is one mark; a byte that starts no character is one.
+        {"\xE6\x8A\xBD"
+         "A",
+         2,
+         "\x1A"
+         "A"},
+        {"\xE9"
+         "A",
+         2,
+         "\x1A"
+         "A"},
+        {"\xE2\x98", 9, "\x1A\x1A"},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(testing::Message() << '"' << k.text << "\" count " << k.count);

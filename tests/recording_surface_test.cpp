@@ -15,7 +15,7 @@ TEST(RecordingSurface, WritesOneLinePerCallWithEveryArgument) {
     s.setTextColour(colours::white);
     s.drawText(50, 363, " 1", 1);
     s.drawText(8, 350, "\x07" "37", 3);
-    s.drawText(0, 0, "say \"hi\" \\ \xE9");
+    s.drawText(0, 0, "say \"hi\" \\ \xE9 \xC3\x85 \xC2\x85");
     s.copyPicture(5, 6, Picture{221, 150, {}});
     s.selectPen(PenStyle::dash, 1, Colour{0x123456});
     s.selectPen(static_cast<PenStyle>(7), 4, colours::violet);
@@ -30,7 +30,8 @@ TEST(RecordingSurface, WritesOneLinePerCallWithEveryArgument) {
               "setTextColour(white)\n"
               "drawText(50, 363, \" 1\", 1)\n"
               "drawText(8, 350, \"\\x0737\", 3)\n"
-              "drawText(0, 0, \"say \\\"hi\\\" \\\\ \\xE9\", 12)\n"
+              // A byte that is not UTF-8 and a control as bytes, a letter as it is.
+              "drawText(0, 0, \"say \\\"hi\\\" \\\\ \\xE9 \xC3\x85 \\xC2\\x85\", 18)\n"
               "copyPicture(5, 6, 221 x 150 picture)\n"
               "selectPen(dash, 1, 0x123456)\n"
               "selectPen(style 7, 4, violet)\n"

@@ -13,6 +13,8 @@ namespace kesto5::test {
 // bytes 8 wide, the space 4 wide, any other byte a blank 4 wide. A printable glyph is a
 // box of columns 1..6 and rows 2..13 of its cell, with row 7 (columns 1..6) showing the
 // byte's low six bits as gaps, so that every byte's picture differs.
+// Past the table it has one character, the shamrock U+2618, drawn as '&' is, so that a
+// test can tell a character a font has past its table from one it lacks.
 // At scale s every length and every pixel of that is s times larger.
 class StandInGlyphs : public GlyphSource {
 public:
@@ -50,6 +52,10 @@ public:
     int scale() const override { return scale_; }
     int cellHeight() const override { return kCellHeight * scale_; }
     const Glyph& glyph(std::uint8_t byte) const override { return glyphs_[byte]; }
+    static constexpr char32_t kShamrock = U'\u2618';
+    const Glyph* glyphOf(char32_t character) const override {
+        return character == kShamrock ? &glyphs_['&'] : GlyphSource::glyphOf(character);
+    }
 
 private:
     int scale_;

@@ -255,7 +255,10 @@ TEST(TicketsViewTest, LabelsAreShownSafely) {
     EXPECT_TRUE(v.reads("Label: \xc3\x85lesund \xe6\x8a\xbd\xe5\xa5\x96\\t\\x1b[2J")) << joined(v.text());
     RecordingSurface drawn;
     paintTickets(v.session, v.session.topWindow(), drawn);
-    EXPECT_NE(drawn.toString().find("'\\xC5lesund \\x1A\\x1A\\x1A\\x1A[2J'"), std::string::npos) << drawn.toString();
+    // Only the controls are marked, one mark each: the canvas draws every other
+    // character that its font has.
+    EXPECT_NE(drawn.toString().find("'\xc3\x85lesund \xe6\x8a\xbd\xe5\xa5\x96\\x1A\\x1A[2J'"), std::string::npos)
+        << drawn.toString();
 }
 
 // Every action the view refuses says why on the canvas, until the next action; without
@@ -285,7 +288,7 @@ TEST(TicketsViewTest, RefusedActionsSayWhy) {
         EXPECT_EQ(v.text().back(), c.said) << joined(v.text());
         RecordingSurface drawn;
         paintTickets(v.session, v.session.topWindow(), drawn);
-        // (The recording surface measures every byte as a digit, so a long answer is cut.)
+        // (The recording surface measures every character as a digit, so a long answer is cut.)
         EXPECT_NE(drawn.toString().find(std::string(c.said).substr(0, 40)), std::string::npos) << drawn.toString();
         v.press(kRemoveTicket);  // refused too, but says something else
         if (c.button != kRemoveTicket) {

@@ -55,7 +55,7 @@ struct TrendView : test::RunningProgram<> {
         s.setBackgroundColour(colours::lightGrey);
         s.setTextColour(ink);
         s.drawText(x, y, text);
-        const int width = glyphs.textWidth(text.data(), static_cast<int>(text.size()));
+        const int width = glyphs.textWidth(text);
         for (int py = y; py < y + test::StandInGlyphs::kCellHeight; ++py)
             for (int px = x; px < x + width; ++px)
                 if (at(px, py) != expected.pixel(px, py)) return false;

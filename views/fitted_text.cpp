@@ -1,16 +1,36 @@
 #include "views/fitted_text.h"
 
 #include <algorithm>
+#include <cstddef>
 
+#include "base/shown_text.h"
 #include "graphics/drawing_surface.h"
 
 namespace kesto5 {
 
+namespace {
+
+// Where each character of UTF-8 `text` ends: the places it may be cut at, so that no
+// cut leaves half a character to show as a mark the text does not hold.
+std::vector<std::size_t> characterEnds(std::string_view text) {
+    std::vector<std::size_t> ends;
+    for (std::size_t at = 0; at < text.size();) {
+        nextCharacter(text, at);
+        ends.push_back(at);
+    }
+    return ends;
+}
+
+}  // namespace
+
 std::string fittedText(const DrawingSurface& surface, std::string_view text, int width) {
     if (surface.textWidth(text) <= width) return std::string(text);
     constexpr std::string_view kCut = "...";
-    std::string_view kept = text;
-    while (!kept.empty() && surface.textWidth(kept) + surface.textWidth(kCut) > width) kept.remove_suffix(1);
+    const std::vector<std::size_t> ends = characterEnds(text);
+    std::size_t characters = ends.size();
+    while (characters > 0 && surface.textWidth(text.substr(0, ends[characters - 1])) + surface.textWidth(kCut) > width)
+        --characters;
+    std::string_view kept = text.substr(0, characters == 0 ? 0 : ends[characters - 1]);
     // A cut just after a word reads as the word's end; the dots go against the text.
     while (!kept.empty() && kept.back() == ' ') kept.remove_suffix(1);
     return std::string(kept) + std::string(kCut);
@@ -34,8 +54,10 @@ std::vector<std::string> wrappedText(const DrawingSurface& surface, std::string_
         if (!line.empty() && surface.textWidth(line + ' ' + std::string(word)) > width && !endLine(at, " ")) return lines;
         if (line.empty() && surface.textWidth(word) > width) {
             // As much of a word too long for any line as fits; the rest goes on below.
-            std::size_t fits = word.size();
-            while (fits > 1 && surface.textWidth(word.substr(0, fits)) > width) --fits;
+            const std::vector<std::size_t> ends = characterEnds(word);
+            std::size_t characters = ends.size();
+            while (characters > 1 && surface.textWidth(word.substr(0, ends[characters - 1])) > width) --characters;
+            const std::size_t fits = characters == 0 ? 0 : ends[characters - 1];
             line = word.substr(0, fits);
             at += fits;
             if (!endLine(at, "")) return lines;

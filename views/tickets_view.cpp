@@ -51,15 +51,19 @@ std::optional<TicketNumbers> fullPick(std::uint64_t pick) {
 
 std::string dateOf(int historyIndex) { return formatIsoDate(drawDateOf(historyIndex)); }
 
-// A label as the canvas can show it: its characters of the Western character set as
-// they are, any other (a control, a letter of another script) as the font's mark for a
-// character it cannot show, one mark a character.
+// A label as the canvas can show it: its characters as they are (the canvas draws any
+// character the font has), a control or a byte that is not UTF-8 as the font's mark for
+// a character it cannot show, one mark each.
 std::string canvasText(std::string_view utf8) {
     std::string shown;
     for (std::size_t at = 0; at < utf8.size();) {
+        const std::size_t from = at;
         const std::optional<char32_t> code = nextCharacter(utf8, at);
-        const bool shownAsIs = code && ((*code >= 0x20 && *code < 0x7F) || (*code >= 0xA0 && *code <= 0xFF));
-        shown += shownAsIs ? static_cast<char>(*code) : kReplacementMark;
+        const bool marked = !code || *code < 0x20 || (*code >= 0x7F && *code <= 0x9F);
+        if (marked)
+            shown += kReplacementMark;
+        else
+            shown += utf8.substr(from, at - from);
     }
     return shown;
 }

@@ -131,6 +131,49 @@ Glyph toGlyph(Ink& ink, int advance, int margin) {
 
 }  // namespace
 
+// What drawing a character needs: the font at the source's size, and the one the views
+// were laid out with, which sets the cells' widths.
+struct QtGlyphSource::Font {
+    QFont font, base;
+    QFontMetrics metrics, baseMetrics;
+    int scale, baseline, cellHeight, margin;
+
+    Font(const QFont& f, const QFont& b, int s, int line)
+        : font(f),
+          base(b),
+          metrics(f),
+          baseMetrics(b),
+          scale(s),
+          baseline(line),
+          cellHeight(kCellHeight * s),
+          margin(kMargin * s) {}
+
+    // Cells are s times as wide as at the one size the views were laid out with, whatever
+    // the larger size's hinting makes of the advances; the character is centred in its cell.
+    int cellWidth(const QString& text) const { return scale * baseMetrics.horizontalAdvance(text); }
+
+    Ink draw(const QString& text) const {
+        const int advance = cellWidth(text);
+        const int offset = (advance - metrics.horizontalAdvance(text)) / 2;
+        return render(font, text, advance, offset, baseline, cellHeight, margin);
+    }
+};
+
+QtGlyphSource::QtGlyphSource() = default;
+QtGlyphSource::~QtGlyphSource() = default;
+
+const Glyph* QtGlyphSource::glyphOf(char32_t character) const {
+    if (character < 256) return &glyphs_[character];
+    const std::lock_guard<std::mutex> lock(drawnLock_);
+    auto [at, isNew] = drawn_.try_emplace(character);
+    if (isNew && font_->metrics.inFontUcs4(character)) {
+        const QString text = QString::fromUcs4(&character, 1);
+        Ink ink = font_->draw(text);
+        at->second = toGlyph(ink, font_->cellWidth(text), font_->margin);
+    }
+    return at->second ? &*at->second : nullptr;
+}
+
 Outcome<std::unique_ptr<QtGlyphSource>> QtGlyphSource::load(int scale) {
     if (scale < 1 || scale > kMaxScale) throw std::logic_error("a text font of scale " + std::to_string(scale));
     if (!QGuiApplication::instance()) return Failure{"the text font needs a QGuiApplication"};
@@ -161,14 +204,11 @@ Outcome<std::unique_ptr<QtGlyphSource>> QtGlyphSource::load(int scale) {
     source->fontAscent_ = metrics.ascent();
     source->fontDescent_ = metrics.descent();
     source->baseline_ = baseline;
-    // Cells are s times as wide as at the one size the views were laid out with, whatever
-    // the larger size's hinting makes of the advances; the character is centred in its cell.
-    auto cellWidth = [&](const QString& text) { return scale * baseMetrics.horizontalAdvance(text); };
-    const int spaceAdvance = cellWidth(QStringLiteral(" "));
-    const QString xText = QStringLiteral("x");
-    const int margin = kMargin * scale;
-    Ink x = render(font, xText, cellWidth(xText), 0, baseline, cellHeight, margin);
-    const int xHeightTop = toGlyph(x, 0, margin).top;
+    source->font_ = std::make_unique<const Font>(font, base, scale, baseline);
+    const Font& f = *source->font_;
+    const int spaceAdvance = f.cellWidth(QStringLiteral(" "));
+    Ink x = f.draw(QStringLiteral("x"));
+    const int xHeightTop = toGlyph(x, 0, f.margin).top;
     for (int b = 0; b < 256; ++b) {
         const char32_t ch = characterOf(static_cast<std::uint8_t>(b));
         Glyph& g = source->glyphs_[static_cast<std::size_t>(b)];
@@ -177,11 +217,9 @@ Outcome<std::unique_ptr<QtGlyphSource>> QtGlyphSource::load(int scale) {
             continue;
         }
         const QString text = QString::fromUcs4(&ch, 1);
-        const int advance = cellWidth(text);
-        const int offset = (advance - metrics.horizontalAdvance(text)) / 2;
-        Ink ink = render(font, text, advance, offset, baseline, cellHeight, margin);
+        Ink ink = f.draw(text);
         if (ch == U'i' || ch == U'j') separateDot(ink, xHeightTop);
-        g = toGlyph(ink, advance, margin);
+        g = toGlyph(ink, f.cellWidth(text), f.margin);
     }
     return source;
 }

@@ -5,9 +5,10 @@
 
 namespace kesto5 {
 
-// The program's texts are Latin-1, as its resources were written.
+// The program's texts are UTF-8, as the canvas draws them: a ticket's label or a file's
+// name reaches a screen reader as the user wrote it.
 inline QString plainText(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 // Menu and button texts: an ampersand is a mnemonic marker in Qt, not in the resources.
