@@ -317,7 +317,7 @@ Statement prepareStatement(sqlite3* db, const char* sql, int& rc) {
     return statement;
 }
 
-std::string describeSqliteError(sqlite3* db, int code, std::chrono::milliseconds lockPatience) {
+std::string describeSqliteError(sqlite3* db, int code, std::optional<std::chrono::milliseconds> lockPatience) {
     const int errorNumber = db != nullptr ? sqlite3_system_errno(db) : 0;
     const std::string os = errorNumber != 0 ? ": " + systemError(errorNumber) : "";
     if (code == SQLITE_READONLY_DBMOVED) return "it was moved or removed while being written";
@@ -326,8 +326,9 @@ std::string describeSqliteError(sqlite3* db, int code, std::chrono::milliseconds
         case SQLITE_READONLY: return "it cannot be written (read-only)";
         case SQLITE_BUSY:
         case SQLITE_LOCKED:
+            if (!lockPatience) return "another program kept it locked for longer than this program waits";
             return "another program kept it locked for more than " +
-                   std::to_string(std::chrono::duration_cast<std::chrono::seconds>(lockPatience).count()) + " s";
+                   std::to_string(std::chrono::duration_cast<std::chrono::seconds>(*lockPatience).count()) + " s";
         case SQLITE_CANTOPEN: return "it cannot be opened" + os;
         case SQLITE_IOERR: return "reading or writing it failed" + os;
         case SQLITE_NOTADB: return "it is not an SQLite database";

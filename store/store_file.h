@@ -47,8 +47,9 @@ struct Database {
 };
 
 // The plain words for what SQLite reported on `db`, which waited `lockPatience` for
-// the store when it was held.
-std::string describeSqliteError(sqlite3* db, int code, std::chrono::milliseconds lockPatience = kWindowLockPatience);
+// the store when it was held; without it, a wait that ran out is told without a figure,
+// since only the store file knows which patience its connection was given.
+std::string describeSqliteError(sqlite3* db, int code, std::optional<std::chrono::milliseconds> lockPatience = std::nullopt);
 
 // A prepared statement, finalized with it; null when `sql` does not prepare, with the
 // code in `rc`.

@@ -610,18 +610,22 @@ namespace kesto5 {
 namespace {
 
 // A wait for another program's lock is told once it lasts long enough to be noticed,
-// once however long it lasts, and a store that is free tells none.
+// once however long it lasts, and a store that is free tells none. A wait that runs out
+// names the patience this store was given, whether the other program writes or only
+// reads (then the wait is for the commit).
 TEST(DrawStore, AWaitForTheLockIsToldOnceItIsNoticeable) {
     using namespace std::chrono_literals;
     const struct {
         const char* what;
         std::optional<std::chrono::milliseconds> heldFor;  // none: not held at all
+        const char* hold;
         bool saved;
         int told;
     } cases[] = {
-        {"free", std::nullopt, true, 0},
-        {"held a while", 400ms, true, 1},
-        {"held past the patience", 1500ms, false, 1},
+        {"free", std::nullopt, "", true, 0},
+        {"held a while", 400ms, "BEGIN EXCLUSIVE", true, 1},
+        {"held past the patience", 1500ms, "BEGIN EXCLUSIVE", false, 1},
+        {"read past the patience", 1500ms, "BEGIN; SELECT count(*) FROM saved_draw", false, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -634,13 +638,17 @@ TEST(DrawStore, AWaitForTheLockIsToldOnceItIsNoticeable) {
         ASSERT_EQ(sqlite3_open(store.path().c_str(), &other), SQLITE_OK);
         std::thread release;
         if (c.heldFor) {
-            ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, c.hold, nullptr, nullptr, nullptr), SQLITE_OK);
             release = std::thread([&, heldFor = *c.heldFor] {
                 std::this_thread::sleep_for(heldFor);
                 sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
             });
         }
-        EXPECT_EQ(store.save(530, makeDraw(7, 8, 9, 10, 11, 12)).ok(), c.saved);
+        const Status saved = store.save(530, makeDraw(7, 8, 9, 10, 11, 12));
+        EXPECT_EQ(saved.ok(), c.saved);
+        if (!saved.ok()) {
+            EXPECT_NE(saved.error().find("kept it locked for more than 1 s"), std::string::npos) << saved.error();
+        }
         if (release.joinable()) release.join();
         sqlite3_close(other);
         EXPECT_EQ(told, c.told);
