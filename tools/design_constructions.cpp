@@ -1,0 +1,472 @@
+#include "tools/design_constructions.h"
+
+#include <algorithm>
+#include <bit>
+#include <chrono>
+#include <cstdint>
+#include <iostream>
+#include <map>
+#include <numeric>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace kesto5::wheels {
+
+namespace {
+
+using Block = PlaceMask;
+
+Block bit(int p) { return Block{1} << p; }
+
+void dedupe(Design& d) {
+    std::sort(d.begin(), d.end());
+    d.erase(std::unique(d.begin(), d.end()), d.end());
+}
+
+// Calls f for every subset of `size` places of `from`.
+template <typename F>
+void forSubsets(Block from, int size, F&& f) {
+    int places[64];
+    int count = 0;
+    for (Block x = from; x; x &= x - 1) places[count++] = std::countr_zero(x);
+    if (size < 0 || size > count) return;
+    int q[8];
+    for (int i = 0; i < size; ++i) q[i] = i;
+    for (;;) {
+        Block s = 0;
+        for (int i = 0; i < size; ++i) s |= bit(places[q[i]]);
+        f(s);
+        int i = size - 1;
+        while (i >= 0 && q[i] == count - size + i) --i;
+        if (i < 0) return;
+        ++q[i];
+        for (int j = i + 1; j < size; ++j) q[j] = q[j - 1] + 1;
+    }
+}
+
+// The colex rank of a set of places.
+std::size_t rankOf(Block b) {
+    std::uint64_t r = 0;
+    int i = 0;
+    for (; b; b &= b - 1) r += choose(std::countr_zero(b), ++i);
+    return static_cast<std::size_t>(r);
+}
+
+Block allPlaces(int n) { return n >= 64 ? ~Block{0} : bit(n) - 1; }
+
+// ---- The projective line over GF(q) and the groups on it -------------------------
+
+// GF(p^e): an element is the polynomial whose base-p digits it is, taken modulo a monic
+// irreducible found by trial (the first that makes every nonzero element invertible).
+struct Field {
+    int q = 0, p = 0, e = 0;
+    std::vector<int> add, mul, inverses, negatives;
+
+    int plus(int a, int b) const { return add[static_cast<std::size_t>(a * q + b)]; }
+    int times(int a, int b) const { return mul[static_cast<std::size_t>(a * q + b)]; }
+    int inverse(int a) const { return inverses[static_cast<std::size_t>(a)]; }
+    int negative(int a) const { return negatives[static_cast<std::size_t>(a)]; }
+    void tabulate() {
+        inverses.assign(static_cast<std::size_t>(q), 0);
+        negatives.assign(static_cast<std::size_t>(q), 0);
+        for (int a = 0; a < q; ++a)
+            for (int b = 0; b < q; ++b) {
+                if (times(a, b) == 1) inverses[static_cast<std::size_t>(a)] = b;
+                if (plus(a, b) == 0) negatives[static_cast<std::size_t>(a)] = b;
+            }
+    }
+    int frobenius(int a) const {
+        int r = 1;
+        for (int i = 0; i < p; ++i) r = times(r, a);
+        return a == 0 ? 0 : r;
+    }
+};
+
+bool primePower(int q, int& p, int& e) {
+    for (p = 2; p <= q; ++p)
+        if (q % p == 0) break;
+    e = 0;
+    for (int x = q; x > 1; x /= p, ++e)
+        if (x % p != 0) return false;
+    return q >= 2;
+}
+
+Field fieldOf(int q) {
+    Field f;
+    f.q = q;
+    primePower(q, f.p, f.e);
+    const int p = f.p, e = f.e;
+    const auto digits = [&](int a) {
+        std::vector<int> d(static_cast<std::size_t>(e));
+        for (int i = 0; i < e; ++i, a /= p) d[static_cast<std::size_t>(i)] = a % p;
+        return d;
+    };
+    const auto number = [&](const std::vector<int>& d) {
+        int a = 0;
+        for (int i = e - 1; i >= 0; --i) a = a * p + d[static_cast<std::size_t>(i)];
+        return a;
+    };
+    f.add.resize(static_cast<std::size_t>(q * q));
+    for (int a = 0; a < q; ++a)
+        for (int b = 0; b < q; ++b) {
+            std::vector<int> x = digits(a), y = digits(b);
+            for (int i = 0; i < e; ++i) x[static_cast<std::size_t>(i)] = (x[static_cast<std::size_t>(i)] + y[static_cast<std::size_t>(i)]) % p;
+            f.add[static_cast<std::size_t>(a * q + b)] = number(x);
+        }
+    // The low e coefficients of x^e's reduction: x^e = -(c_0 + ... + c_{e-1} x^{e-1}).
+    for (int low = 0; low < q; ++low) {
+        const std::vector<int> c = digits(low);
+        f.mul.assign(static_cast<std::size_t>(q * q), 0);
+        for (int a = 0; a < q; ++a)
+            for (int b = 0; b < q; ++b) {
+                std::vector<int> prod(static_cast<std::size_t>(2 * e), 0);
+                const std::vector<int> x = digits(a), y = digits(b);
+                for (int i = 0; i < e; ++i)
+                    for (int j = 0; j < e; ++j)
+                        prod[static_cast<std::size_t>(i + j)] += x[static_cast<std::size_t>(i)] * y[static_cast<std::size_t>(j)];
+                for (int d = 2 * e - 1; d >= e; --d) {
+                    const int top = prod[static_cast<std::size_t>(d)] % p;
+                    prod[static_cast<std::size_t>(d)] = 0;
+                    for (int i = 0; i < e; ++i)
+                        prod[static_cast<std::size_t>(d - e + i)] += (p - c[static_cast<std::size_t>(i)]) * top;
+                }
+                std::vector<int> r(static_cast<std::size_t>(e));
+                for (int i = 0; i < e; ++i) r[static_cast<std::size_t>(i)] = prod[static_cast<std::size_t>(i)] % p;
+                f.mul[static_cast<std::size_t>(a * q + b)] = number(r);
+            }
+        f.tabulate();
+        bool field = true;
+        for (int a = 1; a < q && field; ++a) field = f.inverse(a) != 0;
+        if (field) return f;
+    }
+    return {};
+}
+
+enum class Group { psl, pgl, psigmal, pgammal };
+
+// The group's elements as permutations of the q + 1 points, point q standing for infinity:
+// x -> (a x^s + b) / (c x^s + d) for the field automorphisms s the group has.
+std::vector<std::uint8_t> groupOf(const Field& f, Group g) {
+    const int q = f.q;
+    const int points = q + 1;
+    std::vector<bool> square(static_cast<std::size_t>(q), false);
+    for (int x = 1; x < q; ++x) square[static_cast<std::size_t>(f.times(x, x))] = true;
+    const bool special = g == Group::psl || g == Group::psigmal;
+    const int powers = g == Group::psl || g == Group::pgl ? 1 : f.e;
+    std::vector<std::uint8_t> out;
+    const auto apply = [&](int a, int b, int c, int d, int x) {
+        if (x == q) return c == 0 ? q : f.times(a, f.inverse(c));
+        const int denominator = f.plus(f.times(c, x), d);
+        if (denominator == 0) return q;
+        return f.times(f.plus(f.times(a, x), b), f.inverse(denominator));
+    };
+    for (int s = 0; s < powers; ++s)
+        for (int c = 0; c <= 1; ++c)
+            for (int a = 0; a < q; ++a)
+                for (int b = 0; b < q; ++b)
+                    for (int d = 0; d < q; ++d) {
+                        if (c == 0 && d != 1) continue;
+                        const int det = f.plus(f.times(a, d), f.negative(f.times(b, c)));
+                        if (det == 0 || (special && !square[static_cast<std::size_t>(det)])) continue;
+                        for (int x = 0; x < points; ++x) {
+                            int y = x;
+                            for (int i = 0; i < s && y != q; ++i) y = f.frobenius(y);
+                            out.push_back(static_cast<std::uint8_t>(apply(a, b, c, d, y)));
+                        }
+                    }
+    return out;
+}
+
+// The least union of orbits of k-sets under the group in which every t-set lies in some
+// block; empty when the t-sets fall into too many orbits to choose among.
+Design leastOrbitCover(int points, const std::vector<std::uint8_t>& group, int k, int t) {
+    const std::size_t order = group.size() / static_cast<std::size_t>(points);
+    const auto image = [&](std::size_t g, Block b) {
+        Block r = 0;
+        const std::uint8_t* perm = &group[g * static_cast<std::size_t>(points)];
+        for (; b; b &= b - 1) r |= bit(perm[std::countr_zero(b)]);
+        return r;
+    };
+    const auto orbitOf = [&](Block b) {
+        Design o(order);
+        for (std::size_t g = 0; g < order; ++g) o[g] = image(g, b);
+        dedupe(o);
+        return o;
+    };
+    // The orbits of t-sets, numbered.
+    std::unordered_map<Block, int> tOrbit;
+    int tOrbits = 0;
+    bool tooMany = false;
+    forSubsets(allPlaces(points), t, [&](Block s) {
+        if (tooMany || tOrbit.count(s)) return;
+        for (const Block x : orbitOf(s)) tOrbit[x] = tOrbits;
+        tooMany = ++tOrbits > 18;
+    });
+    if (tooMany) return {};
+    // Every orbit of k-sets holds one through the points q and 0, the group being
+    // transitive on pairs.
+    const Block pair = bit(points - 1) | bit(0);
+    std::unordered_set<Block> seen;
+    std::vector<std::pair<Block, std::size_t>> orbits;  // a block of it, its size
+    std::vector<std::uint32_t> covers;
+    forSubsets(allPlaces(points) & ~pair, k - 2, [&](Block x) {
+        const Block b = x | pair;
+        if (seen.count(b)) return;
+        const Design o = orbitOf(b);
+        for (const Block y : o)
+            if ((y & pair) == pair) seen.insert(y);
+        std::uint32_t cover = 0;
+        forSubsets(b, t, [&](Block s) { cover |= std::uint32_t{1} << tOrbit[s]; });
+        orbits.emplace_back(b, o.size());
+        covers.push_back(cover);
+    });
+    const std::uint32_t full = (std::uint32_t{1} << tOrbits) - 1;
+    std::vector<std::size_t> cost(std::size_t{full} + 1, SIZE_MAX);
+    std::vector<std::pair<std::uint32_t, std::size_t>> from(std::size_t{full} + 1);
+    cost[0] = 0;
+    for (std::uint32_t mask = 0; mask < full; ++mask) {
+        if (cost[mask] == SIZE_MAX) continue;
+        for (std::size_t i = 0; i < orbits.size(); ++i) {
+            const std::uint32_t next = mask | covers[i];
+            if (next != mask && cost[mask] + orbits[i].second < cost[next]) {
+                cost[next] = cost[mask] + orbits[i].second;
+                from[next] = {mask, i};
+            }
+        }
+    }
+    if (cost[full] == SIZE_MAX) return {};
+    Design d;
+    for (std::uint32_t mask = full; mask != 0; mask = from[mask].first) {
+        const Design o = orbitOf(orbits[from[mask].second].first);
+        d.insert(d.end(), o.begin(), o.end());
+    }
+    dedupe(d);
+    return d;
+}
+
+// The blocks through the last place, without it: a design for one place and one fewer
+// in a block and in a t-set.
+Design derived(const Design& d, int points) {
+    Design out;
+    const Block last = bit(points - 1);
+    for (const Block b : d)
+        if (b & last) out.push_back(b & ~last);
+    dedupe(out);
+    return out;
+}
+
+using Key = std::tuple<int, int, int>;  // places, block size, t (= m)
+
+void keep(std::map<Key, Design>& found, const Key& key, Design d) {
+    if (d.empty()) return;
+    auto it = found.find(key);
+    if (it == found.end() || d.size() < it->second.size()) found[key] = std::move(d);
+}
+
+// The designs on the projective lines that fit the table, made once.
+const std::map<Key, Design>& lineDesigns() {
+    static const std::map<Key, Design> found = [] {
+        const auto start = std::chrono::steady_clock::now();
+        std::map<Key, Design> out;
+        for (int q = 4; q <= 37; ++q) {
+            int p = 0, e = 0;
+            if (!primePower(q, p, e)) continue;
+            const Field f = fieldOf(q);
+            std::vector<Group> groups{Group::psl, Group::pgl};
+            if (e > 1) groups.insert(groups.end(), {Group::psigmal, Group::pgammal});
+            for (const Group g : groups) {
+                const std::vector<std::uint8_t> group = groupOf(f, g);
+                const int points = q + 1;
+                for (const auto& [k, t] : {std::pair{4, 3}, std::pair{5, 3}, std::pair{5, 4}, std::pair{6, 5}}) {
+                    if (points > 34 + k || (t >= 4 && points > 32)) continue;
+                    const Design d = leastOrbitCover(points, group, k, t);
+                    if (d.empty()) continue;
+                    if (k <= 5) keep(out, {points, k, t}, d);
+                    keep(out, {points - 1, k - 1, t - 1}, derived(d, points));
+                }
+            }
+        }
+        std::cerr << "design constructions: the projective line designs took "
+                  << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s:";
+        for (const auto& [key, d] : out)
+            std::cerr << " C(" << std::get<0>(key) << "," << std::get<1>(key) << "," << std::get<2>(key) << ")=" << d.size();
+        std::cerr << "\n";
+        return out;
+    }();
+    return found;
+}
+
+// ---- Steiner quadruple systems ------------------------------------------------------
+
+std::size_t quadrupleSystemSize(int v) { return static_cast<std::size_t>(v * (v - 1) * (v - 2) / 24); }
+
+// The planes of AG(r, 2): four points summing to zero.
+Design affineQuadruples(int r) {
+    Design d;
+    const int v = 1 << r;
+    for (int a = 0; a < v; ++a)
+        for (int b = a + 1; b < v; ++b)
+            for (int c = b + 1; c < v; ++c)
+                if (const int x = a ^ b ^ c; x > c) d.push_back(bit(a) | bit(b) | bit(c) | bit(x));
+    return d;
+}
+
+// SQS(2v) from SQS(v): a copy on each half, and {a, b} of one half with {c, d} of the other
+// wherever the two pairs lie in the same 1-factor of the round-robin factorization of K_v.
+Design doubled(const Design& sqs, int v) {
+    Design d;
+    for (const Block b : sqs) {
+        d.push_back(b);
+        d.push_back(b << v);
+    }
+    const int m = v - 1;
+    for (int s = 0; s < m; ++s) {
+        std::vector<Block> factor{bit(s) | bit(m)};
+        for (int i = 1; i <= (v - 2) / 2; ++i) factor.push_back(bit((s + i) % m) | bit((s - i + m) % m));
+        for (const Block x : factor)
+            for (const Block y : factor) d.push_back(x | (y << v));
+    }
+    dedupe(d);
+    return d;
+}
+
+// ---- Mending: a design on more places, cut down ------------------------------------
+
+// The blocks that lie within the first n places, and for the t-sets they leave unmet,
+// block after block, the one through such a t-set that meets the most of them.
+Design cutAndMended(const Design& wider, int n, int k, int t) {
+    const Block inside = allPlaces(n);
+    Design d;
+    for (const Block b : wider)
+        if ((b & ~inside) == 0) d.push_back(b);
+    std::vector<std::uint8_t> met(choose(n, t), 0);
+    for (const Block b : d) forSubsets(b, t, [&](Block s) { met[rankOf(s)] = 1; });
+    std::vector<Block> open;
+    forSubsets(inside, t, [&](Block s) {
+        if (!met[rankOf(s)]) open.push_back(s);
+    });
+    for (const Block target : open) {
+        if (met[rankOf(target)]) continue;
+        Block best = 0;
+        int bestGain = -1;
+        forSubsets(inside & ~target, k - t, [&](Block o) {
+            int gain = 0;
+            forSubsets(target | o, t, [&](Block s) { gain += !met[rankOf(s)]; });
+            if (gain > bestGain) bestGain = gain, best = target | o;
+        });
+        forSubsets(best, t, [&](Block s) { met[rankOf(s)] = 1; });
+        d.push_back(best);
+    }
+    return d;
+}
+
+// ---- Two groups of places ----------------------------------------------------------
+
+// A part of a product: a table design, or one block (the empty one, a block that need
+// meet nothing, or every place of the group).
+struct Part {
+    std::size_t size = SIZE_MAX;
+    const Design* design = nullptr;
+    Block single = 0;
+};
+
+// The smallest part on `size` places with blocks of kk that meets every jj of them in tt.
+Part partOf(const DesignLookup& best, int size, int kk, int tt, int jj) {
+    Part p;
+    if (kk > size || tt > jj || tt > kk) return p;
+    if (kk == 0 || tt == 0 || kk == size) {
+        p.size = 1;
+        p.single = allPlaces(kk);
+        return p;
+    }
+    for (int j = tt; j <= std::min(jj, kk); ++j)
+        if (const Design* d = best({size, kk, tt, j}); d && d->size() < p.size) p = {d->size(), d, 0};
+    return p;
+}
+
+// Places 0..a-1 and a..n-1: an m-set meets the first group in some j places, and for each
+// j a product of a design on each group whose guarantees add up to t meets it. The
+// cheapest split and products, with `beat` the size to come under.
+Design combined(const Shape& s, const DesignLookup& best, std::size_t beat) {
+    struct Choice {
+        Part first, second;
+    };
+    std::size_t bestTotal = beat;
+    int bestA = 0;
+    std::vector<Choice> bestChoices;
+    for (int a = 1; a < s.n; ++a) {
+        const int b = s.n - a;
+        std::size_t total = 0;
+        std::vector<Choice> choices;
+        for (int j = std::max(0, s.m - b); j <= std::min(s.m, a) && total < bestTotal; ++j) {
+            Choice cheapest;
+            std::size_t cost = SIZE_MAX;
+            for (int k1 = std::max(0, s.k - b); k1 <= std::min(s.k, a); ++k1) {
+                const int k2 = s.k - k1;
+                for (int t1 = std::max(0, s.t - std::min(s.m - j, k2)); t1 <= std::min({j, k1, s.t}); ++t1) {
+                    const Part first = partOf(best, a, k1, t1, j);
+                    if (first.size == SIZE_MAX) continue;
+                    const Part second = partOf(best, b, k2, s.t - t1, s.m - j);
+                    if (second.size == SIZE_MAX) continue;
+                    if (first.size * second.size < cost) {
+                        cost = first.size * second.size;
+                        cheapest = {first, second};
+                    }
+                }
+            }
+            if (cost == SIZE_MAX) {
+                total = SIZE_MAX;
+                break;
+            }
+            total += cost;
+            choices.push_back(cheapest);
+        }
+        if (total < bestTotal) {
+            bestTotal = total;
+            bestA = a;
+            bestChoices = choices;
+        }
+    }
+    Design d;
+    const auto blocks = [](const Part& p) { return p.design ? *p.design : Design{p.single}; };
+    for (const Choice& c : bestChoices) {
+        const Design first = blocks(c.first), second = blocks(c.second);
+        for (const Block x : first)
+            for (const Block y : second) d.push_back(x | (y << bestA));
+    }
+    dedupe(d);
+    return d;
+}
+
+}  // namespace
+
+std::vector<Design> constructedDesigns(const Shape& s, const DesignLookup& best, std::size_t beat) {
+    std::vector<Design> out;
+    const auto add = [&](Design d) {
+        if (!d.empty() && d.size() < beat) out.push_back(std::move(d));
+    };
+    if (s.t == s.m) {
+        const auto& line = lineDesigns();
+        if (auto it = line.find({s.n, s.k, s.t}); it != line.end()) add(it->second);
+        if (s.k == 4 && s.t == 3) {
+            if (std::has_single_bit(static_cast<unsigned>(s.n)) && s.n >= 8) add(affineQuadruples(std::countr_zero(static_cast<unsigned>(s.n))));
+            if (s.n % 2 == 0) {
+                const int v = s.n / 2;
+                const Design* half = best({v, 4, 3, 3});
+                if (auto it = line.find({v, 4, 3}); it != line.end() && (!half || it->second.size() < half->size())) half = &it->second;
+                if (half && half->size() == quadrupleSystemSize(v)) add(doubled(*half, v));
+            }
+        }
+        for (int more = 1; more <= 3; ++more) {
+            const Design* wider = best({s.n + more, s.k, s.t, s.t});
+            if (auto it = line.find({s.n + more, s.k, s.t}); it != line.end() && (!wider || it->second.size() < wider->size()))
+                wider = &it->second;
+            if (wider && wider->size() < beat) add(cutAndMended(*wider, s.n, s.k, s.t));
+        }
+    }
+    add(combined(s, best, beat));
+    return out;
+}
+
+}  // namespace kesto5::wheels
