@@ -1,6 +1,7 @@
 #include "tools/design_constructions.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cstdint>
@@ -264,6 +265,139 @@ void keep(std::map<Key, Design>& found, const Key& key, Design d) {
     if (it == found.end() || d.size() < it->second.size()) found[key] = std::move(d);
 }
 
+// A Steiner system as a union of orbits of a smaller group: each orbit of k-sets that meets
+// every orbit of t-sets at most once per t-set is a row, and the rows that together hold
+// each t-set exactly once are searched for, depth first, always through the orbit of t-sets
+// with the fewest rows left. Empty when none is found in the time given.
+Design exactOrbitCover(int points, const std::vector<std::uint8_t>& group, int k, int t, double seconds) {
+    const std::size_t order = group.size() / static_cast<std::size_t>(points);
+    const auto orbitOf = [&](Block b) {
+        Design o(order);
+        for (std::size_t g = 0; g < order; ++g) {
+            Block r = 0;
+            const std::uint8_t* perm = &group[g * static_cast<std::size_t>(points)];
+            for (Block x = b; x; x &= x - 1) r |= bit(perm[std::countr_zero(x)]);
+            o[g] = r;
+        }
+        dedupe(o);
+        return o;
+    };
+    constexpr int kWords = 8;
+    using Row = std::array<std::uint64_t, kWords>;
+    std::unordered_map<Block, int> tOrbit;
+    std::vector<std::size_t> tSize;
+    forSubsets(allPlaces(points), t, [&](Block s) {
+        if (tOrbit.count(s)) return;
+        const Design o = orbitOf(s);
+        for (const Block x : o) tOrbit[x] = static_cast<int>(tSize.size());
+        tSize.push_back(o.size());
+    });
+    const int columns = static_cast<int>(tSize.size());
+    if (columns > 64 * kWords) return {};
+    std::vector<Block> reps;
+    std::vector<Row> rows;
+    std::unordered_set<Block> seen;
+    forSubsets(allPlaces(points), k, [&](Block b) {
+        if (seen.count(b)) return;
+        const Design o = orbitOf(b);
+        seen.insert(o.begin(), o.end());
+        std::vector<std::size_t> hits(static_cast<std::size_t>(columns), 0);
+        for (const Block x : o) forSubsets(x, t, [&](Block s) { ++hits[static_cast<std::size_t>(tOrbit[s])]; });
+        Row row{};
+        for (int c = 0; c < columns; ++c) {
+            const std::size_t h = hits[static_cast<std::size_t>(c)];
+            if (h == 0) continue;
+            if (h != tSize[static_cast<std::size_t>(c)]) return;
+            row[static_cast<std::size_t>(c / 64)] |= std::uint64_t{1} << (c % 64);
+        }
+        reps.push_back(b);
+        rows.push_back(row);
+    });
+    std::vector<std::vector<int>> rowsOf(static_cast<std::size_t>(columns));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (int c = 0; c < columns; ++c)
+            if (rows[r][static_cast<std::size_t>(c / 64)] >> (c % 64) & 1) rowsOf[static_cast<std::size_t>(c)].push_back(static_cast<int>(r));
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    const auto fits = [&](const Row& covered, int r) {
+        for (int w = 0; w < kWords; ++w)
+            if (covered[static_cast<std::size_t>(w)] & rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(w)]) return false;
+        return true;
+    };
+    std::vector<int> chosen;
+    long nodes = 0;
+    bool outOfTime = false;
+    const auto search = [&](auto&& self, const Row& covered) -> bool {
+        if ((++nodes & 1023) == 0 && std::chrono::steady_clock::now() > end) outOfTime = true;
+        if (outOfTime) return false;
+        int column = -1;
+        std::size_t fewest = SIZE_MAX;
+        for (int c = 0; c < columns; ++c) {
+            if (covered[static_cast<std::size_t>(c / 64)] >> (c % 64) & 1) continue;
+            std::size_t count = 0;
+            for (const int r : rowsOf[static_cast<std::size_t>(c)]) count += fits(covered, r);
+            if (count < fewest) fewest = count, column = c;
+            if (count == 0) return false;
+        }
+        if (column < 0) return true;
+        for (const int r : rowsOf[static_cast<std::size_t>(column)]) {
+            if (!fits(covered, r)) continue;
+            Row next = covered;
+            for (int w = 0; w < kWords; ++w) next[static_cast<std::size_t>(w)] |= rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(w)];
+            chosen.push_back(r);
+            if (self(self, next)) return true;
+            chosen.pop_back();
+        }
+        return false;
+    };
+    if (!search(search, Row{})) return {};
+    Design d;
+    for (const int r : chosen) {
+        const Design o = orbitOf(reps[static_cast<std::size_t>(r)]);
+        d.insert(d.end(), o.begin(), o.end());
+    }
+    dedupe(d);
+    return d;
+}
+
+// The elements of a group that fix a place.
+std::vector<std::uint8_t> stabilizer(const std::vector<std::uint8_t>& group, int points, int place) {
+    std::vector<std::uint8_t> out;
+    for (std::size_t g = 0; g < group.size(); g += static_cast<std::size_t>(points))
+        if (group[g + static_cast<std::size_t>(place)] == place) out.insert(out.end(), group.begin() + static_cast<std::ptrdiff_t>(g), group.begin() + static_cast<std::ptrdiff_t>(g) + points);
+    return out;
+}
+
+// The maps x -> a x + b of GF(q), a in the subgroup of order d of the nonzero elements,
+// with infinity (place q) fixed.
+std::vector<std::uint8_t> affineSubgroup(const Field& f, int d) {
+    int primitive = 0;
+    for (int w = 1; w < f.q && primitive == 0; ++w) {
+        int order = 1;
+        for (int x = w; x != 1; x = f.times(x, w)) ++order;
+        if (order == f.q - 1) primitive = w;
+    }
+    int step = 1;
+    for (int i = 0; i < (f.q - 1) / d; ++i) step = f.times(step, primitive);
+    std::vector<std::uint8_t> out;
+    for (int i = 0, a = 1; i < d; ++i, a = f.times(a, step))
+        for (int b = 0; b < f.q; ++b) {
+            for (int x = 0; x < f.q; ++x) out.push_back(static_cast<std::uint8_t>(f.plus(f.times(a, x), b)));
+            out.push_back(static_cast<std::uint8_t>(f.q));
+        }
+    return out;
+}
+
+// The rotations x -> x + i of Z_n, and with `reflections` the maps x -> i - x as well.
+std::vector<std::uint8_t> dihedral(int n, bool reflections) {
+    std::vector<std::uint8_t> out;
+    for (int i = 0; i < n; ++i)
+        for (int x = 0; x < n; ++x) out.push_back(static_cast<std::uint8_t>((x + i) % n));
+    if (reflections)
+        for (int i = 0; i < n; ++i)
+            for (int x = 0; x < n; ++x) out.push_back(static_cast<std::uint8_t>((i - x + n) % n));
+    return out;
+}
+
 // The designs on the projective lines that fit the table, made once.
 const std::map<Key, Design>& lineDesigns() {
     static const std::map<Key, Design> found = [] {
@@ -285,7 +419,29 @@ const std::map<Key, Design>& lineDesigns() {
                     if (k <= 5) keep(out, {points, k, t}, d);
                     keep(out, {points - 1, k - 1, t - 1}, derived(d, points));
                 }
+                // Steiner systems the whole group leaves out, fixing a point.
+                for (const auto& [k, t] : {std::pair{4, 3}, std::pair{5, 3}}) {
+                    const std::size_t size = choose(points, t) / choose(k, t);
+                    if (points > 34 + k || size * choose(k, t) != choose(points, t) || (k == 5 && points != 26)) continue;
+                    if (out.count({points, k, t}) && out.at({points, k, t}).size() == size) continue;
+                    keep(out, {points, k, t}, exactOrbitCover(points, stabilizer(group, points, q), k, t, 5));
+                }
             }
+            // Smaller groups fixing infinity, where still none is found.
+            for (const auto& [k, t] : {std::pair{4, 3}, std::pair{5, 3}}) {
+                const int points = q + 1;
+                const std::size_t size = choose(points, t) / choose(k, t);
+                if (points > 34 + k || size * choose(k, t) != choose(points, t) || (k == 5 && points != 26)) continue;
+                for (int d = q - 2; d >= 1; --d)
+                    if ((q - 1) % d == 0 && (!out.count({points, k, t}) || out.at({points, k, t}).size() > size))
+                        keep(out, {points, k, t}, exactOrbitCover(points, affineSubgroup(f, d), k, t, 3));
+            }
+        }
+        // Cyclic and dihedral Steiner systems on places that are no projective line.
+        for (const auto& [n, k, t] : {std::tuple{14, 4, 3}, std::tuple{26, 4, 3}, std::tuple{34, 4, 3}, std::tuple{38, 4, 3}, std::tuple{26, 5, 3}}) {
+            const std::size_t size = choose(n, t) / choose(k, t);
+            for (const bool reflections : {true, false})
+                if (!out.count({n, k, t}) || out.at({n, k, t}).size() > size) keep(out, {n, k, t}, exactOrbitCover(n, dihedral(n, reflections), k, t, 10));
         }
         std::cerr << "design constructions: the projective line designs took "
                   << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s:";
