@@ -490,7 +490,8 @@ Design doubled(const Design& sqs, int v) {
 // ---- Mending: a design on more places, cut down ------------------------------------
 
 // The blocks that lie within the first n places, and for the t-sets they leave unmet,
-// block after block, the one through such a t-set that meets the most of them.
+// block after block, the one through such t-sets that meets the most of them. Each block's
+// count is kept in a bucket of its count and taken down as its t-sets are met.
 Design cutAndMended(const Design& wider, int n, int k, int t) {
     const Block inside = allPlaces(n);
     Design d;
@@ -498,21 +499,32 @@ Design cutAndMended(const Design& wider, int n, int k, int t) {
         if ((b & ~inside) == 0) d.push_back(b);
     std::vector<std::uint8_t> met(choose(n, t), 0);
     for (const Block b : d) forSubsets(b, t, [&](Block s) { met[rankOf(s)] = 1; });
-    std::vector<Block> open;
+    std::unordered_map<Block, int> gain;
+    std::vector<Block> order;
     forSubsets(inside, t, [&](Block s) {
-        if (!met[rankOf(s)]) open.push_back(s);
-    });
-    for (const Block target : open) {
-        if (met[rankOf(target)]) continue;
-        Block best = 0;
-        int bestGain = -1;
-        forSubsets(inside & ~target, k - t, [&](Block o) {
-            int gain = 0;
-            forSubsets(target | o, t, [&](Block s) { gain += !met[rankOf(s)]; });
-            if (gain > bestGain) bestGain = gain, best = target | o;
+        if (met[rankOf(s)]) return;
+        forSubsets(inside & ~s, k - t, [&](Block o) {
+            if (gain[s | o]++ == 0) order.push_back(s | o);
         });
-        forSubsets(best, t, [&](Block s) { met[rankOf(s)] = 1; });
-        d.push_back(best);
+    });
+    std::vector<std::vector<Block>> buckets(choose(k, t) + 1);
+    for (const Block b : order) buckets[static_cast<std::size_t>(gain[b])].push_back(b);
+    for (std::size_t g = buckets.size() - 1; g > 0;) {
+        if (buckets[g].empty()) {
+            --g;
+            continue;
+        }
+        const Block b = buckets[g].back();
+        buckets[g].pop_back();
+        if (static_cast<std::size_t>(gain[b]) != g) continue;  // counted down since
+        d.push_back(b);
+        forSubsets(b, t, [&](Block s) {
+            if (met[rankOf(s)]) return;
+            met[rankOf(s)] = 1;
+            forSubsets(inside & ~s, k - t, [&](Block o) {
+                if (const int left = --gain[s | o]; left > 0) buckets[static_cast<std::size_t>(left)].push_back(s | o);
+            });
+        });
     }
     return d;
 }
@@ -618,7 +630,7 @@ std::vector<Design> constructedDesigns(const Shape& s, const DesignLookup& best,
             const Design* wider = best({s.n + more, s.k, s.t, s.t});
             if (auto it = line.find({s.n + more, s.k, s.t}); it != line.end() && (!wider || it->second.size() < wider->size()))
                 wider = &it->second;
-            if (wider && wider->size() < beat) add(cutAndMended(*wider, s.n, s.k, s.t));
+            if (wider && wider->size() < 2 * beat) add(cutAndMended(*wider, s.n, s.k, s.t));
         }
     }
     add(combined(s, best, beat));
