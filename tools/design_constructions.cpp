@@ -8,6 +8,7 @@
 #include <iostream>
 #include <map>
 #include <numeric>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -387,18 +388,29 @@ std::vector<std::uint8_t> affineSubgroup(const Field& f, int d) {
     return out;
 }
 
-// The rotations x -> x + i of Z_n, and with `reflections` the maps x -> i - x as well.
-std::vector<std::uint8_t> dihedral(int n, bool reflections) {
+// The maps x -> a^i x + b of Z_modulus, and with `fixed` one place more that every map fixes.
+std::vector<std::uint8_t> multiplierGroup(int modulus, int a, bool fixed) {
     std::vector<std::uint8_t> out;
-    for (int i = 0; i < n; ++i)
-        for (int x = 0; x < n; ++x) out.push_back(static_cast<std::uint8_t>((x + i) % n));
-    if (reflections)
-        for (int i = 0; i < n; ++i)
-            for (int x = 0; x < n; ++x) out.push_back(static_cast<std::uint8_t>((i - x + n) % n));
+    for (int power = 1;;) {
+        for (int b = 0; b < modulus; ++b) {
+            for (int x = 0; x < modulus; ++x) out.push_back(static_cast<std::uint8_t>((power * x + b) % modulus));
+            if (fixed) out.push_back(static_cast<std::uint8_t>(modulus));
+        }
+        power = power * a % modulus;
+        if (power == 1) break;
+    }
     return out;
 }
 
-// The designs on the projective lines that fit the table, made once.
+// The order of a modulo the modulus, 0 when a is no unit.
+int multiplicativeOrder(int a, int modulus) {
+    if (std::gcd(a, modulus) != 1) return 0;
+    int order = 1;
+    for (int x = a % modulus; x != 1 % modulus; x = x * a % modulus) ++order;
+    return order;
+}
+
+// The designs from groups that fit the table, made once.
 const std::map<Key, Design>& lineDesigns() {
     static const std::map<Key, Design> found = [] {
         const auto start = std::chrono::steady_clock::now();
@@ -437,13 +449,30 @@ const std::map<Key, Design>& lineDesigns() {
                         keep(out, {points, k, t}, exactOrbitCover(points, affineSubgroup(f, d), k, t, 3));
             }
         }
-        // Cyclic and dihedral Steiner systems on places that are no projective line.
-        for (const auto& [n, k, t] : {std::tuple{14, 4, 3}, std::tuple{26, 4, 3}, std::tuple{34, 4, 3}, std::tuple{38, 4, 3}, std::tuple{26, 5, 3}}) {
-            const std::size_t size = choose(n, t) / choose(k, t);
-            for (const bool reflections : {true, false})
-                if (!out.count({n, k, t}) || out.at({n, k, t}).size() > size) keep(out, {n, k, t}, exactOrbitCover(n, dihedral(n, reflections), k, t, 10));
-        }
-        std::cerr << "design constructions: the projective line designs took "
+        // Steiner systems still missing, under x -> a x + b modulo the places (or all
+        // places but one, which stays fixed), the largest groups first.
+        for (const auto& [n, k, t] : {std::tuple{14, 4, 3}, std::tuple{22, 4, 3}, std::tuple{26, 4, 3}, std::tuple{34, 4, 3},
+                                      std::tuple{38, 4, 3}, std::tuple{26, 5, 3}})
+            for (const bool fixed : {true, false}) {
+                const int modulus = n - (fixed ? 1 : 0);
+                std::vector<std::pair<int, int>> multipliers;  // order, multiplier
+                std::set<std::vector<int>> subgroups;
+                for (int a = 1; a < modulus; ++a) {
+                    const int order = multiplicativeOrder(a, modulus);
+                    if (order == 0) continue;
+                    std::vector<int> powers;
+                    for (int i = 0, x = 1; i < order; ++i, x = x * a % modulus) powers.push_back(x);
+                    std::sort(powers.begin(), powers.end());
+                    if (subgroups.insert(powers).second) multipliers.emplace_back(order, a);
+                }
+                std::sort(multipliers.rbegin(), multipliers.rend());
+                for (const auto& [order, a] : multipliers) {
+                    const std::size_t size = choose(n, t) / choose(k, t);
+                    if (out.count({n, k, t}) && out.at({n, k, t}).size() <= size) break;
+                    keep(out, {n, k, t}, exactOrbitCover(n, multiplierGroup(modulus, a, fixed), k, t, order == 1 ? 10 : 2));
+                }
+            }
+        std::cerr << "design constructions: the algebraic designs took "
                   << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() << " s:";
         for (const auto& [key, d] : out)
             std::cerr << " C(" << std::get<0>(key) << "," << std::get<1>(key) << "," << std::get<2>(key) << ")=" << d.size();
