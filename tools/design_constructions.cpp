@@ -640,8 +640,15 @@ Design combined(const Shape& s, const DesignLookup& best, std::size_t beat) {
 
 std::vector<Design> constructedDesigns(const Shape& s, const DesignLookup& best, std::size_t beat) {
     std::vector<Design> out;
+    // A design that fails its check is a fault of the construction, worth a word.
     const auto add = [&](Design d) {
-        if (!d.empty() && d.size() < beat) out.push_back(std::move(d));
+        if (d.empty() || d.size() >= beat) return;
+        const bool sized = std::all_of(d.begin(), d.end(), [&](Block b) { return std::popcount(b) == s.k && (b >> s.n) == 0; });
+        if (!sized || coverageOf(s.n, d).leastBest[static_cast<std::size_t>(s.m)] < s.t) {
+            std::cerr << "design constructions: a design for L(" << s.n << "," << s.k << "," << s.m << "," << s.t << ") fails\n";
+            return;
+        }
+        out.push_back(std::move(d));
     };
     if (s.t == s.m) {
         const auto& line = lineDesigns();
