@@ -411,7 +411,7 @@ int multiplicativeOrder(int a, int modulus) {
 }
 
 // The designs from groups that fit the table, made once.
-const std::map<Key, Design>& lineDesigns() {
+const std::map<Key, Design>& groupDesigns() {
     static const std::map<Key, Design> found = [] {
         const auto start = std::chrono::steady_clock::now();
         std::map<Key, Design> out;
@@ -651,20 +651,20 @@ std::vector<Design> constructedDesigns(const Shape& s, const DesignLookup& best,
         out.push_back(std::move(d));
     };
     if (s.t == s.m) {
-        const auto& line = lineDesigns();
-        if (auto it = line.find({s.n, s.k, s.t}); it != line.end()) add(it->second);
+        const auto& fromGroups = groupDesigns();
+        if (auto it = fromGroups.find({s.n, s.k, s.t}); it != fromGroups.end()) add(it->second);
         if (s.k == 4 && s.t == 3) {
             if (std::has_single_bit(static_cast<unsigned>(s.n)) && s.n >= 8) add(affineQuadruples(std::countr_zero(static_cast<unsigned>(s.n))));
             if (s.n % 2 == 0) {
                 const int v = s.n / 2;
                 const Design* half = best({v, 4, 3, 3});
-                if (auto it = line.find({v, 4, 3}); it != line.end() && (!half || it->second.size() < half->size())) half = &it->second;
+                if (auto it = fromGroups.find({v, 4, 3}); it != fromGroups.end() && (!half || it->second.size() < half->size())) half = &it->second;
                 if (half && half->size() == quadrupleSystemSize(v)) add(doubled(*half, v));
             }
         }
         for (int more = 1; more <= 3; ++more) {
             const Design* wider = best({s.n + more, s.k, s.t, s.t});
-            if (auto it = line.find({s.n + more, s.k, s.t}); it != line.end() && (!wider || it->second.size() < wider->size()))
+            if (auto it = fromGroups.find({s.n + more, s.k, s.t}); it != fromGroups.end() && (!wider || it->second.size() < wider->size()))
                 wider = &it->second;
             if (wider && wider->size() < 2 * beat) add(cutAndMended(*wider, s.n, s.k, s.t));
         }
