@@ -669,6 +669,24 @@ std::vector<Design> constructedDesigns(const Shape& s, const DesignLookup& best,
             if (wider && wider->size() < 2 * beat) add(cutAndMended(*wider, s.n, s.k, s.t));
         }
     }
+    // The blocks through the place on fewest blocks of a design with one place, one
+    // place in a block and one in a t-set more.
+    if (s.t == s.m && s.k < 5)
+        if (const Design* wider = best({s.n + 1, s.k + 1, s.t + 1, s.t + 1})) {
+            int least = 0;
+            std::size_t fewest = SIZE_MAX;
+            for (int p = 0; p <= s.n; ++p) {
+                const auto on = static_cast<std::size_t>(std::count_if(wider->begin(), wider->end(), [&](Block b) { return (b >> p & 1) != 0; }));
+                if (on < fewest) fewest = on, least = p;
+            }
+            Design d;
+            for (const Block b : *wider)
+                if (b >> least & 1) {
+                    const Block rest = b & ~bit(least);
+                    d.push_back((rest & (bit(least) - 1)) | (rest >> (least + 1) << least));
+                }
+            add(d);
+        }
     add(combined(s, best, beat));
     return out;
 }
