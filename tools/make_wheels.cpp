@@ -33,6 +33,7 @@
 
 #include "analysis/design_coverage.h"
 #include "base/split_mix64.h"
+#include "tools/design_constructions.h"
 
 using namespace kesto5;
 
@@ -592,6 +593,8 @@ int main(int argc, char** argv) {
                 for (int fewer = c.t; fewer < c.m; ++fewer)
                     if (const Design* d = best({c.n, c.k, c.t, fewer})) offer(c, *d);
                 if (const Design* d = best({c.n + 1, c.k, c.t, c.m})) offer(c, withoutLastPlace(*d, c.n, c.k));
+                const auto lookup = [&](const wheels::Shape& s) { return best({s.n, s.k, s.t, s.m}); };
+                for (const Design& d : wheels::constructedDesigns({c.n, c.k, c.t, c.m}, lookup, before(c))) offer(c, d);
                 for (int a = 1; a < c.n; ++a)
                     for (int ma = c.t; ma <= c.m; ++ma) {
                         const int mb = c.m + 1 - ma;
