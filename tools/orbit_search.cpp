@@ -15,6 +15,7 @@
 #include <set>
 
 #include "base/split_mix64.h"
+#include "tools/exact_cover.h"
 
 namespace kesto5::wheels {
 
@@ -69,7 +70,7 @@ void forFixedBlocks(const Permutation& p, int n, int k, std::set<Block>& out) {
 }
 
 // x -> a x + b on places 0..q-1 for a among the powers of `multiplier`, places q..n-1 fixed.
-Group affineGroup(int n, int k, int q, int multiplier) {
+Group affineGroup(int n, int q, int multiplier) {
     std::vector<int> powers{1};
     for (int a = multiplier % q; a != 1; a = a * multiplier % q) powers.push_back(a);
     Group g;
@@ -87,6 +88,10 @@ Group affineGroup(int n, int k, int q, int multiplier) {
             g.to.push_back(to);
             g.from.push_back(from);
         }
+    return g;
+}
+
+void findShortOrbits(Group& g, int n, int k) {
     std::set<Block> fixed;
     for (std::size_t e = 1; e < g.to.size(); ++e) forFixedBlocks(g.to[e], n, k, fixed);
     std::set<Block> done;
@@ -94,23 +99,23 @@ Group affineGroup(int n, int k, int q, int multiplier) {
         const std::vector<Block> orbit = g.orbitOf(b);
         if (done.insert(orbit.front()).second) g.shortOrbits[static_cast<int>(orbit.size())].push_back(orbit.front());
     }
-    return g;
 }
 
 // The groups tried for n places: Z_q with up to three places fixed, alone and with each
-// group of multipliers of order at most 6.
-std::vector<Group> groupsFor(const Cell& c) {
+// cyclic group of multipliers of at most `mostMultipliers` elements.
+std::vector<Group> groupsFor(const Cell& c, int mostMultipliers) {
     std::vector<Group> groups;
     for (int fixed = 0; fixed <= 3; ++fixed) {
         const int q = c.n - fixed;
         if (q < c.k) break;
         std::set<std::set<int>> multipliers;
-        groups.push_back(affineGroup(c.n, c.k, q, 1));
+        groups.push_back(affineGroup(c.n, q, 1));
         for (int a = 2; a < q; ++a) {
             if (std::gcd(a, q) != 1) continue;
             std::set<int> powers{1};
             for (int x = a; x != 1; x = x * a % q) powers.insert(x);
-            if (powers.size() <= 6 && multipliers.insert(powers).second) groups.push_back(affineGroup(c.n, c.k, q, a));
+            if (static_cast<int>(powers.size()) <= mostMultipliers && multipliers.insert(powers).second)
+                groups.push_back(affineGroup(c.n, q, a));
         }
     }
     return groups;
@@ -137,8 +142,18 @@ std::vector<std::vector<int>> shapesOf(const Group& g, int size) {
 // is a move of each image, and a rejected move is taken back the same way.
 class OrbitAnnealer {
 public:
-    OrbitAnnealer(const Cell& c, const Group& g, const std::vector<int>& shape, std::uint64_t seed)
-        : c_(c), g_(g), kind_(shape), random_(seed), counts_(c, start()) {}
+    // The whole orbits start from `kept` as far as it goes, the rest at random.
+    OrbitAnnealer(const Cell& c, const Group& g, const std::vector<int>& shape, const std::vector<Block>& kept,
+                  std::uint64_t seed)
+        : c_(c), g_(g), kind_(shape), random_(seed), counts_(c, start(kept)) {}
+
+    // The base blocks of whole orbits, for a start one orbit smaller.
+    std::vector<Block> wholeBlocks() const {
+        std::vector<Block> whole;
+        for (std::size_t i = 0; i < base_.size(); ++i)
+            if (kind_[i] == 0) whole.push_back(base_[i]);
+        return whole;
+    }
 
     std::size_t cost() const { return counts_.cost(); }
 
@@ -172,10 +187,17 @@ public:
     }
 
 private:
-    Design start() {
+    Design start(std::vector<Block> kept) {
         for (const int kind : kind_) {
             if (kind > 0) {
                 base_.push_back(shortBlock(kind));
+                continue;
+            }
+            if (!kept.empty()) {
+                const auto i = static_cast<std::size_t>(random_.uniform(static_cast<int>(kept.size())));
+                base_.push_back(kept[i]);
+                kept[i] = kept.back();
+                kept.pop_back();
                 continue;
             }
             Block b = 0;
@@ -258,32 +280,132 @@ private:
     std::size_t element_ = 0;
 };
 
+// Every t-set in exactly one block (a Steiner system) as a union of orbits: the orbits
+// of blocks that hold each t-set of an orbit of t-sets once or not at all, as rows of an
+// exact cover of the orbits of t-sets.
+class SteinerRows {
+public:
+    SteinerRows(const Cell& c, const Group& g) : g_(g) {
+        const Block all = (Block{1} << c.n) - 1;
+        std::vector<int> orbitOf(static_cast<std::size_t>(choose(c.n, c.t)), -1);
+        std::vector<int> orbitSize;
+        forSubsets(all, c.t, [&](Block s) {
+            if (orbitOf[rankOf(s)] >= 0) return;
+            int size = 0;
+            for (const Permutation& p : g.to) {
+                int& id = orbitOf[rankOf(Group::image(p, s))];
+                if (id < 0) id = static_cast<int>(orbitSize.size()), ++size;
+            }
+            orbitSize.push_back(size);
+        });
+        columns_ = static_cast<int>(orbitSize.size());
+        std::vector<std::uint8_t> seen(static_cast<std::size_t>(choose(c.n, c.k)), 0);
+        forSubsets(all, c.k, [&](Block b) {
+            if (seen[rankOf(b)]) return;
+            int length = 0;
+            for (const Permutation& p : g.to) {
+                std::uint8_t& mark = seen[rankOf(Group::image(p, b))];
+                if (!mark) mark = 1, ++length;
+            }
+            std::map<int, int> held;  // orbit of t-sets -> how many of the block's t-sets
+            forSubsets(b, c.t, [&](Block s) { ++held[orbitOf[rankOf(s)]]; });
+            std::vector<int> row;
+            for (const auto& [orbit, count] : held) {
+                if (length * count != orbitSize[static_cast<std::size_t>(orbit)]) return;  // some t-set twice
+                row.push_back(orbit);
+            }
+            rows_.push_back(std::move(row));
+            blocks_.push_back(b);
+        });
+    }
+
+    // A Steiner system found within `steps`, the rows taken in a random order; empty if
+    // none, and `none` set when there is none under the group.
+    Design solve(long steps, SplitMix64& random, bool& none) const {
+        std::vector<std::size_t> order(rows_.size());
+        std::iota(order.begin(), order.end(), 0);
+        for (std::size_t i = order.size(); i > 1; --i)
+            std::swap(order[i - 1], order[static_cast<std::size_t>(random.uniform(static_cast<int>(i)))]);
+        ExactCover cover(columns_);
+        for (const std::size_t r : order) cover.addRow(rows_[r]);
+        std::vector<int> chosen;
+        const ExactCover::Outcome outcome = cover.solve(steps, chosen);
+        none = outcome == ExactCover::Outcome::none;
+        if (outcome != ExactCover::Outcome::found) return {};
+        Design d;
+        for (const int r : chosen)
+            for (const Permutation& p : g_.to) d.push_back(Group::image(p, blocks_[order[static_cast<std::size_t>(r)]]));
+        dedupe(d);
+        return d;
+    }
+
+private:
+    const Group& g_;
+    int columns_ = 0;
+    std::vector<std::vector<int>> rows_;
+    std::vector<Block> blocks_;
+};
+
+// A Steiner system under one of the groups, each tried with a budget that doubles every
+// round, until the deadline.
+OrbitDesign steinerSearch(const Cell& c, Clock::time_point deadline, SplitMix64& random) {
+    const std::vector<Group> groups = groupsFor(c, kMostPlaces);
+    std::vector<SteinerRows> rows;
+    for (const Group& g : groups) {
+        if (Clock::now() > deadline) return {};
+        rows.emplace_back(c, g);
+    }
+    std::vector<bool> none(groups.size(), false);
+    for (long steps = 10000; Clock::now() < deadline && std::find(none.begin(), none.end(), false) != none.end(); steps *= 2)
+        for (std::size_t i = 0; i < groups.size() && Clock::now() < deadline; ++i) {
+            if (none[i]) continue;
+            bool exhausted = false;
+            if (Design d = rows[i].solve(steps, random, exhausted); !d.empty() && holds(c, d)) return {std::move(d), groups[i].name};
+            none[i] = exhausted;
+        }
+    return {};
+}
+
 }  // namespace
 
 OrbitDesign orbitSearch(const Cell& c, int size, int goal, double seconds, std::uint64_t seed) {
     const auto deadline = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
-    const std::vector<Group> groups = groupsFor(c);
+    std::vector<Group> groups = groupsFor(c, 6);
+    for (Group& g : groups) findShortOrbits(g, c.n, c.k);
     SplitMix64 random(seed);
+    // Where every t-set could be in exactly one block, such a design is the least there is.
+    if (c.t == c.m && choose(c.n, c.t) % choose(c.k, c.t) == 0 &&
+        size >= static_cast<int>(choose(c.n, c.t) / choose(c.k, c.t))) {
+        const auto half = Clock::now() + (deadline - Clock::now()) / 2;
+        if (OrbitDesign steiner = steinerSearch(c, half, random); !steiner.design.empty()) return steiner;
+    }
     OrbitDesign best;
     int target = size;
-    // Every group and shape in turn, so that no one of them takes the whole time.
-    for (long attempt = 0, idle = 0; target >= std::max(goal, 1) && Clock::now() < deadline; ++attempt) {
-        const Group& g = groups[static_cast<std::size_t>(attempt) % groups.size()];
-        const std::vector<std::vector<int>> shapes = shapesOf(g, target);
-        if (shapes.empty()) {
-            if (++idle > static_cast<long>(groups.size())) break;  // no group fits the size
-            continue;
+    // Every group and shape in turn, so that no one of them takes the whole time, with
+    // longer annealings every round. A group that reaches its size goes on from there,
+    // its base blocks one orbit fewer.
+    for (int round = 0; target >= std::max(goal, 1) && Clock::now() < deadline; ++round) {
+        bool fits = false;
+        for (std::size_t i = 0; i < groups.size() && target >= std::max(goal, 1) && Clock::now() < deadline; ++i) {
+            const Group& g = groups[i];
+            std::vector<Block> kept;
+            for (std::size_t tries = 0;; ++tries) {
+                const std::vector<std::vector<int>> shapes = shapesOf(g, target);
+                if (shapes.empty()) break;
+                fits = true;
+                const std::vector<int>& shape = shapes[(static_cast<std::size_t>(round) + tries) % shapes.size()];
+                OrbitAnnealer annealer(c, g, shape, kept, random.next());
+                const long moves = std::max<long>(20000, 2000 * static_cast<long>(shape.size())) << std::min(round, 8);
+                if (!annealer.anneal(moves, 0.6, 0.05, deadline)) break;
+                Design d = annealer.design();
+                if (static_cast<int>(d.size()) > target || !holds(c, d)) break;
+                target = static_cast<int>(d.size()) - 1;
+                best = {std::move(d), g.name};
+                kept = annealer.wholeBlocks();
+                if (target < std::max(goal, 1)) break;
+            }
         }
-        idle = 0;
-        const auto round = static_cast<std::size_t>(attempt) / groups.size();
-        const std::vector<int>& shape = shapes[round % shapes.size()];
-        OrbitAnnealer annealer(c, g, shape, random.next());
-        const long moves = std::max<long>(20000, 2000 * static_cast<long>(shape.size()));
-        if (!annealer.anneal(moves, 0.6, 0.05, deadline)) continue;
-        Design d = annealer.design();
-        if (static_cast<int>(d.size()) > target || !holds(c, d)) continue;
-        target = static_cast<int>(d.size()) - 1;
-        best = {std::move(d), g.name};
+        if (!fits) break;  // no group has orbits that fit the size
     }
     return best;
 }
