@@ -69,19 +69,21 @@ void forFixedBlocks(const Permutation& p, int n, int k, std::set<Block>& out) {
     pick(pick, 0, 0);
 }
 
-// x -> a x + b on places 0..q-1 for a among the powers of `multiplier`, places q..n-1 fixed.
-Group affineGroup(int n, int q, int multiplier) {
+// x -> a x + b on `copies` rows of q places (place r q + x), a among the powers of
+// `multiplier`; the places after the rows fixed.
+Group affineGroup(int n, int q, int copies, int multiplier) {
     std::vector<int> powers{1};
     for (int a = multiplier % q; a != 1; a = a * multiplier % q) powers.push_back(a);
     Group g;
     g.name = "Z" + std::to_string(q);
+    if (copies > 1) g.name += " on " + std::to_string(copies) + " rows";
     if (powers.size() > 1) g.name += " x <" + std::to_string(multiplier) + ">";
-    if (n > q) g.name += " + " + std::to_string(n - q) + " fixed";
+    if (n > q * copies) g.name += " + " + std::to_string(n - q * copies) + " fixed";
     for (const int a : powers)
         for (int b = 0; b < q; ++b) {
             Permutation to{}, from{};
             for (int x = 0; x < n; ++x) {
-                const int y = x < q ? (a * x + b) % q : x;
+                const int y = x < q * copies ? x / q * q + (a * (x % q) + b) % q : x;
                 to[static_cast<std::size_t>(x)] = static_cast<std::int8_t>(y);
                 from[static_cast<std::size_t>(y)] = static_cast<std::int8_t>(x);
             }
@@ -101,23 +103,26 @@ void findShortOrbits(Group& g, int n, int k) {
     }
 }
 
-// The groups tried for n places: Z_q with up to three places fixed, alone and with each
-// cyclic group of multipliers of at most `mostMultipliers` elements.
+// The groups tried for n places: Z_q on one row of places or on two to four (q of 7 or
+// more), with up to three places fixed, alone and with each cyclic group of multipliers
+// of at most `mostMultipliers` elements.
 std::vector<Group> groupsFor(const Cell& c, int mostMultipliers) {
     std::vector<Group> groups;
-    for (int fixed = 0; fixed <= 3; ++fixed) {
-        const int q = c.n - fixed;
-        if (q < c.k) break;
-        std::set<std::set<int>> multipliers;
-        groups.push_back(affineGroup(c.n, q, 1));
-        for (int a = 2; a < q; ++a) {
-            if (std::gcd(a, q) != 1) continue;
-            std::set<int> powers{1};
-            for (int x = a; x != 1; x = x * a % q) powers.insert(x);
-            if (static_cast<int>(powers.size()) <= mostMultipliers && multipliers.insert(powers).second)
-                groups.push_back(affineGroup(c.n, q, a));
+    for (int copies = 1; copies <= 4; ++copies)
+        for (int fixed = 0; fixed <= 3; ++fixed) {
+            if ((c.n - fixed) % copies != 0) continue;
+            const int q = (c.n - fixed) / copies;
+            if (q < c.k || (copies > 1 && q < 7)) continue;
+            std::set<std::set<int>> multipliers;
+            groups.push_back(affineGroup(c.n, q, copies, 1));
+            for (int a = 2; a < q; ++a) {
+                if (std::gcd(a, q) != 1) continue;
+                std::set<int> powers{1};
+                for (int x = a; x != 1; x = x * a % q) powers.insert(x);
+                if (static_cast<int>(powers.size()) <= mostMultipliers && multipliers.insert(powers).second)
+                    groups.push_back(affineGroup(c.n, q, copies, a));
+            }
         }
-    }
     return groups;
 }
 
