@@ -1,9 +1,10 @@
 // The best coverings known are mostly unions of orbits of a large group: a design is a
 // few base blocks and all their images. The search prescribes a group (x -> a x + b on
-// Z_q, a in a small group of multipliers, the other n - q places fixed) and anneals the
-// base blocks only, so the space is |G| times smaller. A block that some element fixes
-// has a short orbit; such blocks fill the size up to the target exactly where plain
-// orbits cannot.
+// Z_q, on one or more rows of q places, a in a small group of multipliers, the places
+// left over fixed) and anneals the base blocks only, so the space is |G| times smaller.
+// A block that some element fixes has a short orbit; such blocks fill the size up to the
+// target exactly where whole orbits cannot. Where every t-set can lie in exactly one
+// block, an exact cover of the orbits of t-sets looks for that Steiner system first.
 
 #include "tools/orbit_search.h"
 
@@ -47,7 +48,7 @@ struct Group {
 };
 
 // The blocks of k that are unions of cycles of p.
-void forFixedBlocks(const Permutation& p, int n, int k, std::set<Block>& out) {
+void addFixedBlocks(const Permutation& p, int n, int k, std::set<Block>& out) {
     std::vector<Block> cycles;
     Block seen = 0;
     for (int x = 0; x < n; ++x) {
@@ -95,7 +96,7 @@ Group affineGroup(int n, int q, int copies, int multiplier) {
 
 void findShortOrbits(Group& g, int n, int k) {
     std::set<Block> fixed;
-    for (std::size_t e = 1; e < g.to.size(); ++e) forFixedBlocks(g.to[e], n, k, fixed);
+    for (std::size_t e = 1; e < g.to.size(); ++e) addFixedBlocks(g.to[e], n, k, fixed);
     std::set<Block> done;
     for (const Block b : fixed) {
         const std::vector<Block> orbit = g.orbitOf(b);
