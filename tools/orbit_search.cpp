@@ -379,9 +379,12 @@ OrbitDesign orbitSearch(const Cell& c, int size, int goal, double seconds, std::
     std::vector<Group> groups = groupsFor(c, 6);
     for (Group& g : groups) findShortOrbits(g, c.n, c.k);
     SplitMix64 random(seed);
-    // Where every t-set could be in exactly one block, such a design is the least there is.
-    if (c.t == c.m && choose(c.n, c.t) % choose(c.k, c.t) == 0 &&
-        size >= static_cast<int>(choose(c.n, c.t) / choose(c.k, c.t))) {
+    // Where every t-set could be in exactly one block, such a design is the least there
+    // is: then for each i < t the blocks through i places hold their (t - i)-sets of the
+    // rest exactly once too, so each count divides.
+    bool steiner = c.t == c.m && size >= static_cast<int>(choose(c.n, c.t) / choose(c.k, c.t));
+    for (int i = 0; i < c.t; ++i) steiner = steiner && choose(c.n - i, c.t - i) % choose(c.k - i, c.t - i) == 0;
+    if (steiner) {
         const auto half = Clock::now() + (deadline - Clock::now()) / 2;
         if (OrbitDesign steiner = steinerSearch(c, half, random); !steiner.design.empty()) return steiner;
     }
