@@ -1,5 +1,7 @@
 #include "tools/design_constructions.h"
 
+#include "tools/exact_cover.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -17,43 +19,7 @@ namespace kesto5::wheels {
 
 namespace {
 
-using Block = PlaceMask;
-
 Block bit(int p) { return Block{1} << p; }
-
-void dedupe(Design& d) {
-    std::sort(d.begin(), d.end());
-    d.erase(std::unique(d.begin(), d.end()), d.end());
-}
-
-// Calls f for every subset of `size` places of `from`.
-template <typename F>
-void forSubsets(Block from, int size, F&& f) {
-    int places[64];
-    int count = 0;
-    for (Block x = from; x; x &= x - 1) places[count++] = std::countr_zero(x);
-    if (size < 0 || size > count) return;
-    int q[8];
-    for (int i = 0; i < size; ++i) q[i] = i;
-    for (;;) {
-        Block s = 0;
-        for (int i = 0; i < size; ++i) s |= bit(places[q[i]]);
-        f(s);
-        int i = size - 1;
-        while (i >= 0 && q[i] == count - size + i) --i;
-        if (i < 0) return;
-        ++q[i];
-        for (int j = i + 1; j < size; ++j) q[j] = q[j - 1] + 1;
-    }
-}
-
-// The colex rank of a set of places.
-std::size_t rankOf(Block b) {
-    std::uint64_t r = 0;
-    int i = 0;
-    for (; b; b &= b - 1) r += choose(std::countr_zero(b), ++i);
-    return static_cast<std::size_t>(r);
-}
 
 Block allPlaces(int n) { return n >= 64 ? ~Block{0} : bit(n) - 1; }
 
@@ -267,10 +233,13 @@ void keep(std::map<Key, Design>& found, const Key& key, Design d) {
 }
 
 // A Steiner system as a union of orbits of a smaller group: each orbit of k-sets that meets
-// every orbit of t-sets at most once per t-set is a row, and the rows that together hold
-// each t-set exactly once are searched for, depth first, always through the orbit of t-sets
-// with the fewest rows left. Empty when none is found in the time given.
-Design exactOrbitCover(int points, const std::vector<std::uint8_t>& group, int k, int t, double seconds) {
+// every orbit of t-sets at most once per t-set is a row, and rows that together hold each
+// t-set exactly once are an exact cover of the orbits of t-sets. Empty when none is found
+// within `steps` rows tried.
+// The rows an exact cover may try for a unit of the budgets below.
+constexpr long kCoverSteps = 2'000'000;
+
+Design exactOrbitCover(int points, const std::vector<std::uint8_t>& group, int k, int t, long steps) {
     const std::size_t order = group.size() / static_cast<std::size_t>(points);
     const auto orbitOf = [&](Block b) {
         Design o(order);
@@ -283,8 +252,6 @@ Design exactOrbitCover(int points, const std::vector<std::uint8_t>& group, int k
         dedupe(o);
         return o;
     };
-    constexpr int kWords = 8;
-    using Row = std::array<std::uint64_t, kWords>;
     std::unordered_map<Block, int> tOrbit;
     std::vector<std::size_t> tSize;
     forSubsets(allPlaces(points), t, [&](Block s) {
@@ -294,9 +261,8 @@ Design exactOrbitCover(int points, const std::vector<std::uint8_t>& group, int k
         tSize.push_back(o.size());
     });
     const int columns = static_cast<int>(tSize.size());
-    if (columns > 64 * kWords) return {};
+    ExactCover cover(columns);
     std::vector<Block> reps;
-    std::vector<Row> rows;
     std::unordered_set<Block> seen;
     forSubsets(allPlaces(points), k, [&](Block b) {
         if (seen.count(b)) return;
@@ -304,53 +270,18 @@ Design exactOrbitCover(int points, const std::vector<std::uint8_t>& group, int k
         seen.insert(o.begin(), o.end());
         std::vector<std::size_t> hits(static_cast<std::size_t>(columns), 0);
         for (const Block x : o) forSubsets(x, t, [&](Block s) { ++hits[static_cast<std::size_t>(tOrbit[s])]; });
-        Row row{};
+        std::vector<int> row;
         for (int c = 0; c < columns; ++c) {
             const std::size_t h = hits[static_cast<std::size_t>(c)];
             if (h == 0) continue;
             if (h != tSize[static_cast<std::size_t>(c)]) return;
-            row[static_cast<std::size_t>(c / 64)] |= std::uint64_t{1} << (c % 64);
+            row.push_back(c);
         }
         reps.push_back(b);
-        rows.push_back(row);
+        cover.addRow(row);
     });
-    std::vector<std::vector<int>> rowsOf(static_cast<std::size_t>(columns));
-    for (std::size_t r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < columns; ++c)
-            if (rows[r][static_cast<std::size_t>(c / 64)] >> (c % 64) & 1) rowsOf[static_cast<std::size_t>(c)].push_back(static_cast<int>(r));
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    const auto fits = [&](const Row& covered, int r) {
-        for (int w = 0; w < kWords; ++w)
-            if (covered[static_cast<std::size_t>(w)] & rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(w)]) return false;
-        return true;
-    };
     std::vector<int> chosen;
-    long nodes = 0;
-    bool outOfTime = false;
-    const auto search = [&](auto&& self, const Row& covered) -> bool {
-        if ((++nodes & 1023) == 0 && std::chrono::steady_clock::now() > end) outOfTime = true;
-        if (outOfTime) return false;
-        int column = -1;
-        std::size_t fewest = SIZE_MAX;
-        for (int c = 0; c < columns; ++c) {
-            if (covered[static_cast<std::size_t>(c / 64)] >> (c % 64) & 1) continue;
-            std::size_t count = 0;
-            for (const int r : rowsOf[static_cast<std::size_t>(c)]) count += fits(covered, r);
-            if (count < fewest) fewest = count, column = c;
-            if (count == 0) return false;
-        }
-        if (column < 0) return true;
-        for (const int r : rowsOf[static_cast<std::size_t>(column)]) {
-            if (!fits(covered, r)) continue;
-            Row next = covered;
-            for (int w = 0; w < kWords; ++w) next[static_cast<std::size_t>(w)] |= rows[static_cast<std::size_t>(r)][static_cast<std::size_t>(w)];
-            chosen.push_back(r);
-            if (self(self, next)) return true;
-            chosen.pop_back();
-        }
-        return false;
-    };
-    if (!search(search, Row{})) return {};
+    if (cover.solve(steps, chosen) != ExactCover::Outcome::found) return {};
     Design d;
     for (const int r : chosen) {
         const Design o = orbitOf(reps[static_cast<std::size_t>(r)]);
@@ -360,7 +291,6 @@ Design exactOrbitCover(int points, const std::vector<std::uint8_t>& group, int k
     return d;
 }
 
-// The elements of a group that fix a place.
 std::vector<std::uint8_t> stabilizer(const std::vector<std::uint8_t>& group, int points, int place) {
     std::vector<std::uint8_t> out;
     for (std::size_t g = 0; g < group.size(); g += static_cast<std::size_t>(points))
@@ -436,7 +366,7 @@ const std::map<Key, Design>& groupDesigns() {
                     const std::size_t size = choose(points, t) / choose(k, t);
                     if (points > 34 + k || size * choose(k, t) != choose(points, t) || (k == 5 && points != 26)) continue;
                     if (out.count({points, k, t}) && out.at({points, k, t}).size() == size) continue;
-                    keep(out, {points, k, t}, exactOrbitCover(points, stabilizer(group, points, q), k, t, 5));
+                    keep(out, {points, k, t}, exactOrbitCover(points, stabilizer(group, points, q), k, t, 5 * kCoverSteps));
                 }
             }
             // Smaller groups fixing infinity, where still none is found.
@@ -446,7 +376,7 @@ const std::map<Key, Design>& groupDesigns() {
                 if (points > 34 + k || size * choose(k, t) != choose(points, t) || (k == 5 && points != 26)) continue;
                 for (int d = q - 2; d >= 1; --d)
                     if ((q - 1) % d == 0 && (!out.count({points, k, t}) || out.at({points, k, t}).size() > size))
-                        keep(out, {points, k, t}, exactOrbitCover(points, affineSubgroup(f, d), k, t, 3));
+                        keep(out, {points, k, t}, exactOrbitCover(points, affineSubgroup(f, d), k, t, 3 * kCoverSteps));
             }
         }
         // Steiner systems still missing, under x -> a x + b modulo the places (or all
@@ -469,7 +399,7 @@ const std::map<Key, Design>& groupDesigns() {
                 for (const auto& [order, a] : multipliers) {
                     const std::size_t size = choose(n, t) / choose(k, t);
                     if (out.count({n, k, t}) && out.at({n, k, t}).size() <= size) break;
-                    keep(out, {n, k, t}, exactOrbitCover(n, multiplierGroup(modulus, a, fixed), k, t, order == 1 ? 10 : 2));
+                    keep(out, {n, k, t}, exactOrbitCover(n, multiplierGroup(modulus, a, fixed), k, t, (order == 1 ? 10 : 2) * kCoverSteps));
                 }
             }
         std::cerr << "design constructions: the algebraic designs took "
@@ -585,7 +515,7 @@ Part partOf(const DesignLookup& best, int size, int kk, int tt, int jj) {
 // Places 0..a-1 and a..n-1: an m-set meets the first group in some j places, and for each
 // j a product of a design on each group whose guarantees add up to t meets it. The
 // cheapest split and products, with `beat` the size to come under.
-Design combined(const Shape& s, const DesignLookup& best, std::size_t beat) {
+Design combined(const Cell& s, const DesignLookup& best, std::size_t beat) {
     struct Choice {
         Part first, second;
     };
@@ -638,7 +568,7 @@ Design combined(const Shape& s, const DesignLookup& best, std::size_t beat) {
 
 }  // namespace
 
-std::vector<Design> constructedDesigns(const Shape& s, const DesignLookup& best, std::size_t beat) {
+std::vector<Design> constructedDesigns(const Cell& s, const DesignLookup& best, std::size_t beat) {
     std::vector<Design> out;
     // A design that fails its check is a fault of the construction, worth a word.
     const auto add = [&](Design d) {

@@ -9,21 +9,14 @@
 #include <functional>
 #include <vector>
 
-#include "analysis/design_coverage.h"
+#include "tools/wheel_search.h"
 
 namespace kesto5::wheels {
 
-using Design = std::vector<PlaceMask>;
+// The smallest design the caller holds for a cell, or null.
+using DesignLookup = std::function<const Design*(const Cell&)>;
 
-// n places, blocks of k, every m places meet some block in t or more.
-struct Shape {
-    int n, k, t, m;
-};
-
-// The smallest design the caller holds for a shape, or null.
-using DesignLookup = std::function<const Design*(const Shape&)>;
-
-// The designs the constructions give for a shape, only those under `beat` blocks.
-std::vector<Design> constructedDesigns(const Shape& shape, const DesignLookup& best, std::size_t beat);
+// The designs the constructions give for a cell, only those under `beat` blocks.
+std::vector<Design> constructedDesigns(const Cell& cell, const DesignLookup& best, std::size_t beat);
 
 }  // namespace kesto5::wheels

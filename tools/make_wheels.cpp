@@ -1,17 +1,20 @@
 // Finds small wheel designs L(n, k, m, t): blocks of k places out of n such that every m
 // places meet some block in at least t. It builds them (the planes, the trivial designs,
-// two designs side by side), then shrinks them by simulated annealing, one block fewer at
+// two designs side by side), searches among the designs a group of the places keeps
+// (tools/orbit_search.cpp), then shrinks them by simulated annealing, one block fewer at
 // a time, and writes every design of at most 5,000 blocks as generated/wheel_designs.cpp.
 // Each design is checked exactly before it is written; the run is time-boxed, so a longer
 // run (or one started --from the committed table) may find smaller ones.
 //
 //   make_wheels --records covering_records.tsv --targets lotto_targets.tsv
 //               [--from generated/wheel_designs.cpp ...] [--seconds S] [--threads N] [--seed N]
-//               [--goals-only] --output FILE
+//               [--goals-only] [--orbit-share F] [--only KTM ...] --output FILE
 //
 // --from may be given more than once: the smallest design of each cell among the tables is kept.
 // --goals-only searches only the cells the record files give a size for; --seed starts
 // the searches from other random streams, for a run over a table an earlier run made.
+// --orbit-share is the part of each cell's seconds the group search takes (0.5 unless
+// given); --only searches only the cells of ticket size K, t and m (e.g. 533).
 
 #include <algorithm>
 #include <atomic>
@@ -34,54 +37,21 @@
 #include "analysis/design_coverage.h"
 #include "base/split_mix64.h"
 #include "tools/design_constructions.h"
+#include "tools/orbit_search.h"
+#include "tools/wheel_search.h"
 
 using namespace kesto5;
+using namespace kesto5::wheels;
 
 namespace {
 
 constexpr int kMostTickets = 5000;
 constexpr int kGameNumbers = 39;
-constexpr int kTicket = 5;
-
-using Block = PlaceMask;
-using Design = std::vector<Block>;
-
-struct Binomials {
-    std::uint64_t c[kMostPlaces + 1][kTicket + 1]{};
-    Binomials() {
-        for (int n = 0; n <= kMostPlaces; ++n)
-            for (int k = 0; k <= kTicket; ++k) c[n][k] = choose(n, k);
-    }
-};
-const Binomials kBinomials;
-
-// The colex rank of a set of places.
-std::size_t rankOf(Block b) {
-    std::uint64_t r = 0;
-    int i = 0;
-    for (; b; b &= b - 1) r += kBinomials.c[std::countr_zero(b)][++i];
-    return static_cast<std::size_t>(r);
-}
-
-// n places, blocks of k, "t if m".
-struct Cell {
-    int n, k, t, m;
-    auto key() const { return std::tuple(k, t, m, n); }
-    bool operator<(const Cell& o) const { return key() < o.key(); }
-};
 
 Block maskOf(std::initializer_list<int> places) {
     Block b = 0;
     for (const int p : places) b |= Block{1} << p;
     return b;
-}
-
-bool holds(const Cell& c, const Design& d) {
-    if (d.empty()) return false;
-    for (const Block b : d)
-        if (std::popcount(b) != c.k || (b >> c.n) != 0) return false;
-    const DesignCoverage cover = coverageOf(c.n, d);
-    return cover.leastBest[c.m] >= c.t;
 }
 
 // Blocks of k from places first..first+size-1, filled with places outside it when the
@@ -91,10 +61,6 @@ Block padded(Block group, int n, int k) {
     return group;
 }
 
-void dedupe(Design& d) {
-    std::sort(d.begin(), d.end());
-    d.erase(std::unique(d.begin(), d.end()), d.end());
-}
 
 // ---- Constructions ----------------------------------------------------------------
 
@@ -181,39 +147,6 @@ Design sideBySide(const Design& first, int a, const Design& second, int n, int k
 
 // ---- Greedy -----------------------------------------------------------------------
 
-// Calls f for every subset of `size` places of `from`.
-template <typename F>
-void forSubsets(Block from, int size, F&& f) {
-    if (size == 0) {
-        f(Block{0});
-        return;
-    }
-    int places[kMostPlaces];
-    int count = 0;
-    for (Block x = from; x; x &= x - 1) places[count++] = std::countr_zero(x);
-    if (size > count) return;
-    int q[kTicket];
-    for (int i = 0; i < size; ++i) q[i] = i;
-    for (;;) {
-        Block s = 0;
-        for (int i = 0; i < size; ++i) s |= Block{1} << places[q[i]];
-        f(s);
-        int i = size - 1;
-        while (i >= 0 && q[i] == count - size + i) --i;
-        if (i < 0) return;
-        ++q[i];
-        for (int j = i + 1; j < size; ++j) q[j] = q[j - 1] + 1;
-    }
-}
-
-// The m-sets a block meets in t or more places.
-template <typename F>
-void forMetSets(const Cell& c, Block b, F&& f) {
-    const Block others = ((Block{1} << c.n) - 1) & ~b;
-    for (int inside = c.t; inside <= std::min(c.k, c.m); ++inside)
-        forSubsets(b, inside, [&](Block a) { forSubsets(others, c.m - inside, [&](Block o) { f(a | o); }); });
-}
-
 // Blocks chosen one at a time: through a random m-set not yet met, the one of a few
 // hundred candidates (t of its places and k - t others) that meets the most sets not met.
 Design greedy(const Cell& c, SplitMix64& random) {
@@ -288,31 +221,16 @@ Design greedy(const Cell& c, SplitMix64& random) {
 // ---- Simulated annealing ----------------------------------------------------------
 
 // The cost is the number of m-sets no block meets in t places; a move takes one place
-// of one block for another. Only the m-sets through exactly one of the two places whose
-// meeting with the block crosses t change, so a move costs C(k-1, t-1) C(n-k-1, m-t)
-// look-ups on each side.
+// of one block for another.
 class Annealer {
 public:
-    Annealer(const Cell& c, Design start, std::uint64_t seed) : c_(c), d_(std::move(start)), random_(seed) {
-        sets_ = static_cast<std::size_t>(choose(c.n, c.m));
-        cover_.assign(sets_, 0);
-        where_.assign(sets_, -1);
-        setMasks();
-        for (std::size_t r = 0; r < sets_; ++r) {
-            int count = 0;
-            for (const Block b : d_) count += std::popcount(b & mask_[r]) >= c.t;
-            cover_[r] = static_cast<std::uint16_t>(std::min(count, 65535));
-            if (count == 0) open(r);
-        }
-    }
+    Annealer(const Cell& c, Design start, std::uint64_t seed) : c_(c), d_(std::move(start)), counts_(c, d_), random_(seed) {}
 
-    std::size_t cost() const { return uncovered_.size(); }
+    std::size_t cost() const { return counts_.cost(); }
     const Design& design() const { return d_; }
 
     void dropBlock(std::size_t i) {
-        const Block b = d_[i];
-        for (std::size_t r = 0; r < sets_; ++r)
-            if (std::popcount(b & mask_[r]) >= c_.t && --cover_[r] == 0) open(r);
+        counts_.remove(d_[i]);
         d_[i] = d_.back();
         d_.pop_back();
     }
@@ -325,7 +243,7 @@ public:
         double temperature = hot;
         for (long step = 0; step < moves; ++step, temperature *= cooling) {
             if (step % 64 == 0 && std::chrono::steady_clock::now() > deadline) return false;
-            const Block target = mask_[uncovered_[static_cast<std::size_t>(random_.uniform(static_cast<int>(cost())))]];
+            const Block target = counts_.unmet(static_cast<std::size_t>(random_.uniform(static_cast<int>(cost()))));
             // A block that one move brings to t of the target's places.
             std::size_t chosen = d_.size();
             int seen = 0;
@@ -340,9 +258,9 @@ public:
             const int out = nth(b & ~target);
             const int in = nth(target & ~b);
             if (out < 0 || in < 0) continue;
-            const long delta = change(b, out, in, false);
+            const long delta = counts_.swap(b, out, in, false);
             if (delta <= 0 || random_.unit() < std::exp(-static_cast<double>(delta) / temperature)) {
-                change(b, out, in, true);
+                counts_.swap(b, out, in, true);
                 d_[chosen] = (b & ~(Block{1} << out)) | (Block{1} << in);
                 if (cost() == 0) return true;
             }
@@ -351,69 +269,17 @@ public:
     }
 
 private:
-    void setMasks() {
-        mask_.resize(sets_);
-        std::vector<int> p(static_cast<std::size_t>(c_.m));
-        std::iota(p.begin(), p.end(), 0);
-        for (std::size_t r = 0; r < sets_; ++r) {
-            Block b = 0;
-            for (const int x : p) b |= Block{1} << x;
-            mask_[r] = b;
-            int i = 0;
-            while (i + 1 < c_.m && p[static_cast<std::size_t>(i)] + 1 == p[static_cast<std::size_t>(i + 1)]) {
-                p[static_cast<std::size_t>(i)] = i;
-                ++i;
-            }
-            ++p[static_cast<std::size_t>(i)];
-        }
-    }
     int nth(Block b) {
         const int count = std::popcount(b);
         if (count == 0) return -1;
         for (int skip = random_.uniform(count); skip > 0; --skip) b &= b - 1;
         return std::countr_zero(b);
     }
-    void open(std::size_t r) {
-        where_[r] = static_cast<std::int32_t>(uncovered_.size());
-        uncovered_.push_back(static_cast<std::uint32_t>(r));
-    }
-    void close(std::size_t r) {
-        const auto at = static_cast<std::size_t>(where_[r]);
-        where_[uncovered_.back()] = static_cast<std::int32_t>(at);
-        uncovered_[at] = uncovered_.back();
-        uncovered_.pop_back();
-        where_[r] = -1;
-    }
-    // The change of cost when the block b gives up place `out` for place `in`; applied
-    // to the counts when `apply`.
-    long change(Block b, int out, int in, bool apply) {
-        const Block rest = b & ~(Block{1} << out);
-        const Block others = ((Block{1} << c_.n) - 1) & ~b & ~(Block{1} << in);
-        long delta = 0;
-        forSubsets(rest, c_.t - 1, [&](Block a) {
-            forSubsets(others, c_.m - c_.t, [&](Block o) {
-                const std::size_t lost = rankOf(a | o | (Block{1} << out));
-                const std::size_t gained = rankOf(a | o | (Block{1} << in));
-                if (!apply) {
-                    delta += cover_[lost] == 1;
-                    delta -= cover_[gained] == 0;
-                    // A set both lost and gained cannot be: they differ in out and in.
-                } else {
-                    if (--cover_[lost] == 0) open(lost);
-                    if (cover_[gained]++ == 0) close(gained);
-                }
-            });
-        });
-        return delta;
-    }
+
     Cell c_;
     Design d_;
+    CoverCounts counts_;
     SplitMix64 random_;
-    std::size_t sets_ = 0;
-    std::vector<Block> mask_;
-    std::vector<std::uint16_t> cover_;
-    std::vector<std::int32_t> where_;
-    std::vector<std::uint32_t> uncovered_;
 };
 
 // Shrinks a design one block at a time while the annealing finds a design of the
@@ -533,6 +399,8 @@ int main(int argc, char** argv) {
     int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::uint64_t seed = 0;
     bool goalsOnly = false;
+    double orbitShare = 0.5;
+    std::vector<std::string> only;
     for (int i = 1; i < argc; i += 2) {
         const std::string name = argv[i];
         if (name == "--goals-only") {
@@ -549,10 +417,12 @@ int main(int argc, char** argv) {
         else if (name == "--seconds") seconds = std::stod(value);
         else if (name == "--threads") threads = std::stoi(value);
         else if (name == "--seed") seed = std::stoull(value);
+        else if (name == "--orbit-share") orbitShare = std::clamp(std::stod(value), 0.0, 1.0);
+        else if (name == "--only") only.push_back(value);
     }
     if (records.empty() || targets.empty() || output.empty()) {
         std::cerr << "usage: make_wheels --records FILE --targets FILE [--from TABLE ...] [--seconds S] [--threads N] [--seed N] "
-                     "[--goals-only] --output FILE\n";
+                     "[--goals-only] [--orbit-share F] [--only KTM ...] --output FILE\n";
         return 2;
     }
     const Goals goals = readGoals(records, targets);
@@ -593,7 +463,7 @@ int main(int argc, char** argv) {
                 for (int fewer = c.t; fewer < c.m; ++fewer)
                     if (const Design* d = best({c.n, c.k, c.t, fewer})) offer(c, *d);
                 if (const Design* d = best({c.n + 1, c.k, c.t, c.m})) offer(c, withoutLastPlace(*d, c.n, c.k));
-                const auto lookup = [&](const wheels::Shape& s) { return best({s.n, s.k, s.t, s.m}); };
+                const auto lookup = [&](const Cell& s) { return best(s); };
                 for (const Design& d : wheels::constructedDesigns({c.n, c.k, c.t, c.m}, lookup, before(c))) offer(c, d);
                 for (int a = 1; a < c.n; ++a)
                     for (int ma = c.t; ma <= c.m; ++ma) {
@@ -631,6 +501,8 @@ int main(int argc, char** argv) {
             // Far too big to keep: the record, or the bound every block meeting C(k, t) sets gives.
             if (goalOf(goals, c) > kMostTickets || choose(c.n, c.t) / choose(c.k, c.t) > kMostTickets) continue;
             if (goalsOnly && goalOf(goals, c) == 0) continue;
+            if (!only.empty() && std::find(only.begin(), only.end(), std::to_string(c.k * 100 + c.t * 10 + c.m)) == only.end())
+                continue;
             work.push_back(c);
         }
         std::sort(work.begin(), work.end(), [](const Cell& a, const Cell& b) { return choose(a.n, a.m) > choose(b.n, b.m); });
@@ -648,11 +520,19 @@ int main(int argc, char** argv) {
                     }
                     if (const Design g = greedy(c, random); start.empty() || g.size() < start.size()) start = g;
                     if (start.empty()) continue;
-                    const Design found = shrink(c, start, goalOf(goals, c), seconds, random.next());
+                    OrbitDesign orbits;
+                    if (orbitShare > 0) {
+                        orbits = orbitSearch(c, static_cast<int>(start.size()) - 1, goalOf(goals, c), seconds * orbitShare,
+                                             random.next());
+                        if (!orbits.design.empty()) start = orbits.design;
+                    }
+                    const Design found = shrink(c, start, goalOf(goals, c), seconds * (1 - orbitShare), random.next());
                     offer(c, found);
                     std::lock_guard guard(lock);
                     std::cerr << "L(" << c.n << "," << c.k << "," << c.m << "," << c.t << "): " << found.size()
-                              << " (goal " << goalOf(goals, c) << ")\n";
+                              << " (goal " << goalOf(goals, c) << ")";
+                    if (!orbits.design.empty()) std::cerr << ", " << orbits.design.size() << " under " << orbits.group;
+                    std::cerr << "\n";
                 }
             });
         for (std::thread& t : pool) t.join();
