@@ -146,22 +146,23 @@ std::vector<std::uint8_t> groupOf(const Field& f, Group g) {
     return out;
 }
 
+// The distinct images of b under the group, given as one permutation of the points after
+// another.
+Design orbitUnder(const std::vector<std::uint8_t>& group, int points, Block b) {
+    const std::size_t order = group.size() / static_cast<std::size_t>(points);
+    Design o(order);
+    for (std::size_t g = 0; g < order; ++g) {
+        const std::uint8_t* perm = &group[g * static_cast<std::size_t>(points)];
+        for (Block x = b; x; x &= x - 1) o[g] |= bit(perm[std::countr_zero(x)]);
+    }
+    dedupe(o);
+    return o;
+}
+
 // The least union of orbits of k-sets under the group in which every t-set lies in some
 // block; empty when the t-sets fall into too many orbits to choose among.
 Design leastOrbitCover(int points, const std::vector<std::uint8_t>& group, int k, int t) {
-    const std::size_t order = group.size() / static_cast<std::size_t>(points);
-    const auto image = [&](std::size_t g, Block b) {
-        Block r = 0;
-        const std::uint8_t* perm = &group[g * static_cast<std::size_t>(points)];
-        for (; b; b &= b - 1) r |= bit(perm[std::countr_zero(b)]);
-        return r;
-    };
-    const auto orbitOf = [&](Block b) {
-        Design o(order);
-        for (std::size_t g = 0; g < order; ++g) o[g] = image(g, b);
-        dedupe(o);
-        return o;
-    };
+    const auto orbitOf = [&](Block b) { return orbitUnder(group, points, b); };
     // The orbits of t-sets, numbered.
     std::unordered_map<Block, int> tOrbit;
     int tOrbits = 0;
@@ -240,18 +241,7 @@ void keep(std::map<Key, Design>& found, const Key& key, Design d) {
 constexpr long kCoverSteps = 2'000'000;
 
 Design exactOrbitCover(int points, const std::vector<std::uint8_t>& group, int k, int t, long steps) {
-    const std::size_t order = group.size() / static_cast<std::size_t>(points);
-    const auto orbitOf = [&](Block b) {
-        Design o(order);
-        for (std::size_t g = 0; g < order; ++g) {
-            Block r = 0;
-            const std::uint8_t* perm = &group[g * static_cast<std::size_t>(points)];
-            for (Block x = b; x; x &= x - 1) r |= bit(perm[std::countr_zero(x)]);
-            o[g] = r;
-        }
-        dedupe(o);
-        return o;
-    };
+    const auto orbitOf = [&](Block b) { return orbitUnder(group, points, b); };
     std::unordered_map<Block, int> tOrbit;
     std::vector<std::size_t> tSize;
     forSubsets(allPlaces(points), t, [&](Block s) {
